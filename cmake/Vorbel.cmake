@@ -1,0 +1,34 @@
+# Shared build helpers and third-party packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+include(GoogleTest)
+
+# Where assets are looked up at run time: generated art and sound first, then the sources.
+set(VORBEL_SOURCE_ASSETS ${CMAKE_SOURCE_DIR}/assets)
+set(VORBEL_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated-assets)
+
+# vorbel_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(vorbel_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    VORBEL_SOURCE_ASSETS="${VORBEL_SOURCE_ASSETS}"
+    VORBEL_GENERATED_ASSETS="${VORBEL_GENERATED_ASSETS}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+
+# vorbel_benchmark(NAME name SOURCES ... LIBS ...): built only when Google Benchmark is present.
+function(vorbel_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(benchmark_FOUND)
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${B_NAME} PRIVATE
+      VORBEL_SOURCE_ASSETS="${VORBEL_SOURCE_ASSETS}"
+      VORBEL_GENERATED_ASSETS="${VORBEL_GENERATED_ASSETS}")
+  endif()
+endfunction()
