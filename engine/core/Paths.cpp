@@ -1,0 +1,133 @@
+#include "engine/core/Paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+#ifndef VORBEL_SOURCE_ASSETS
+#define VORBEL_SOURCE_ASSETS "assets"
+#endif
+#ifndef VORBEL_GENERATED_ASSETS
+#define VORBEL_GENERATED_ASSETS "generated-assets"
+#endif
+
+namespace engine {
+namespace {
+
+std::string& DataDirSlot() {
+    static std::string dir;
+    return dir;
+}
+
+std::vector<std::string>& RootsSlot() {
+    static std::vector<std::string> roots;
+    return roots;
+}
+
+std::string DefaultDataDir() {
+    if (const char* env = std::getenv("VORBEL_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vorbel";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/vorbel";
+    return ".vorbel-data";
+}
+
+}  // namespace
+
+namespace Paths {
+
+const std::string& DataDir() {
+    std::string& dir = DataDirSlot();
+    if (dir.empty()) {
+        dir = DefaultDataDir();
+        MakeDirs(dir);
+    }
+    return dir;
+}
+
+void SetDataDir(const std::string& dir) {
+    DataDirSlot() = dir;
+    MakeDirs(dir);
+}
+
+const std::vector<std::string>& AssetRoots() {
+    auto& roots = RootsSlot();
+    if (roots.empty()) {
+        if (const char* env = std::getenv("VORBEL_ASSETS"); env && *env) {
+            std::stringstream ss(env);
+            std::string item;
+            while (std::getline(ss, item, ':')) {
+                if (!item.empty()) roots.push_back(item);
+            }
+        }
+        if (roots.empty()) roots = {VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS};
+    }
+    return roots;
+}
+
+void SetAssetRoots(std::vector<std::string> roots) { RootsSlot() = std::move(roots); }
+
+std::optional<std::string> FindAsset(const std::string& relative) {
+    // Asset names come from data; never let one climb out of its root.
+    if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos) return std::nullopt;
+    for (const auto& root : AssetRoots()) {
+        std::string path = root + "/" + relative;
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+    }
+    return std::nullopt;
+}
+
+bool MakeDirs(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return !ec;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, int mode) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        Log::Error("cannot write " + path);
+        return false;
+    }
+    ::fchmod(fd, mode);  // the umask must not widen or narrow what the caller asked for
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            Log::Error("cannot write " + path);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        Log::Error("cannot write " + path);
+    }
+    return ok;
+}
+
+}  // namespace Paths
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Where the user's data lives and where assets are found.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace Paths {
+// The data folder: set explicitly (--data-dir), else $VORBEL_DATA_DIR, else
+// $XDG_DATA_HOME/vorbel, else ~/.local/share/vorbel. Created on first use.
+const std::string& DataDir();
+void SetDataDir(const std::string& dir);
+
+// Asset roots, searched in order: $VORBEL_ASSETS (colon-separated) if set, else the
+// generated assets of the build and then the source assets.
+const std::vector<std::string>& AssetRoots();
+void SetAssetRoots(std::vector<std::string> roots);
+
+// Full path of an asset given relative to a root ("Vorbel/Prefabs/Dot.json"), or none.
+std::optional<std::string> FindAsset(const std::string& relative);
+
+bool MakeDirs(const std::string& dir);
+std::optional<std::string> ReadFile(const std::string& path);
+// Writes through a temporary file and a rename, so a reader never sees half a file.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, int mode = 0644);
+}  // namespace Paths
+
+}  // namespace engine

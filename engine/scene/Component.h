@@ -1,0 +1,64 @@
+#pragma once
+// A behaviour attached to a node. Lifecycle, driven by the engine:
+//   Awake  - once, when the node is first active in a loaded scene
+//   OnEnable / OnDisable - each time the component becomes live or stops being live
+//   Start  - once, before its first Update
+//   Update, LateUpdate - every frame (scaled frame time)
+//   FixedUpdate - every physics step (fixed step length)
+//   OnDestroy - once, when the node or the component is destroyed (only if it woke)
+#include <string>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Node;
+class Collider2D;
+struct Collision2D;
+struct ComponentType;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    Node* node() const { return node_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on a node that is active in a loaded scene.
+    bool isActiveAndEnabled() const { return live_; }
+    const ComponentType* type() const { return type_; }
+    // Registered type name, or "Component" for an unregistered type.
+    const char* TypeName() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    virtual void FixedUpdate(float /*dt*/) {}
+    virtual void OnDestroy() {}
+
+    // Physics messages, sent to the components of both nodes of a contact.
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+private:
+    friend class Node;
+    friend class Engine;
+    friend class ComponentRegistry;
+
+    Node* node_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;
+    bool destroyed_ = false;
+    int updateSlot_ = -1;
+};
+
+}  // namespace engine

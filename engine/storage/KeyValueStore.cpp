@@ -1,0 +1,196 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace engine {
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() { Close(); }
+
+bool KeyValueStore::Open(const std::string& path) {
+    Close();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        Log::Error("cannot open storage " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        Close();
+        return false;
+    }
+    path_ = path;
+    sqlite3_busy_timeout(db_, 2000);
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, text_value TEXT, int_value INTEGER);";
+    char* err = nullptr;
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+        Log::Error(std::string("cannot prepare storage: ") + (err ? err : "?"));
+        sqlite3_free(err);
+        Close();
+        return false;
+    }
+    bool ok = sqlite3_prepare_v2(db_, "SELECT text_value, int_value FROM kv WHERE key = ?1", -1, &select_, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_prepare_v2(db_,
+                                 "INSERT INTO kv (key, text_value, int_value) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(key) DO UPDATE SET text_value = excluded.text_value, "
+                                 "int_value = excluded.int_value",
+                                 -1, &upsert_, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr) == SQLITE_OK;
+    if (!ok) {
+        Log::Error(std::string("cannot prepare storage: ") + sqlite3_errmsg(db_));
+        Close();
+    }
+    return ok;
+}
+
+void KeyValueStore::Close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    select_ = upsert_ = erase_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::optional<KeyValueStore::Row> KeyValueStore::Read(const std::string& key) const {
+    if (!db_) return std::nullopt;
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<Row> row;
+    if (sqlite3_step(select_) == SQLITE_ROW) {
+        row.emplace();
+        if (sqlite3_column_type(select_, 0) != SQLITE_NULL) {
+            const unsigned char* t = sqlite3_column_text(select_, 0);
+            row->text = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+        }
+        if (sqlite3_column_type(select_, 1) != SQLITE_NULL) row->integer = sqlite3_column_int64(select_, 1);
+    }
+    sqlite3_reset(select_);
+    return row;
+}
+
+bool KeyValueStore::Write(const std::string& key, const std::string* text, const long long* integer) {
+    if (!db_) return false;
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (text) sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_null(upsert_, 2);
+    if (integer) sqlite3_bind_int64(upsert_, 3, *integer);
+    else sqlite3_bind_null(upsert_, 3);
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) {
+        Log::Error("storage write failed for key " + key + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+    auto row = Read(key);
+    return row && row->text ? *row->text : fallback;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int fallback) const {
+    auto row = Read(key);
+    return row && row->integer ? static_cast<int>(*row->integer) : fallback;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const { return Read(key).has_value(); }
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) { return Write(key, &value, nullptr); }
+
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+    long long v = value;
+    return Write(key, nullptr, &v);
+}
+
+bool KeyValueStore::DeleteKey(const std::string& key) {
+    if (!db_) return false;
+    sqlite3_reset(erase_);
+    sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(erase_);
+    sqlite3_reset(erase_);
+    return rc == SQLITE_DONE;
+}
+
+bool KeyValueStore::DeleteAll() {
+    if (!db_) return false;
+    return sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+namespace {
+std::unique_ptr<KeyValueStore>& DefaultStoreSlot() {
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+std::unique_ptr<CredentialStore>& DefaultCredentialSlot() {
+    static std::unique_ptr<CredentialStore> store;
+    return store;
+}
+}  // namespace
+
+KeyValueStore& KeyValueStore::Default() {
+    auto& slot = DefaultStoreSlot();
+    if (!slot) {
+        slot = std::make_unique<KeyValueStore>();
+        if (!slot->Open(Paths::DataDir() + "/storage.db")) {
+            // Keep the game playable; nothing will persist, and the log says why.
+            Log::Error("storage falls back to memory: progress will not be kept");
+            slot->Open(":memory:");
+        }
+    }
+    return *slot;
+}
+
+void KeyValueStore::ReopenDefault() { DefaultStoreSlot().reset(); }
+
+// ----------------------------------------------------------------- credentials
+
+CredentialStore::CredentialStore(std::string path) : path_(std::move(path)) {}
+
+namespace {
+nlohmann::json ReadCredentials(const std::string& path) {
+    auto text = Paths::ReadFile(path);
+    if (!text) return nlohmann::json::object();
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Warning("credential file is damaged; starting empty");
+        return nlohmann::json::object();
+    }
+    return j;
+}
+}  // namespace
+
+std::string CredentialStore::Get(const std::string& key) const {
+    auto j = ReadCredentials(path_);
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool CredentialStore::Set(const std::string& key, const std::string& value) {
+    auto j = ReadCredentials(path_);
+    j[key] = value;
+    return Paths::WriteFileAtomic(path_, j.dump(), 0600);
+}
+
+bool CredentialStore::Erase(const std::string& key) {
+    auto j = ReadCredentials(path_);
+    if (!j.erase(key)) return true;
+    return Paths::WriteFileAtomic(path_, j.dump(), 0600);
+}
+
+CredentialStore& CredentialStore::Default() {
+    auto& slot = DefaultCredentialSlot();
+    if (!slot) slot = std::make_unique<CredentialStore>(Paths::DataDir() + "/credentials.json");
+    return *slot;
+}
+
+void CredentialStore::ReopenDefault() { DefaultCredentialSlot().reset(); }
+
+}  // namespace engine

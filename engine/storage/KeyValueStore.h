@@ -1,0 +1,72 @@
+#pragma once
+// Text and integer values by key, kept in SQLite. Every write is its own durable
+// transaction, so a killed process loses nothing written before it.
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (creating) the database file; ":memory:" keeps it in memory.
+    bool Open(const std::string& path);
+    void Close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    bool HasKey(const std::string& key) const;
+    bool SetString(const std::string& key, const std::string& value);
+    bool SetInt(const std::string& key, int value);
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
+
+    // The store in the data folder ("storage.db"), opened on first use.
+    static KeyValueStore& Default();
+    // Re-points the default store (after the data folder changed, and in tests).
+    static void ReopenDefault();
+
+private:
+    struct Row {
+        std::optional<std::string> text;
+        std::optional<long long> integer;
+    };
+    std::optional<Row> Read(const std::string& key) const;
+    bool Write(const std::string& key, const std::string* text, const long long* integer);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+};
+
+// Secrets (the sign-in token) kept apart from the key-value store, in a file that
+// only the user can read (mode 0600).
+class CredentialStore {
+public:
+    explicit CredentialStore(std::string path);
+    std::string Get(const std::string& key) const;
+    bool Set(const std::string& key, const std::string& value);
+    bool Erase(const std::string& key);
+    const std::string& path() const { return path_; }
+
+    // "credentials.json" in the data folder.
+    static CredentialStore& Default();
+    static void ReopenDefault();
+
+private:
+    std::string path_;
+};
+
+}  // namespace engine

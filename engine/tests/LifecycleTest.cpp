@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/scene/Node.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update(float) override { g_calls.push_back(id + ".Update"); }
+    void FixedUpdate(float) override { g_calls.push_back(id + ".FixedUpdate"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+class SelfDestroyer : public Component {
+public:
+    int updates = 0;
+    void Update(float) override {
+        if (++updates == 1) Node::Destroy(node());
+    }
+};
+
+}  // namespace
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, OrderOfCallbacks) {
+    Node* n = Node::Create("N");
+    n->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_calls.clear();
+    E().Step(1 / 60.0f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update"}));
+    g_calls.clear();
+    Node::Destroy(n);
+    EXPECT_TRUE(g_calls.empty());  // deferred to the end of the frame
+    E().Step(1 / 60.0f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveNodesWakeWhenActivated) {
+    Node* parent = Node::Create("P");
+    parent->SetActive(false);
+    Node* child = Node::Create("C", parent);
+    child->AddComponent<Recorder>();
+    E().Step(1 / 60.0f);
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls.back(), "r.OnDisable");
+    g_calls.clear();
+    // A node that never woke gets no OnDestroy.
+    Node* sleeper = Node::Create("S", parent);
+    sleeper->AddComponent<Recorder>()->id = "s";
+    Node::DestroyImmediate(sleeper);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateActsAtOnceAndRefsTurnNull) {
+    Node* n = Node::Create("N");
+    Node* child = Node::Create("Child", n);
+    child->AddComponent<Recorder>()->id = "child";
+    Ref<Node> ref = child;
+    Node::DestroyImmediate(n);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(g_calls.back(), "child.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ComponentMayDestroyItsNodeDuringUpdate) {
+    Node* n = Node::Create("N");
+    auto* d = n->AddComponent<SelfDestroyer>();
+    Ref<Node> ref = n;
+    (void)d;
+    E().RunFrames(3);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    Node* n = Node::Create("N");
+    n->AddComponent<Recorder>();
+    E().Step(0);  // start
+    g_calls.clear();
+    E().time().timeScale = 0;
+    E().RunFrames(10);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.FixedUpdate"), 0);
+    E().time().timeScale = 1;
+    g_calls.clear();
+    E().RunFrames(60);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.FixedUpdate"), 60);
+    g_calls.clear();
+    E().RunFrames(30, 1 / 30.0f);  // slow frames catch up with two steps each
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.FixedUpdate"), 60);
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/scene/Node.h"
+
+using namespace engine;
+
+class SceneGraphTest : public EngineTest {};
+
+static void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(SceneGraphTest, WorldTransformComposesAndInverts) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->SetLocalScale(0.01f);
+    Node* area = Node::Create("Area", canvas);
+    area->SetLocalPosition({100, 200, 0});
+    area->SetLocalRotation(90);
+    Node* ball = Node::Create("Ball", area);
+    ball->SetLocalPosition({10, 0, 0});
+
+    // Rotated 90 degrees: local +x points along world +y.
+    ExpectNear(ball->position(), {1.0f, 2.1f, 0});
+    ExpectNear(area->InverseTransformPoint(ball->position()), ball->localPosition());
+    ball->SetPosition({0, 0, 0});
+    ExpectNear(ball->position(), {0, 0, 0});
+
+    // Moving a parent moves the cached world position of its children.
+    canvas->SetLocalPosition({1, 0, 0});
+    ExpectNear(ball->position(), {1, 0, 0});
+}
+
+TEST_F(SceneGraphTest, ReparentKeepsWorldPositionWhenAsked) {
+    Node* a = Node::Create("A");
+    a->SetLocalPosition({5, 5, 0});
+    Node* b = Node::Create("B");
+    b->SetLocalScale(2);
+    Node* child = Node::Create("C", a);
+    child->SetLocalPosition({1, 0, 0});
+    child->SetParent(b, true);
+    ExpectNear(child->position(), {6, 5, 0});
+    ExpectNear(child->localPosition(), {3, 2.5f, 0});
+    child->SetParent(a, false);
+    ExpectNear(child->localPosition(), {3, 2.5f, 0});
+}
+
+TEST_F(SceneGraphTest, RectAnchorsAndPivot) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->SetSizeDelta({720, 1280});
+    Node* panel = Node::Create("Panel", canvas);
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetSizeDelta({-20, -40});
+    EXPECT_EQ(panel->Size(), Vec2(700, 1240));
+
+    Node* corner = Node::Create("Corner", canvas);
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetPivot({1, 1});
+    corner->SetSizeDelta({100, 50});
+    corner->SetAnchoredPosition({-10, -10});
+    // Top-right anchor of a centred 720x1280 canvas is (360, 640).
+    ExpectNear(corner->localPosition(), {350, 630, 0});
+    EXPECT_EQ(corner->rect(), (Rect{-100, -50, 100, 50}));
+    EXPECT_EQ(corner->anchoredPosition(), Vec2(-10, -10));
+}
+
+TEST_F(SceneGraphTest, SiblingOrderAndFind) {
+    Node* root = Node::Create("Root");
+    Node* a = Node::Create("A", root);
+    Node* b = Node::Create("B", root);
+    Node* c = Node::Create("C", root);
+    Node::Create("Deep", b);
+    c->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), c);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    b->SetSiblingIndex(0);
+    EXPECT_EQ(root->GetChild(0), b);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->GetChild(2), a);
+    EXPECT_EQ(root->Find("B/Deep"), b->GetChild(0));
+    EXPECT_EQ(root->Find("X"), nullptr);
+    EXPECT_EQ(root->FindDeep("Deep"), b->GetChild(0));
+    EXPECT_EQ(E().scenes().FindNode("Deep"), b->GetChild(0));
+}
+
+TEST_F(SceneGraphTest, TagsCompareById) {
+    Node* n = Node::Create("N");
+    n->SetTag("Balloon");
+    EXPECT_TRUE(n->CompareTag("Balloon"));
+    EXPECT_TRUE(n->CompareTag(Tags::Intern("Balloon")));
+    EXPECT_FALSE(n->CompareTag("Player"));
+    EXPECT_EQ(n->tag(), "Balloon");
+}
+
+TEST_F(SceneGraphTest, SceneChangeKeepsOnlyKeptNodes) {
+    E().scenes().Register("Other", [](Scene& s) { s.AddRoot(std::make_unique<Node>("Fresh")); });
+    Ref<Node> kept = Node::Create("Kept");
+    Ref<Node> dropped = Node::Create("Dropped");
+    E().scenes().DontDestroyOnLoad(kept.get());
+    E().scenes().LoadScene("Other");
+    EXPECT_TRUE(dropped);  // the load happens at the end of the frame
+    E().Step(1 / 60.0f);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(E().scenes().active()->name(), "Other");
+    EXPECT_NE(E().scenes().FindNode("Fresh"), nullptr);
+}
+
+TEST_F(SceneGraphTest, AsyncLoadReportsProgress) {
+    E().scenes().Register("Other", [](Scene&) {});
+    auto load = E().scenes().LoadSceneAsync("Other");
+    load->allowSceneActivation = false;
+    E().RunFrames(3);
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    load->allowSceneActivation = true;
+    E().Step(1 / 60.0f);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(E().scenes().active()->name(), "Other");
+}

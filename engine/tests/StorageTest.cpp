@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/i18n/Localization.h"
+#include "engine/storage/KeyValueStore.h"
+
+using namespace engine;
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("vorbel-storage-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string File(const char* name) const { return (dir_ / name).string(); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(StorageTest, TextAndIntegerValuesByKey) {
+    KeyValueStore kv;
+    ASSERT_TRUE(kv.Open(File("kv.db")));
+    EXPECT_EQ(kv.GetInt("missing", 7), 7);
+    EXPECT_FALSE(kv.HasKey("missing"));
+    kv.SetString("profile", "{\"level\":3}");
+    kv.SetInt("effect_on", 0);
+    kv.SetString("quote'; DROP TABLE kv; --", "still here");
+    EXPECT_EQ(kv.GetString("profile"), "{\"level\":3}");
+    EXPECT_EQ(kv.GetInt("effect_on", 1), 0);
+    EXPECT_EQ(kv.GetString("quote'; DROP TABLE kv; --"), "still here");
+    kv.DeleteKey("profile");
+    EXPECT_FALSE(kv.HasKey("profile"));
+    kv.DeleteAll();
+    EXPECT_FALSE(kv.HasKey("effect_on"));
+}
+
+TEST_F(StorageTest, KilledProcessKeepsWhatItWrote) {
+    std::string path = File("killed.db");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore kv;
+        if (!kv.Open(path)) ::_exit(2);
+        for (int i = 0; i < 50; ++i) kv.SetInt("counter", i);
+        kv.SetString("last", "written");
+        ::kill(::getpid(), SIGKILL);  // no close, no flush, no destructors
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    KeyValueStore kv;
+    ASSERT_TRUE(kv.Open(path));
+    EXPECT_EQ(kv.GetInt("counter"), 49);
+    EXPECT_EQ(kv.GetString("last"), "written");
+}
+
+TEST_F(StorageTest, CredentialsAreReadableOnlyByTheUser) {
+    CredentialStore creds(File("credentials.json"));
+    EXPECT_EQ(creds.Get("token"), "");
+    ASSERT_TRUE(creds.Set("token", "secret-value"));
+    struct stat st;
+    ASSERT_EQ(::stat(creds.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    EXPECT_EQ(CredentialStore(File("credentials.json")).Get("token"), "secret-value");
+    creds.Erase("token");
+    EXPECT_EQ(creds.Get("token"), "");
+}
+
+TEST_F(StorageTest, DamagedCredentialFileStartsEmpty) {
+    Paths::WriteFileAtomic(File("credentials.json"), "{broken", 0600);
+    LogCapture log;
+    CredentialStore creds(File("credentials.json"));
+    EXPECT_EQ(creds.Get("token"), "");
+    EXPECT_TRUE(log.Contains("damaged"));
+}
+
+TEST_F(StorageTest, AssetNamesCannotLeaveTheirRoot) {
+    EXPECT_FALSE(Paths::FindAsset("../../etc/passwd"));
+    EXPECT_FALSE(Paths::FindAsset("/etc/passwd"));
+}
+
+TEST(LocalizationTest, MissingKeyYieldsKeyAndLogs) {
+    LogCapture log;
+    Localization& l = Localization::Get();
+    l.AddEntry("level_num_title", "Level {0}");
+    EXPECT_EQ(l.Format("level_num_title", {"12"}), "Level 12");
+    EXPECT_EQ(l.Text("no_such_key_here"), "no_such_key_here");
+    EXPECT_TRUE(log.Contains("no_such_key_here"));
+    EXPECT_EQ(FormatPlaceholders("{1}-{0}-{5}", {"a", "b"}), "b-a-{5}");
+}
+
+TEST(TaskQueueTest, WorkPostedFromAnotherThreadRunsOnDrain) {
+    TaskQueue q;
+    int ran = 0;
+    std::thread t([&] {
+        for (int i = 0; i < 100; ++i) q.Post([&] { ++ran; });
+    });
+    t.join();
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(q.Drain(), 100u);
+    EXPECT_EQ(ran, 100);
+}

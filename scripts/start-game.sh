@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Starts the level server on 127.0.0.1 (unless one answers there already) and the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+DATA_DIR="${VORBEL_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/vorbel}"
+mkdir -p "$DATA_DIR"
+PORT="${VORBEL_SERVER_PORT:-8642}"
+
+if [ -x build/server/vorbel-server ]; then
+  if ! (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+    # Local settings of the server live in the data folder, made once with random secrets.
+    CONF="$DATA_DIR/server-config.json"
+    if [ ! -f "$CONF" ]; then
+      umask 077
+      printf '{"moderator_key":"%s"}\n' "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" > "$CONF"
+    fi
+    build/server/vorbel-server --host 127.0.0.1 --port "$PORT" --db "$DATA_DIR/levels.db" --config "$CONF" \
+      >>"$DATA_DIR/server.log" 2>&1 &
+    echo "level server started on 127.0.0.1:$PORT (log: $DATA_DIR/server.log)"
+  fi
+fi
+
+if [ -x build/app/vorbel ]; then
+  exec build/app/vorbel "$@"
+else
+  echo "the game was not built" >&2
+  exit 1
+fi

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test through CTest.
+#   VORBEL_SANITIZE=1 ./test.sh   builds into build-asan with AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+
+BUILD_DIR=build
+EXTRA=()
+if [ "${VORBEL_SANITIZE:-0}" = "1" ]; then
+  BUILD_DIR=build-asan
+  EXTRA+=(-DVORBEL_SANITIZE=ON)
+fi
+JOBS=$(nproc)
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}" >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600
