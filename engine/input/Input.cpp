@@ -27,7 +27,8 @@ void Input::BeginFrame() {
                    fingers_.end());
     touches_.clear();
 
-    std::vector<int> changed;  // fingers that already took a phase change this frame
+    std::vector<int>& changed = changed_;
+    changed.clear();
     size_t keep = 0;
     for (size_t i = 0; i < queue_.size(); ++i) {
         Event e = queue_[i];

@@ -54,6 +54,7 @@ private:
 
     std::vector<Event> queue_;
     std::vector<Finger> fingers_;
+    std::vector<int> changed_;  // fingers that took a phase change this frame (kept to avoid allocating)
     std::vector<Touch> touches_;
 };
 
