@@ -1,0 +1,225 @@
+// Coloured item pictures: currency, chests, keys and the four in-level items.
+#include <cmath>
+
+#include "Art.h"
+
+namespace artgen::art {
+namespace {
+const Rgba kWhite = palette::kWhite;
+constexpr Rgba kInk = palette::kInk;
+}  // namespace
+
+void gem(Canvas& cv, Rgba c, float size) {
+    const float s = size * 0.5f;
+    Vec2 tl{-0.62f * s, -0.56f * s}, tr{0.62f * s, -0.56f * s}, l{-0.95f * s, -0.12f * s},
+        r{0.95f * s, -0.12f * s};
+    Vec2 bottom{0, 0.9f * s}, ml{-0.32f * s, -0.12f * s}, mr{0.32f * s, -0.12f * s}, mt{0, -0.56f * s};
+    cv.shape().polygon({tl, tr, r, bottom, l}).fill(darken(c, 0.15f));
+    cv.shape().polygon({tl, mt, ml, l}).fill(lighten(c, 0.45f));
+    cv.shape().polygon({mt, tr, r, mr}).fill(lighten(c, 0.2f));
+    cv.shape().polygon({ml, mt, mr}).fill(lighten(c, 0.65f));
+    cv.shape().polygon({l, ml, bottom}).fill(c);
+    cv.shape().polygon({ml, mr, bottom}).fill(lighten(c, 0.3f));
+    cv.shape().polygon({mr, r, bottom}).fill(darken(c, 0.1f));
+    cv.shape().star({-0.5f * s, -0.4f * s}, 0.16f * s, 0.05f * s, 4, 0).fill(withAlpha(kWhite, 0.9f));
+}
+
+void chest(Canvas& cv, bool open, float size) {
+    const float s = size * 0.5f;
+    Rgba wood = palette::kWood, band = palette::kGold, dark = darken(wood, 0.3f);
+    if (open) {
+        // Lid flipped back, glow and gems peeking out.
+        cv.shape().roundRect(-0.8f * s, -0.95f * s, 1.6f * s, 0.45f * s, 0.14f * s).fill(dark);
+        cv.shape().roundRect(-0.72f * s, -0.9f * s, 1.44f * s, 0.32f * s, 0.1f * s).fill(darken(wood, 0.12f));
+        cv.shape().roundRect(-0.85f * s, -0.25f * s, 1.7f * s, 0.2f * s, 0.08f * s).fill(darken(wood, 0.45f));
+        cv.save();
+        cv.translate(-0.28f * s, -0.3f * s);
+        gem(cv, palette::kGem, 0.5f * s);
+        cv.restore();
+        cv.save();
+        cv.translate(0.3f * s, -0.32f * s);
+        gem(cv, rgb(255, 120, 160), 0.45f * s);
+        cv.restore();
+        cv.shape().circle({0.02f * s, -0.35f * s}, 0.2f * s).fill(palette::kYellow);
+    } else {
+        cv.shape().roundRect(-0.9f * s, -0.62f * s, 1.8f * s, 0.62f * s, 0.3f * s).fill(darken(wood, 0.1f));
+        cv.shape().rect(-0.9f * s, -0.2f * s, 1.8f * s, 0.2f * s).fill(dark);
+    }
+    cv.shape().roundRect(-0.9f * s, -0.1f * s, 1.8f * s, 0.85f * s, 0.14f * s).fill(wood);
+    cv.shape().rect(-0.9f * s, -0.1f * s, 1.8f * s, 0.12f * s).fill(dark);
+    cv.shape()
+        .roundRect(-0.62f * s, -(open ? 0.1f : 0.62f) * s, 0.2f * s, (open ? 0.85f : 1.37f) * s, 0.06f * s)
+        .roundRect(0.42f * s, -(open ? 0.1f : 0.62f) * s, 0.2f * s, (open ? 0.85f : 1.37f) * s, 0.06f * s)
+        .fill(band);
+    cv.shape().roundRect(-0.17f * s, -0.2f * s, 0.34f * s, 0.4f * s, 0.08f * s).fill(band);
+    cv.shape()
+        .circle({0, -0.04f * s}, 0.07f * s)
+        .rect(-0.025f * s, -0.04f * s, 0.05f * s, 0.14f * s)
+        .fill(dark);
+}
+
+void key(Canvas& cv, Rgba c, float size) {
+    const float s = size * 0.5f;
+    cv.save();
+    cv.rotate(-45);
+    Rgba dark = darken(c, 0.25f);
+    cv.shape().circle({-0.48f * s, 0}, 0.42f * s).cut().circle({-0.48f * s, 0}, 0.18f * s).fill(dark);
+    cv.shape().circle({-0.5f * s, -0.03f * s}, 0.36f * s).cut().circle({-0.48f * s, 0}, 0.18f * s).fill(c);
+    cv.shape().roundRect(-0.12f * s, -0.1f * s, 1.05f * s, 0.2f * s, 0.08f * s).fill(c);
+    cv.shape()
+        .roundRect(0.52f * s, 0.02f * s, 0.14f * s, 0.32f * s, 0.05f * s)
+        .roundRect(0.76f * s, 0.02f * s, 0.14f * s, 0.26f * s, 0.05f * s)
+        .fill(c);
+    cv.shape()
+        .roundRect(-0.1f * s, -0.08f * s, 0.95f * s, 0.06f * s, 0.03f * s)
+        .fill(withAlpha(kWhite, 0.5f));
+    cv.restore();
+}
+
+void lock(Canvas& cv, Rgba c, float size) {
+    const float s = size * 0.5f;
+    cv.shape()
+        .arc({0, -0.25f * s}, 0.4f * s, 180, 360, 0.2f * s)
+        .line({-0.4f * s, -0.25f * s}, {-0.4f * s, 0.1f * s}, 0.2f * s)
+        .line({0.4f * s, -0.25f * s}, {0.4f * s, 0.1f * s}, 0.2f * s)
+        .fill(palette::kGrey);
+    cv.shape().roundRect(-0.72f * s, -0.1f * s, 1.44f * s, 1.0f * s, 0.2f * s).fill(c);
+    cv.shape().roundRect(-0.72f * s, 0.6f * s, 1.44f * s, 0.3f * s, 0.2f * s).fill(darken(c, 0.15f));
+    cv.shape()
+        .circle({0, 0.28f * s}, 0.13f * s)
+        .polygon(
+            {{-0.07f * s, 0.3f * s}, {0.07f * s, 0.3f * s}, {0.1f * s, 0.55f * s}, {-0.1f * s, 0.55f * s}})
+        .fill(darken(c, 0.45f));
+}
+
+void magnet(Canvas& cv, float size) {
+    const float s = size * 0.5f;
+    cv.save();
+    cv.rotate(-30);
+    // Horseshoe: red body, white-tipped poles.
+    Rgba red = palette::kRed;
+    cv.shape()
+        .arc({0, -0.1f * s}, 0.5f * s, 180, 360, 0.36f * s)
+        .rect(-0.68f * s, -0.1f * s, 0.36f * s, 0.55f * s)
+        .rect(0.32f * s, -0.1f * s, 0.36f * s, 0.55f * s)
+        .fill(red);
+    cv.shape().arc({0, -0.1f * s}, 0.5f * s, 200, 280, 0.1f * s).fill(withAlpha(kWhite, 0.45f));
+    cv.shape()
+        .roundRect(-0.68f * s, 0.45f * s, 0.36f * s, 0.34f * s, 0.06f * s)
+        .roundRect(0.32f * s, 0.45f * s, 0.36f * s, 0.34f * s, 0.06f * s)
+        .fill(rgb(236, 238, 248));
+    cv.shape()
+        .rect(-0.68f * s, 0.45f * s, 0.36f * s, 0.06f * s)
+        .rect(0.32f * s, 0.45f * s, 0.36f * s, 0.06f * s)
+        .fill(palette::kGrey);
+    cv.restore();
+}
+
+void shield(Canvas& cv, Rgba c, float size) {
+    const float s = size * 0.5f;
+    // Top edge dips gently to the centre; the sides curve in to the tip.
+    std::vector<Vec2> outline{{0, -0.84f * s}};
+    for (int i = 0; i <= 24; ++i) {
+        float t = float(i) / 24.0f;
+        outline.push_back({0.8f * s * (1 - t * t * 0.97f), -0.74f * s + t * 1.64f * s});
+    }
+    for (int i = 24; i >= 0; --i) {
+        float t = float(i) / 24.0f;
+        outline.push_back({-0.8f * s * (1 - t * t * 0.97f), -0.74f * s + t * 1.64f * s});
+    }
+    cv.shape().polygon(outline).fill(darken(c, 0.2f));
+    std::vector<Vec2> inner;
+    for (Vec2 p : outline) inner.push_back({p.x * 0.8f, p.y * 0.8f - 0.02f * s});
+    cv.shape().polygon(inner).fill(c);
+    cv.shape().polygon(inner).clip();
+    cv.shape().rect(0, -s, s, 2 * s).fill(withAlpha(kWhite, 0.18f));
+    cv.clearClip();
+    cv.shape().star({0, -0.05f * s}, 0.3f * s, 0.13f * s, 5, 0).fill(withAlpha(kWhite, 0.95f));
+}
+
+void bulb(Canvas& cv, float size) {
+    const float s = size * 0.5f;
+    Rgba glow = palette::kYellow;
+    cv.shape()
+        .circle({0, -0.22f * s}, 0.58f * s)
+        .polygon({{-0.36f * s, 0.12f * s},
+                  {0.36f * s, 0.12f * s},
+                  {0.24f * s, 0.45f * s},
+                  {-0.24f * s, 0.45f * s}})
+        .fill(glow);
+    cv.shape().arc({0, -0.22f * s}, 0.4f * s, 200, 260, 0.1f * s).fill(withAlpha(kWhite, 0.7f));
+    cv.shape()
+        .roundRect(-0.26f * s, 0.46f * s, 0.52f * s, 0.14f * s, 0.06f * s)
+        .roundRect(-0.26f * s, 0.64f * s, 0.52f * s, 0.14f * s, 0.06f * s)
+        .fill(palette::kGrey);
+    cv.shape()
+        .roundRect(-0.14f * s, 0.8f * s, 0.28f * s, 0.1f * s, 0.05f * s)
+        .fill(darken(palette::kGrey, 0.2f));
+    cv.shape()
+        .polyline({{-0.14f * s, 0.1f * s},
+                   {-0.07f * s, -0.15f * s},
+                   {0, 0.05f * s},
+                   {0.07f * s, -0.15f * s},
+                   {0.14f * s, 0.1f * s}},
+                  0.06f * s)
+        .fill(palette::kOrange);
+}
+
+void pin(Canvas& cv, Rgba c, float size) {
+    const float s = size * 0.5f;
+    cv.shape().ellipse({0, 0.82f * s}, 0.36f * s, 0.1f * s).fill(withAlpha(kInk, 0.2f));
+    cv.shape()
+        .circle({0, -0.3f * s}, 0.56f * s)
+        .polygon({{-0.5f * s, -0.05f * s}, {0.5f * s, -0.05f * s}, {0, 0.82f * s}})
+        .fill(c);
+    cv.shape().circle({0, -0.3f * s}, 0.24f * s).fill(kWhite);
+}
+
+void gift(Canvas& cv, Rgba box, Rgba ribbon, float size) {
+    const float s = size * 0.5f;
+    cv.shape().roundRect(-0.72f * s, -0.15f * s, 1.44f * s, 1.0f * s, 0.12f * s).fill(box);
+    cv.shape().roundRect(-0.85f * s, -0.45f * s, 1.7f * s, 0.36f * s, 0.12f * s).fill(lighten(box, 0.15f));
+    cv.shape().rect(-0.72f * s, -0.09f * s, 1.44f * s, 0.08f * s).fill(darken(box, 0.15f));
+    cv.shape().rect(-0.13f * s, -0.45f * s, 0.26f * s, 1.3f * s).fill(ribbon);
+    cv.shape()
+        .ellipse({-0.28f * s, -0.6f * s}, 0.26f * s, 0.16f * s)
+        .ellipse({0.28f * s, -0.6f * s}, 0.26f * s, 0.16f * s)
+        .fill(ribbon);
+    cv.shape().circle({0, -0.52f * s}, 0.12f * s).fill(darken(ribbon, 0.15f));
+}
+
+void star(Canvas& cv, Rgba c, float size) {
+    const float s = size * 0.5f;
+    cv.shape().star({0, 0.06f * s}, 0.95f * s, 0.45f * s, 5, 0).fill(darken(c, 0.15f));
+    cv.shape().star({0, 0.02f * s}, 0.82f * s, 0.39f * s, 5, 0).fill(c);
+    cv.shape().star({-0.2f * s, -0.22f * s}, 0.16f * s, 0.06f * s, 4, 0).fill(withAlpha(kWhite, 0.8f));
+}
+
+void hand(Canvas& cv, float size) {
+    const float s = size * 0.5f;
+    // A pointing hand, finger up-left, white with an ink outline.
+    auto body = [&](Shape& sh, float grow) {
+        sh.roundRect(-0.2f * s - grow, -0.95f * s - grow, 0.3f * s + 2 * grow, 1.0f * s + 2 * grow,
+                     0.15f * s + grow);
+        sh.roundRect(-0.35f * s - grow, -0.15f * s - grow, 1.0f * s + 2 * grow, 0.95f * s + 2 * grow,
+                     0.3f * s + grow);
+        sh.roundRect(0.1f * s - grow, -0.38f * s - grow, 0.26f * s + 2 * grow, 0.5f * s + 2 * grow,
+                     0.13f * s + grow);
+        sh.roundRect(0.36f * s - grow, -0.3f * s - grow, 0.26f * s + 2 * grow, 0.45f * s + 2 * grow,
+                     0.13f * s + grow);
+        sh.roundRect(-0.62f * s - grow, -0.05f * s - grow, 0.4f * s + 2 * grow, 0.24f * s + 2 * grow,
+                     0.12f * s + grow);
+    };
+    cv.save();
+    cv.rotate(-15);
+    Shape outline = cv.shape();
+    body(outline, 0.08f * s);
+    outline.fill(kInk);
+    Shape fill = cv.shape();
+    body(fill, 0);
+    fill.fill(kWhite);
+    cv.shape().roundRect(-0.15f * s, -0.9f * s, 0.2f * s, 0.16f * s, 0.06f * s).fill(rgb(255, 214, 220));
+    cv.restore();
+}
+
+}  // namespace artgen::art
