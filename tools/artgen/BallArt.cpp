@@ -211,6 +211,10 @@ void pattern(Canvas& cv, int style, Rgba c, Rgba a, float r) {
                 .polygon({{-0.85f * r, -0.3f * r}, {-0.7f * r, -r}, {-0.2f * r, -0.85f * r}})
                 .polygon({{0.85f * r, -0.3f * r}, {0.7f * r, -r}, {0.2f * r, -0.85f * r}})
                 .fill(darken(c, 0.18f));
+            cv.shape()
+                .polygon({{-0.72f * r, -0.42f * r}, {-0.64f * r, -0.82f * r}, {-0.36f * r, -0.74f * r}})
+                .polygon({{0.72f * r, -0.42f * r}, {0.64f * r, -0.82f * r}, {0.36f * r, -0.74f * r}})
+                .fill(a);
             eye(cv, {-0.3f * r, -0.08f * r}, 0.12f * r);
             eye(cv, {0.3f * r, -0.08f * r}, 0.12f * r);
             cv.shape()

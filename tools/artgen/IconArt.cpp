@@ -119,7 +119,7 @@ const std::map<std::string, Draw>& table() {
          [](Canvas& cv, Rgba k) {
              Shape s = cv.shape();
              s.arc({0, 0.05f}, 0.6f, -40, 270, kStroke);
-             arrowHead(s, {0.36f, -0.55f}, {1, 0}, 0.42f);
+             arrowHead(s, {0.44f, -0.55f}, {1, 0}, 0.46f);
              s.fill(k);
          }},
         {"icon_rotate",
@@ -128,7 +128,7 @@ const std::map<std::string, Draw>& table() {
              cv.scale(-1, 1);
              Shape s = cv.shape();
              s.arc({0, 0.05f}, 0.6f, -40, 270, kStroke);
-             arrowHead(s, {0.36f, -0.55f}, {1, 0}, 0.42f);
+             arrowHead(s, {0.44f, -0.55f}, {1, 0}, 0.46f);
              s.fill(k);
              cv.restore();
          }},

@@ -25,7 +25,7 @@ Tone tone(float start, float duration, float from, float to, float amplitude, Wa
 Buffer pop(float pitch, uint32_t seed) {
     Buffer b = silence(0.2f);
     Random r(seed);
-    addNoise(b, {0, 0.09f, 0.9f, 0.0005f, 0.018f, 9000, pitch * 1.5f}, r);
+    addNoise(b, {0, 0.09f, 1.2f, 0.0005f, 0.016f, 5000, pitch * 1.5f}, r);
     addTone(b, tone(0, 0.12f, pitch * 2.2f, pitch * 0.55f, 0.7f, Wave::Sine, 0.03f));
     addTone(b, tone(0.004f, 0.08f, pitch * 4.4f, pitch * 1.2f, 0.18f, Wave::Triangle, 0.015f));
     finish(b);

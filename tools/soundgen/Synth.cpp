@@ -28,7 +28,7 @@ float envelope(float t, float duration, float attack, float decay) {
     if (t < 0 || t >= duration) return 0;
     float rise = attack > 0 ? std::min(1.0f, t / attack) : 1.0f;
     float fall = decay > 0 ? std::exp(-std::max(0.0f, t - attack) / decay) : 1.0f;
-    float tail = std::min(1.0f, (duration - t) / 0.005f);  // never stop abruptly
+    float tail = std::min(1.0f, (duration - t) / std::min(0.05f, duration * 0.3f));  // never stop abruptly
     return rise * fall * tail;
 }
 

@@ -32,7 +32,7 @@ struct Noise {
     float amplitude = 0.5f;
     float attack = 0.001f;
     float decay = 0.05f;
-    float lowpass = 8000;  // one-pole cut-offs, Hz
+    float lowpass = 8000;  // cut-offs, Hz: two-pole low-pass, one-pole high-pass
     float highpass = 100;
 };
 
