@@ -13,6 +13,7 @@ bool Atlas::add(Sprite sprite) {
     for (const Sprite& s : sprites_) {
         if (s.name == sprite.name) {
             std::fprintf(stderr, "artgen: %s: duplicate sprite %s\n", name_.c_str(), sprite.name.c_str());
+            duplicate_ = true;
             return false;
         }
     }
@@ -69,6 +70,7 @@ void blitExtruded(Image& atlas, const Image& sprite, int x, int y) {
 }  // namespace
 
 bool Atlas::pack() {
+    if (duplicate_) return false;
     std::vector<size_t> order(sprites_.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {

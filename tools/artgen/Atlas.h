@@ -32,7 +32,8 @@ public:
     explicit Atlas(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
 
-    // False when the name is already taken (the sprite is then dropped).
+    // False when the name is already taken: the sprite is dropped and pack() fails, so two
+    // table rows naming one picture stop the build instead of hiding a skin.
     bool add(Sprite sprite);
     size_t size() const { return sprites_.size(); }
 
@@ -48,6 +49,7 @@ public:
 
 private:
     std::string name_;
+    bool duplicate_ = false;
     std::vector<Sprite> sprites_;
     std::vector<Frame> frames_;
     Image image_;

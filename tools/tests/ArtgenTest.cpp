@@ -1,9 +1,14 @@
 // The drawing core: colour texts from the skin tables, anti-aliased shapes, clipping, packing.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "Atlas.h"
 #include "Canvas.h"
 #include "Color.h"
+#include "SkinTable.h"
 
 namespace artgen {
 namespace {
@@ -74,13 +79,23 @@ TEST(Canvas, TranslucentPaintKeepsItsColourOverTransparency) {
     EXPECT_EQ(p[3], 128);
 }
 
-TEST(Atlas, RejectsDuplicateNamesAndExtrudesEdges) {
-    Atlas atlas("T");
+Image redSquare() {
     Image red(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) red.pixel(x, y)[0] = 255, red.pixel(x, y)[3] = 255;
-    EXPECT_TRUE(atlas.add({"a", red, Border{1, 1, 1, 1}}));
-    EXPECT_FALSE(atlas.add({"a", red, std::nullopt}));
+    return red;
+}
+
+TEST(Atlas, DuplicateNamesFailThePack) {
+    Atlas atlas("T");
+    EXPECT_TRUE(atlas.add({"a", redSquare(), std::nullopt}));
+    EXPECT_FALSE(atlas.add({"a", redSquare(), std::nullopt}));
+    EXPECT_FALSE(atlas.pack());
+}
+
+TEST(Atlas, KeepsBordersAndExtrudesEdges) {
+    Atlas atlas("T");
+    ASSERT_TRUE(atlas.add({"a", redSquare(), Border{1, 1, 1, 1}}));
     ASSERT_TRUE(atlas.pack());
     const Frame& f = atlas.frames().at(0);
     EXPECT_EQ(f.border, (Border{1, 1, 1, 1}));
@@ -88,6 +103,58 @@ TEST(Atlas, RejectsDuplicateNamesAndExtrudesEdges) {
     EXPECT_EQ(atlas.image().pixel(f.x - 1, f.y)[3], 255);
     EXPECT_EQ(atlas.image().pixel(f.x - Atlas::kPadding, f.y - Atlas::kPadding)[0], 255);
 }
+
+struct TableCase {
+    const char* text;
+    const char* error;  // expected part of the message; nullptr when the table is good
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class SkinTableFile : public ::testing::TestWithParam<TableCase> {
+protected:
+    void SetUp() override {
+        path_ =
+            (std::filesystem::temp_directory_path() / ("vorbel_skins_" + std::to_string(getpid()) + ".json"))
+                .string();
+        std::ofstream(path_) << GetParam().text;
+    }
+    void TearDown() override { std::filesystem::remove(path_); }
+    std::string path_;
+};
+
+TEST_P(SkinTableFile, LoadsOrNamesTheProblem) {
+    std::vector<SkinEntry> rows;
+    std::string error;
+    bool ok = loadSkinTable(path_, rows, error);
+    if (!GetParam().error) {
+        ASSERT_TRUE(ok) << error;
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].image, "skin_2");
+        EXPECT_EQ(rows[1].type, 2);
+        EXPECT_NEAR(rows[1].tail.g * 255, 233, 0.01);
+        return;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_NE(error.find(path_), std::string::npos) << "the message names the file: " << error;
+}
+
+#define ROW(id, image, color) \
+    "{\"id\":" #id ",\"image\":\"" image "\",\"type\":2,\"tailColor\":\"1#233#3\",\"color\":\"" color "\"}"
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SkinTableFile,
+    ::testing::Values(TableCase{"[" ROW(1, "skin_1", "1#2#3") "," ROW(2, "skin_2", "4#5#6") "]", nullptr},
+                      TableCase{"{\"id\":1}", "not a JSON array"}, TableCase{"[1,", "not a JSON array"},
+                      TableCase{"[]", "no entries"},
+                      TableCase{"[" ROW(2, "skin_2", "1#2#3") "]", "entry 1: id must be 1"},
+                      TableCase{"[" ROW(1, "skin_1", "1#2#3") "," ROW(2, "", "1#2#3") "]",
+                                "entry 2: missing image"},
+                      TableCase{"[" ROW(1, "skin_1", "1#2") "]", "entry 1: color and tailColor"},
+                      TableCase{"[3]", "entry 1 is not an object"}));
+#undef ROW
 
 }  // namespace
 }  // namespace artgen

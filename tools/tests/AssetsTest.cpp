@@ -43,10 +43,14 @@ protected:
         maps_ = nullptr;
     }
 
-    // Records atlas/sprite in `missing` unless the frame exists.
+    // Records atlas/sprite in `missing` unless the frame exists. A single texture (such as
+    // "Textures" / "bg") is a PNG of that name among the generated or the source assets.
     static void expectSprite(const std::string& atlas, const std::string& sprite, const std::string& why,
                              std::vector<std::string>& missing) {
         auto map = maps_->find(atlas);
+        std::string texture = atlas + "/" + sprite + ".png";
+        if (map == maps_->end() && (fs::exists(kGenerated + texture) || fs::exists(kSources + texture)))
+            return;
         if (map == maps_->end())
             missing.push_back(why + ": unknown atlas \"" + atlas + "\" for \"" + sprite + "\"");
         else if (!map->second.frames.count(sprite))
