@@ -25,9 +25,16 @@ Image enlarged(const Image& src, int zoom) {
 
 Image buildContactSheet(const Atlas& atlas, const std::string& filter, int zoom) {
     std::vector<Sprite> shown;
+    auto wanted = [&](const std::string& name) {  // any of the comma-separated parts
+        for (size_t start = 0;;) {
+            size_t end = filter.find(',', start);
+            if (name.find(filter.substr(start, end - start)) != std::string::npos) return true;
+            if (end == std::string::npos) return false;
+            start = end + 1;
+        }
+    };
     for (const Sprite& s : atlas.sprites())
-        if (s.name.find(filter) != std::string::npos)
-            shown.push_back({s.name, enlarged(s.image, zoom), s.border});
+        if (wanted(s.name)) shown.push_back({s.name, enlarged(s.image, zoom), s.border});
     constexpr int kWidth = 1400, kGap = 12, kLabel = 12;
     struct Place {
         int x, y;

@@ -28,19 +28,32 @@ void chest(Canvas& cv, bool open, float size) {
     const float s = size * 0.5f;
     Rgba wood = palette::kWood, band = palette::kGold, dark = darken(wood, 0.3f);
     if (open) {
-        // Lid flipped back, glow and gems peeking out.
-        cv.shape().roundRect(-0.8f * s, -0.95f * s, 1.6f * s, 0.45f * s, 0.14f * s).fill(dark);
-        cv.shape().roundRect(-0.72f * s, -0.9f * s, 1.44f * s, 0.32f * s, 0.1f * s).fill(darken(wood, 0.12f));
-        cv.shape().roundRect(-0.85f * s, -0.25f * s, 1.7f * s, 0.2f * s, 0.08f * s).fill(darken(wood, 0.45f));
+        // Lid tipped back, a warm glow, and gems peeking out.
+        cv.shape()
+            .polygon({{-0.8f * s, -0.12f * s},
+                      {0.8f * s, -0.12f * s},
+                      {0.9f * s, -0.78f * s},
+                      {-0.9f * s, -0.78f * s}})
+            .fill(dark);
+        cv.shape()
+            .polygon({{-0.68f * s, -0.2f * s},
+                      {0.68f * s, -0.2f * s},
+                      {0.76f * s, -0.7f * s},
+                      {-0.76f * s, -0.7f * s}})
+            .fill(darken(wood, 0.55f));
+        cv.shape().ellipse({0, -0.3f * s}, 0.7f * s, 0.4f * s).fill(withAlpha(palette::kYellow, 0.55f));
         cv.save();
-        cv.translate(-0.28f * s, -0.3f * s);
-        gem(cv, palette::kGem, 0.5f * s);
+        cv.translate(-0.3f * s, -0.22f * s);
+        gem(cv, palette::kGem, 0.55f * s);
         cv.restore();
         cv.save();
-        cv.translate(0.3f * s, -0.32f * s);
-        gem(cv, rgb(255, 120, 160), 0.45f * s);
+        cv.translate(0.32f * s, -0.24f * s);
+        gem(cv, rgb(255, 120, 160), 0.5f * s);
         cv.restore();
-        cv.shape().circle({0.02f * s, -0.35f * s}, 0.2f * s).fill(palette::kYellow);
+        cv.save();
+        cv.translate(0.02f * s, -0.36f * s);
+        gem(cv, palette::kGreen, 0.42f * s);
+        cv.restore();
     } else {
         cv.shape().roundRect(-0.9f * s, -0.62f * s, 1.8f * s, 0.62f * s, 0.3f * s).fill(darken(wood, 0.1f));
         cv.shape().rect(-0.9f * s, -0.2f * s, 1.8f * s, 0.2f * s).fill(dark);
@@ -155,13 +168,11 @@ void bulb(Canvas& cv, float size) {
     cv.shape()
         .roundRect(-0.14f * s, 0.8f * s, 0.28f * s, 0.1f * s, 0.05f * s)
         .fill(darken(palette::kGrey, 0.2f));
+    // Filament: a small loop on two wires.
     cv.shape()
-        .polyline({{-0.14f * s, 0.1f * s},
-                   {-0.07f * s, -0.15f * s},
-                   {0, 0.05f * s},
-                   {0.07f * s, -0.15f * s},
-                   {0.14f * s, 0.1f * s}},
-                  0.06f * s)
+        .line({-0.1f * s, 0.42f * s}, {-0.1f * s, 0.02f * s}, 0.05f * s)
+        .line({0.1f * s, 0.42f * s}, {0.1f * s, 0.02f * s}, 0.05f * s)
+        .arc({0, 0.02f * s}, 0.1f * s, 180, 360, 0.05f * s)
         .fill(palette::kOrange);
 }
 
