@@ -25,7 +25,8 @@ Atlas buildBalloonAtlas(const SkinTables& tables);
 Image buildBackground(bool dark);
 
 // A labelled overview of an atlas's sprites over a checkerboard, for looking at the art.
-// `filter` keeps only sprites whose name contains one of its comma-separated parts; `zoom` enlarges each sprite.
+// `filter` keeps only sprites whose name contains one of its comma-separated parts; `zoom` enlarges each
+// sprite.
 Image buildContactSheet(const Atlas& atlas, const std::string& filter = "", int zoom = 1);
 
 }  // namespace artgen
