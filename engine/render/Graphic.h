@@ -1,0 +1,43 @@
+#pragma once
+// Base of every component the renderer draws. A graphic draws itself in its node's
+// space; the renderer supplies the transform to output pixels and the subtree tint.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RenderContext;
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    // Whether touches stop here (the event system's raycast).
+    bool raycastTarget = true;
+
+    void SetColor(Color c) { color = c; }
+    virtual void Draw(RenderContext& ctx) = 0;
+    // Point in the node's local space; by default the layout rectangle.
+    virtual bool HitTest(Vec2 local) const;
+};
+
+// A component that tints everything drawn in its node's subtree (pressed and disabled
+// buttons, fading groups).
+class SubtreeTint {
+public:
+    virtual ~SubtreeTint() = default;
+    virtual Color SubtreeColor() const = 0;
+};
+
+// Multiplies the alpha (and tint) of a whole subtree; optionally lets touches through.
+class CanvasGroup : public Component, public SubtreeTint {
+public:
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    Color SubtreeColor() const override { return {1, 1, 1, Clamp01(alpha)}; }
+};
+
+// Clips the drawing (and the touches) of its node's subtree to the node's rectangle,
+// as an axis-aligned box on the screen.
+class RectMask : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderContext.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+bool Graphic::HitTest(Vec2 local) const { return node()->rect().Contains(local); }
+
+bool Image::SetSprite(const std::string& atlas, const std::string& sprite) {
+    atlas_ = atlas;
+    spriteName_ = sprite;
+    resolvedGeneration_ = 0;
+    Resolve();
+    return sprite_ != nullptr;
+}
+
+void Image::SetSprite(const Sprite* sprite) {
+    sprite_ = sprite;
+    atlas_ = sprite && sprite->atlas ? sprite->atlas->name() : std::string();
+    spriteName_ = sprite ? sprite->name : std::string();
+    resolvedGeneration_ = AtlasLibrary::Get().generation();
+}
+
+void Image::Resolve() {
+    uint32_t gen = AtlasLibrary::Get().generation();
+    if (resolvedGeneration_ == gen) return;
+    resolvedGeneration_ = gen;
+    sprite_ = spriteName_.empty() ? nullptr : AtlasLibrary::Get().FindSprite(atlas_, spriteName_);
+}
+
+void Image::Awake() { Resolve(); }
+
+void Image::SetNativeSize() {
+    Resolve();
+    if (sprite_) node()->SetSize(sprite_->size());
+}
+
+Rect Image::DrawRect() const {
+    Rect r = node()->rect();
+    if (r.width <= 0 && r.height <= 0 && sprite_) {
+        // A node without a layout size shows the sprite at its native size around the pivot.
+        Vec2 p = node()->pivot();
+        Vec2 s = sprite_->size();
+        r = {-p.x * s.x, -p.y * s.y, s.x, s.y};
+    }
+    if (preserveAspect && sprite_ && imageType != ImageType::Sliced && r.width > 0 && r.height > 0) {
+        float spriteAspect = static_cast<float>(sprite_->w) / static_cast<float>(sprite_->h);
+        float rectAspect = r.width / r.height;
+        if (spriteAspect > rectAspect) {
+            float h = r.width / spriteAspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        } else {
+            float w = r.height * spriteAspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        }
+    }
+    return r;
+}
+
+void Image::Draw(RenderContext& ctx) {
+    Resolve();
+    Rect r = DrawRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    Color c = color * ctx.tint();
+    if (c.a <= 0) return;
+    if (imageType == ImageType::Sliced && sprite_ && !sprite_->border.empty()) DrawSliced(ctx, r, c);
+    else if (imageType == ImageType::Filled) DrawFilled(ctx, r, c);
+    else DrawSimple(ctx, r, c);
+}
+
+namespace {
+
+// Texture coordinates of a sprite's corners: top-left and bottom-right.
+struct SpriteUv {
+    Vec2 tl{0, 0}, br{1, 1};
+};
+
+SpriteUv UvOf(const Sprite* s) {
+    if (!s || !s->atlas || s->atlas->width() <= 0 || s->atlas->height() <= 0) return {};
+    float aw = static_cast<float>(s->atlas->width()), ah = static_cast<float>(s->atlas->height());
+    return {{s->x / aw, s->y / ah}, {(s->x + s->w) / aw, (s->y + s->h) / ah}};
+}
+
+}  // namespace
+
+void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
+    SpriteUv uv = UvOf(sprite_);
+    ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
+    ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr);
+}
+
+void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
+    const Sprite& s = *sprite_;
+    SpriteBorder b = s.border;
+    // Borders wider than the rectangle shrink together, as corners cannot overlap.
+    float fx = b.left + b.right > r.width ? r.width / (b.left + b.right) : 1.0f;
+    float fy = b.bottom + b.top > r.height ? r.height / (b.bottom + b.top) : 1.0f;
+    float xs[4] = {r.xMin(), r.xMin() + b.left * fx, r.xMax() - b.right * fx, r.xMax()};
+    float ys[4] = {r.yMin(), r.yMin() + b.bottom * fy, r.yMax() - b.top * fy, r.yMax()};
+    float aw = static_cast<float>(s.atlas->width()), ah = static_cast<float>(s.atlas->height());
+    float us[4] = {s.x / aw, (s.x + b.left) / aw, (s.x + s.w - b.right) / aw, (s.x + s.w) / aw};
+    // Local y grows upwards, the picture's rows downwards.
+    float vs[4] = {(s.y + s.h) / ah, (s.y + s.h - b.bottom) / ah, (s.y + b.top) / ah, s.y / ah};
+    int idx[4][4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) idx[j][i] = ctx.AddVertex({xs[i], ys[j]}, c, {us[i], vs[j]});
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            ctx.AddTriangle(idx[j + 1][i], idx[j + 1][i + 1], idx[j][i + 1]);
+            ctx.AddTriangle(idx[j + 1][i], idx[j][i + 1], idx[j][i]);
+        }
+    ctx.Submit(ctx.AtlasTexture(s.atlas));
+}
+
+void Image::DrawFilled(RenderContext& ctx, Rect r, Color c) {
+    float amount = Clamp01(fillAmount);
+    if (amount <= 0) return;
+    SpriteUv uv = UvOf(sprite_);
+    SDL_Texture* tex = sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr;
+    // Normalised rectangle point (0..1, y up) to local space and texture space.
+    auto local = [&](Vec2 n) { return Vec2{r.x + n.x * r.width, r.y + n.y * r.height}; };
+    auto tex01 = [&](Vec2 n) { return Vec2{Lerp(uv.tl.x, uv.br.x, n.x), Lerp(uv.br.y, uv.tl.y, n.y)}; };
+
+    if (fillMethod != FillMethod::Radial360) {
+        Vec2 lo{0, 0}, hi{1, 1};
+        bool horizontal = fillMethod == FillMethod::Horizontal;
+        float& from = horizontal ? lo.x : lo.y;
+        float& to = horizontal ? hi.x : hi.y;
+        if (fillOrigin == 0) to = amount;
+        else from = 1 - amount;
+        ctx.AddQuad(local(lo), local(hi), tex01({lo.x, hi.y}), tex01({hi.x, lo.y}), c);
+        ctx.Submit(tex);
+        return;
+    }
+
+    // Radial: a fan from the centre, swept from the origin's edge midpoint.
+    static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};
+    float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
+    float sweep = amount * 360.0f;
+    float dir = fillClockwise ? -1.0f : 1.0f;
+    auto onEdge = [](float degrees) {
+        float rad = degrees * kDeg2Rad;
+        Vec2 d{std::cos(rad), std::sin(rad)};
+        float k = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
+        return Vec2{0.5f + d.x * k, 0.5f + d.y * k};
+    };
+    auto vertex = [&](Vec2 n) { return ctx.AddVertex(local(n), c, tex01(n)); };
+    int centre = vertex({0.5f, 0.5f});
+    int prev = vertex(onEdge(start));
+    // Origins are edge midpoints, so the square's corners come every 90 degrees from 45.
+    for (float d = 45.0f; d < sweep; d += 90.0f) {
+        int v = vertex(onEdge(start + dir * d));
+        ctx.AddTriangle(centre, prev, v);
+        prev = v;
+    }
+    int last = vertex(onEdge(start + dir * sweep));
+    ctx.AddTriangle(centre, prev, last);
+    ctx.Submit(tex);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// What a graphic gets while it draws: the transform from its node's space to output
+// pixels, the tint of its subtree, textures and a mesh submitter.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Node;
+class Renderer;
+class SpriteAtlas;
+struct Sprite;
+
+class RenderContext {
+public:
+    explicit RenderContext(Renderer& renderer) : renderer_(renderer) {}
+
+    SDL_Renderer* sdl() const;
+    Renderer& renderer() const { return renderer_; }
+    const Node* node() const { return node_; }
+    // The node's local space (layout units) to output pixels.
+    const Affine& transform() const { return transform_; }
+    // World units to output pixels (particles and trails live in world space).
+    const Affine& worldToOutput() const { return worldToOutput_; }
+    // Output pixels per local unit, for rasterising text at its drawn size.
+    float pixelScale() const;
+    Color tint() const { return tint_; }
+    SDL_Texture* AtlasTexture(const SpriteAtlas* atlas) const;
+
+    // Mesh building: vertices in local space, transformed on the way in.
+    void Begin() {
+        vertices_.clear();
+        indices_.clear();
+    }
+    int AddVertex(Vec2 local, Color color, Vec2 uv);
+    int AddVertexOutput(Vec2 output, Color color, Vec2 uv);
+    void AddTriangle(int a, int b, int c);
+    // A quad from local corners lo..hi (lo = bottom-left) with texture coordinates uvTopLeft..uvBottomRight.
+    void AddQuad(Vec2 lo, Vec2 hi, Vec2 uvTopLeft, Vec2 uvBottomRight, Color color);
+    void Submit(SDL_Texture* texture);
+
+    // Set by the renderer for each node it visits.
+    void SetNode(const Node* node, const Affine& transform, Color tint) {
+        node_ = node;
+        transform_ = transform;
+        tint_ = tint;
+    }
+    void SetWorldToOutput(const Affine& m) { worldToOutput_ = m; }
+
+private:
+    Renderer& renderer_;
+    const Node* node_ = nullptr;
+    Affine transform_;
+    Affine worldToOutput_;
+    Color tint_ = Color::White();
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+SDL_Color ToSdl(Color c);
+
+}  // namespace engine

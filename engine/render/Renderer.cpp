@@ -1,0 +1,183 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+// ----------------------------------------------------------------- RenderTexture
+
+SDL_Texture* RenderTexture::Get(const Renderer& renderer) const {
+    auto owner = owner_.lock();
+    return owner && owner == renderer.textures() ? texture_ : nullptr;
+}
+
+void RenderTexture::Set(Renderer& renderer, SDL_Texture* texture) {
+    Reset();
+    if (!texture) return;
+    texture_ = texture;
+    owner_ = renderer.textures();
+    SDL_QueryTexture(texture, nullptr, nullptr, &width_, &height_);
+}
+
+void RenderTexture::Reset() {
+    if (auto owner = owner_.lock()) {
+        owner->live.erase(texture_);
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = nullptr;
+    owner_.reset();
+    width_ = height_ = 0;
+}
+
+// ----------------------------------------------------------------- Renderer
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(std::make_shared<RendererTextures>()), ctx_(*this) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    UpdateViewport();
+}
+
+Renderer::~Renderer() {
+    for (SDL_Texture* t : textures_->live) SDL_DestroyTexture(t);
+    textures_->live.clear();
+}
+
+SDL_Texture* Renderer::CreateTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, surface);
+    if (!t) {
+        Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_->live.insert(t);
+    return t;
+}
+
+SDL_Texture* Renderer::AtlasTexture(const SpriteAtlas* atlas) {
+    if (!atlas || !atlas->surface()) return nullptr;
+    if (auto it = atlasTextures_.find(atlas->id()); it != atlasTextures_.end()) return it->second;
+    SDL_Texture* t = CreateTexture(atlas->surface());
+    atlasTextures_[atlas->id()] = t;
+    return t;
+}
+
+void Renderer::UpdateViewport() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) w = 720, h = 1280;
+    const Camera& cam = Engine::Get().camera();
+    float sw = static_cast<float>(std::max(1, cam.screenWidth));
+    float sh = static_cast<float>(std::max(1, cam.screenHeight));
+    viewportScale_ = std::min(w / sw, h / sh);
+    int vw = static_cast<int>(std::lround(sw * viewportScale_));
+    int vh = static_cast<int>(std::lround(sh * viewportScale_));
+    viewport_ = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+
+    float s = viewportScale_;
+    float ppu = cam.PixelsPerUnit();
+    view_ = {s * ppu,
+             0,
+             0,
+             -s * ppu,
+             viewport_.x + s * (sw * 0.5f - cam.center.x * ppu),
+             viewport_.y + s * (sh * 0.5f + cam.center.y * ppu)};
+    rootClip_ = {static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
+                 static_cast<float>(viewport_.x + viewport_.w), static_cast<float>(viewport_.y + viewport_.h)};
+    ctx_.SetWorldToOutput(view_);
+}
+
+Vec2 Renderer::OutputToScreen(Vec2 o) const {
+    return {(o.x - viewport_.x) / viewportScale_, (o.y - viewport_.y) / viewportScale_};
+}
+
+Vec2 Renderer::ScreenToOutput(Vec2 s) const {
+    return {viewport_.x + s.x * viewportScale_, viewport_.y + s.y * viewportScale_};
+}
+
+void Renderer::RenderFrame() {
+    UpdateViewport();
+    drawn_ = 0;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_Color bar = ToSdl(barColor);
+    SDL_SetRenderDrawColor(sdl_, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_Color bg = ToSdl(backgroundColor);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(sdl_, &viewport_);
+    ApplyClip(rootClip_);
+
+    SceneManager& scenes = Engine::Get().scenes();
+    if (Scene* active = scenes.active())
+        for (size_t i = 0; i < active->roots().size(); ++i) DrawNode(active->roots()[i].get(), rootClip_, Color::White());
+    const Scene& kept = scenes.persistent();
+    for (size_t i = 0; i < kept.roots().size(); ++i) DrawNode(kept.roots()[i].get(), rootClip_, Color::White());
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::DrawTree(Node* root) {
+    if (!root) return;
+    ApplyClip(rootClip_);
+    DrawNode(root, rootClip_, Color::White());
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::ApplyClip(const Clip& c) {
+    SDL_Rect r{static_cast<int>(std::floor(c.x0)), static_cast<int>(std::floor(c.y0)), 0, 0};
+    r.w = static_cast<int>(std::ceil(c.x1)) - r.x;
+    r.h = static_cast<int>(std::ceil(c.y1)) - r.y;
+    SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
+    if (!node->activeSelf()) return;
+    const Affine m = view_ * node->LocalToWorld();
+    Clip inner = clip;
+    bool masked = false;
+    const auto& components = node->components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* st = dynamic_cast<SubtreeTint*>(c)) tint = tint * st->SubtreeColor();
+        if (dynamic_cast<RectMask*>(c)) {
+            Rect r = node->rect();
+            Vec2 p[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
+                         m.Apply({r.xMax(), r.yMax()})};
+            Clip box{p[0].x, p[0].y, p[0].x, p[0].y};
+            for (const Vec2& q : p) {
+                box.x0 = std::min(box.x0, q.x);
+                box.y0 = std::min(box.y0, q.y);
+                box.x1 = std::max(box.x1, q.x);
+                box.y1 = std::max(box.y1, q.y);
+            }
+            inner = {std::max(inner.x0, box.x0), std::max(inner.y0, box.y0), std::min(inner.x1, box.x1),
+                     std::min(inner.y1, box.y1)};
+            masked = true;
+        }
+    }
+    if (tint.a <= 0 || (masked && inner.Empty())) return;
+    if (masked) ApplyClip(inner);
+
+    ctx_.SetNode(node, m, tint);
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            ctx_.Begin();
+            g->Draw(ctx_);
+            ++drawn_;
+        }
+    }
+    // Index loop: children are not added while drawing, but the list may be long.
+    const auto& children = node->children();
+    for (size_t i = 0; i < children.size(); ++i) DrawNode(children[i].get(), inner, tint);
+    if (masked) ApplyClip(clip);
+}
+
+}  // namespace engine

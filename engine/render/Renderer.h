@@ -1,0 +1,100 @@
+#pragma once
+// Draws the scene graph with an SDL_Renderer: the active scene, then the kept
+// (persistent) nodes; every active node in sibling order, parent before children. The
+// camera's screen (the layout's 720 x 1280 reference) is letterboxed into the output,
+// which is the window or, for screenshots and tests, a software surface.
+#include <SDL.h>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderContext.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class SpriteAtlas;
+
+// The textures one renderer made; they go with it.
+struct RendererTextures {
+    std::unordered_set<SDL_Texture*> live;
+};
+
+// A texture made for one renderer that may outlive it: once the renderer is gone the
+// handle is empty rather than dangling.
+class RenderTexture {
+public:
+    RenderTexture() = default;
+    ~RenderTexture() { Reset(); }
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    // The texture if it was made by this renderer and still exists.
+    SDL_Texture* Get(const Renderer& renderer) const;
+    void Set(Renderer& renderer, SDL_Texture* texture);
+    void Reset();
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    std::weak_ptr<RendererTextures> owner_;
+    int width_ = 0, height_ = 0;
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+
+    // Colour of the bars outside the letterboxed layout, and of the layout's empty background.
+    Color barColor = Color::Black();
+    Color backgroundColor = Color::Bytes(40, 44, 64);
+
+    // Clears the output and draws the active scene and the kept nodes (does not present).
+    void RenderFrame();
+    // Draws one tree (a node in a loaded scene) with the current viewport.
+    void DrawTree(Node* root);
+
+    // Letterbox of the camera's screen inside the output, updated by RenderFrame.
+    void UpdateViewport();
+    const SDL_Rect& viewport() const { return viewport_; }
+    float viewportScale() const { return viewportScale_; }
+    // Output pixels (a window's mouse position) to camera screen pixels, and back.
+    Vec2 OutputToScreen(Vec2 output) const;
+    Vec2 ScreenToOutput(Vec2 screen) const;
+
+    SDL_Texture* AtlasTexture(const SpriteAtlas* atlas);
+    SDL_Texture* CreateTexture(SDL_Surface* surface);
+    const std::shared_ptr<RendererTextures>& textures() const { return textures_; }
+
+    // Graphics drawn by the last frame (benchmarks, tests).
+    int drawnGraphics() const { return drawn_; }
+
+private:
+    struct Clip {
+        float x0, y0, x1, y1;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    void DrawNode(Node* node, const Clip& clip, Color tint);
+    void ApplyClip(const Clip& clip);
+
+    SDL_Renderer* sdl_;
+    std::shared_ptr<RendererTextures> textures_;
+    std::unordered_map<uint32_t, SDL_Texture*> atlasTextures_;
+    RenderContext ctx_;
+    SDL_Rect viewport_{0, 0, 720, 1280};
+    float viewportScale_ = 1;
+    Affine view_;  // world units to output pixels
+    Clip rootClip_{0, 0, 720, 1280};
+    int drawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Sprite atlases: one picture with a JSON frame map
+//   {"image": "UI.png", "width": W, "height": H,
+//    "frames": {"white": {"x": 0, "y": 0, "w": 16, "h": 16, "border": [l, b, r, t]}, ...}}
+// found at <asset root>/Vorbel/<Atlas>.json. A picture without a frame map
+// ("Textures/bg") is an atlas of one sprite named after the file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class SpriteAtlas;
+
+// 9-patch border in atlas pixels.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
+struct Sprite {
+    const SpriteAtlas* atlas = nullptr;
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;  // pixels in the atlas picture, origin top-left
+    SpriteBorder border;
+    Vec2 size() const { return {static_cast<float>(w), static_cast<float>(h)}; }
+};
+
+class SpriteAtlas {
+public:
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    // Parses a frame map for a picture the atlas takes over. Frames that fall outside the
+    // picture or are malformed are dropped with a log line; null only for unusable input.
+    static std::unique_ptr<SpriteAtlas> FromFrameMap(const std::string& name, const std::string& json,
+                                                     SDL_Surface* picture);
+    // The whole picture as one sprite named spriteName.
+    static std::unique_ptr<SpriteAtlas> FromPicture(const std::string& name, const std::string& spriteName,
+                                                    SDL_Surface* picture);
+
+    const std::string& name() const { return name_; }
+    // Unique for every atlas ever made, so texture caches never mistake a reloaded atlas.
+    uint32_t id() const { return id_; }
+    const Sprite* Find(const std::string& sprite) const;
+    size_t spriteCount() const { return sprites_.size(); }
+    const std::unordered_map<std::string, Sprite>& sprites() const { return sprites_; }
+    SDL_Surface* surface() const { return surface_; }
+    int width() const;
+    int height() const;
+
+private:
+    SpriteAtlas(std::string name, SDL_Surface* surface);
+
+    std::string name_;
+    uint32_t id_;
+    SDL_Surface* surface_;
+    std::unordered_map<std::string, Sprite> sprites_;
+};
+
+// Atlases by name, loaded on first use and kept.
+class AtlasLibrary {
+public:
+    static AtlasLibrary& Get();
+    // Null (with one log line per name) when the atlas cannot be found or read.
+    const SpriteAtlas* Load(const std::string& name);
+    // Null (with one log line per missing name) when the atlas or the sprite does not exist.
+    const Sprite* FindSprite(const std::string& atlas, const std::string& sprite);
+    // Adds or replaces an atlas (tests, generated content).
+    const SpriteAtlas* Add(std::unique_ptr<SpriteAtlas> atlas);
+    void Clear();
+    // Changes whenever atlases are added or cleared, so holders of sprites look them up again.
+    uint32_t generation() const { return generation_; }
+
+private:
+    uint32_t generation_ = 1;
+    std::unordered_map<std::string, std::unique_ptr<SpriteAtlas>> atlases_;
+    std::unordered_map<std::string, bool> reported_;
+};
+
+}  // namespace engine

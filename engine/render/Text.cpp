@@ -1,0 +1,129 @@
+#include "engine/render/Text.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/i18n/Localization.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+bool ParseTextAlign(const std::string& name, TextAlign& out) {
+    static const std::pair<const char*, TextAlign> kNames[] = {
+        {"TopLeft", TextAlign::TopLeft},       {"Top", TextAlign::Top},
+        {"TopRight", TextAlign::TopRight},     {"Left", TextAlign::Left},
+        {"Center", TextAlign::Center},         {"Right", TextAlign::Right},
+        {"BottomLeft", TextAlign::BottomLeft}, {"Bottom", TextAlign::Bottom},
+        {"BottomRight", TextAlign::BottomRight}, {"UpperLeft", TextAlign::TopLeft},
+        {"UpperCenter", TextAlign::Top},       {"TopCenter", TextAlign::Top},
+        {"UpperRight", TextAlign::TopRight},   {"MiddleLeft", TextAlign::Left},
+        {"MiddleCenter", TextAlign::Center},   {"Middle", TextAlign::Center},
+        {"MiddleRight", TextAlign::Right},     {"LowerLeft", TextAlign::BottomLeft},
+        {"LowerCenter", TextAlign::Bottom},    {"BottomCenter", TextAlign::Bottom},
+        {"LowerRight", TextAlign::BottomRight},
+    };
+    for (const auto& [n, a] : kNames)
+        if (name == n) {
+            out = a;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+// Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an alignment.
+int Column(TextAlign a) { return static_cast<int>(a) % 3; }
+int Row(TextAlign a) { return static_cast<int>(a) / 3; }
+
+// Tolerance before a changed drawn size is rasterised again: enough to ride out a
+// dialog's pop-in without a new texture every frame, small enough to stay crisp.
+bool CloseEnough(int have, float want) { return have > 0 && want <= have * 1.12f && want >= have * 0.6f; }
+
+}  // namespace
+
+void Text::SetKey(std::string key) {
+    key_ = std::move(key);
+    if (!key_.empty()) text_ = Localization::Get().Text(key_);
+}
+
+void Text::Awake() {
+    if (!key_.empty()) text_ = Localization::Get().Text(key_);
+}
+
+Vec2 Text::PreferredSize() const {
+    if (text_.empty()) return {};
+    int size = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 512);
+    TTF_Font* font = Fonts::Get().Font(bold, size);
+    if (!font) return {};
+    int w = 0, h = 0;
+    if (wrap && node()->rect().width > 0) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(1.0f, node()->rect().width)));
+        if (!s) return {};
+        w = s->w;
+        h = s->h;
+        SDL_FreeSurface(s);
+    } else if (TTF_SizeUTF8(font, text_.c_str(), &w, &h) != 0) {
+        return {};
+    }
+    float k = fontSize / static_cast<float>(size);
+    return {w * k, h * k};
+}
+
+bool Text::Rasterise(RenderContext& ctx, int pixelSize, float wrapLocal) {
+    rasterText_ = text_;
+    rasterSize_ = pixelSize;
+    rasterWrap_ = wrapLocal;
+    rasterBold_ = bold;
+    rasterAlign_ = align;
+    ++rasterCount_;
+    texture_.Reset();
+    TTF_Font* font = Fonts::Get().Font(bold, pixelSize);
+    if (!font) return false;
+    static constexpr int kLineAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(font, kLineAlign[Column(align)]);
+    Uint32 wrapPixels = wrapLocal > 0 ? static_cast<Uint32>(std::max(1.0f, wrapLocal * pixelSize / fontSize)) : 0;
+    // Wrapped rendering with a length of 0 still breaks lines at "\n".
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255}, wrapPixels);
+    if (!s) return false;
+    texture_.Set(ctx.renderer(), ctx.renderer().CreateTexture(s));
+    SDL_FreeSurface(s);
+    return texture_.Get(ctx.renderer()) != nullptr;
+}
+
+void Text::Draw(RenderContext& ctx) {
+    if (text_.empty() || fontSize <= 0) return;
+    Color c = color * ctx.tint();
+    if (c.a <= 0) return;
+    Rect r = node()->rect();
+    float want = std::min(fontSize * ctx.pixelScale(), 512.0f);
+    if (want < 1) return;
+    float wrapLocal = wrap && r.width > 0 ? r.width : 0;
+    bool sameInput = rasterText_ == text_ && rasterWrap_ == wrapLocal && rasterBold_ == bold &&
+                     rasterAlign_ == align && CloseEnough(rasterSize_, want);
+    if (!sameInput || (!texture_.Get(ctx.renderer()) && !rasterFailed_)) {
+        rasterFailed_ = !Rasterise(ctx, static_cast<int>(std::lround(want)), wrapLocal);
+    }
+    // A text that cannot be drawn (missing font, bad UTF-8) is not retried every frame.
+    if (rasterFailed_) return;
+    SDL_Texture* tex = texture_.Get(ctx.renderer());
+    float k = fontSize / static_cast<float>(rasterSize_);  // layout units per texture pixel
+    float w = texture_.width() * k, h = texture_.height() * k;
+    if (shrinkToFit && r.width > 0 && w > r.width) {
+        float f = r.width / w;
+        w *= f;
+        h *= f;
+    }
+    int col = Column(align), row = Row(align);
+    float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+    float y = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.yMin();
+    ctx.AddQuad({x, y}, {x + w, y + h}, {0, 0}, {1, 1}, c);
+    ctx.Submit(tex);
+}
+
+}  // namespace engine

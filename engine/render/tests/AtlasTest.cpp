@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
+
+using namespace engine;
+
+namespace {
+SDL_Surface* Picture(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); }
+}  // namespace
+
+TEST(AtlasTest, FrameMapKeepsGoodFramesAndDropsDamagedOnes) {
+    LogCapture log;
+    const char* map = R"({"image": "X.png", "frames": {
+        "ok": {"x": 0, "y": 0, "w": 8, "h": 8, "border": [2, 3, 2, 3]},
+        "outside": {"x": 60, "y": 0, "w": 8, "h": 8},
+        "negative": {"x": -1, "y": 0, "w": 8, "h": 8},
+        "empty": {"x": 0, "y": 0, "w": 0, "h": 8},
+        "text": {"x": "0", "y": 0, "w": 8, "h": 8},
+        "hugeBorder": {"x": 8, "y": 0, "w": 8, "h": 8, "border": [100, 0, 0, 0]},
+        "badBorder": {"x": 8, "y": 8, "w": 8, "h": 8, "border": "wide"}}})";
+    auto atlas = SpriteAtlas::FromFrameMap("A", map, Picture(64, 32));
+    ASSERT_TRUE(atlas);
+    const Sprite* ok = atlas->Find("ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->size(), Vec2(8, 8));
+    EXPECT_EQ(ok->border.bottom, 3);
+    EXPECT_FALSE(atlas->Find("outside"));
+    EXPECT_FALSE(atlas->Find("negative"));
+    EXPECT_FALSE(atlas->Find("empty"));
+    EXPECT_FALSE(atlas->Find("text"));
+    ASSERT_TRUE(atlas->Find("hugeBorder"));
+    EXPECT_EQ(atlas->Find("hugeBorder")->border.left, 8);  // clamped to the frame
+    ASSERT_TRUE(atlas->Find("badBorder"));
+    EXPECT_TRUE(atlas->Find("badBorder")->border.empty());
+    EXPECT_TRUE(log.Contains("bad frame outside"));
+}
+
+TEST(AtlasTest, UnreadableMapsAndMissingAtlasesGiveNullWithOneLogLine) {
+    LogCapture log;
+    EXPECT_FALSE(SpriteAtlas::FromFrameMap("B", "{not json", Picture(4, 4)));
+    EXPECT_FALSE(SpriteAtlas::FromFrameMap("B", R"({"frames": []})", Picture(4, 4)));
+    EXPECT_FALSE(SpriteAtlas::FromFrameMap("B", R"({"frames": {}})", nullptr));
+
+    AtlasLibrary& lib = AtlasLibrary::Get();
+    lib.Clear();
+    log.Clear();
+    EXPECT_FALSE(lib.FindSprite("NoSuchAtlas", "white"));
+    EXPECT_FALSE(lib.FindSprite("NoSuchAtlas", "white"));
+    size_t first = log.Text().find("no sprite atlas NoSuchAtlas");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.Text().find("no sprite atlas NoSuchAtlas", first + 1), std::string::npos);
+
+    lib.Add(SpriteAtlas::FromPicture("Textures/bg", "bg", Picture(16, 8)));
+    ASSERT_TRUE(lib.FindSprite("Textures/bg", "bg"));
+    EXPECT_EQ(lib.FindSprite("Textures/bg", "bg")->size(), Vec2(16, 8));
+    lib.Clear();
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Graphic.h"
+#include "engine/render/Text.h"
+#include "engine/render/tests/RenderFixture.h"
+
+using namespace engine;
+using render_test::Near;
+using render_test::RenderTest;
+
+namespace {
+const Color kRed = Color::Bytes(255, 0, 0);
+const Color kGreen = Color::Bytes(0, 255, 0);
+const Color kBlue = Color::Bytes(0, 0, 255);
+}  // namespace
+
+TEST_F(RenderTest, PlainAndTintedSpriteImagesFillTheirRectangle) {
+    Plain(root_, {-200, 0}, {100, 100}, kRed);
+    Image* split = Plain(root_, {200, 0}, {200, 100}, Color::Bytes(255, 255, 255));
+    ASSERT_TRUE(split->SetSprite("Test", "split"));
+    split->color = Color::Bytes(255, 255, 255, 255) * Color{1, 1, 1, 1};
+    Render();
+    EXPECT_TRUE(Near(At({-200, 0}), kRed));
+    EXPECT_TRUE(Near(At({-260, 0}), Color::Black()));  // outside the 100 x 100 box
+    EXPECT_TRUE(Near(At({150, 0}), kRed));              // the sprite's left half, stretched
+    EXPECT_TRUE(Near(At({250, 0}), kGreen));
+
+    split->color = {0.5f, 0.5f, 0.5f, 1};
+    Render();
+    EXPECT_TRUE(Near(At({150, 0}), {0.5f, 0, 0, 1}, 0.02f));
+}
+
+TEST_F(RenderTest, SlicedImageKeepsItsBorderAtNativeSize) {
+    Image* img = Plain(root_, {0, 0}, {300, 120}, Color::White());
+    img->SetSprite("Test", "frame");
+    img->imageType = ImageType::Sliced;
+    img->color = {1, 1, 0.5f, 1};
+    Render();
+    // The rectangle spans x -150..150, y -60..60; its border is 10 layout units wide.
+    EXPECT_TRUE(Near(At({-145, 0}), {0, 0, 0.5f, 1}));  // left border, tinted blue
+    EXPECT_TRUE(Near(At({0, 55}), {0, 0, 0.5f, 1}));    // top border
+    EXPECT_TRUE(Near(At({-130, 0}), {1, 1, 0.5f, 1}));  // already the centre: stretched, it would be border
+    EXPECT_TRUE(Near(At({0, 0}), {1, 1, 0.5f, 1}));
+
+    img->imageType = ImageType::Simple;
+    Render();
+    EXPECT_TRUE(Near(At({-130, 0}), {0, 0, 0.5f, 1}));
+}
+
+TEST_F(RenderTest, LaterSiblingsDrawOnTopAndInactiveNodesNotAtAll) {
+    Image* a = Plain(root_, {0, 0}, {100, 100}, kRed);
+    Image* b = Plain(root_, {50, 0}, {100, 100}, kBlue);
+    Render();
+    EXPECT_TRUE(Near(At({25, 0}), kBlue));
+    b->node()->SetAsFirstSibling();
+    Render();
+    EXPECT_TRUE(Near(At({25, 0}), kRed));
+    a->node()->SetActive(false);
+    Render();
+    EXPECT_TRUE(Near(At({25, 0}), kBlue));
+    b->SetEnabled(false);
+    Render();
+    EXPECT_TRUE(Near(At({25, 0}), Color::Black()));
+}
+
+TEST_F(RenderTest, ChildrenFollowParentRotationAndScale) {
+    Node* parent = Box(root_, {100, 100}, {0, 0});
+    parent->SetLocalRotation(90);
+    parent->SetLocalScale(2);
+    Plain(parent, {20, 0}, {20, 4}, kGreen);  // after the turn it lies above the parent, 40 units up
+    Render();
+    EXPECT_TRUE(Near(At({100, 140}), kGreen));
+    EXPECT_TRUE(Near(At({140, 100}), Color::Black()));
+}
+
+TEST_F(RenderTest, RectMaskClipsItsSubtree) {
+    Node* mask = Box(root_, {0, 0}, {100, 100});
+    mask->AddComponent<RectMask>();
+    Plain(mask, {0, 0}, {400, 400}, kRed);
+    Node* nested = Box(mask, {40, 0}, {40, 40});
+    nested->AddComponent<RectMask>();
+    Plain(nested, {0, 0}, {400, 400}, kBlue);
+    Plain(root_, {0, 150}, {50, 50}, kGreen);  // a sibling after the mask is not clipped
+    Render();
+    EXPECT_TRUE(Near(At({-40, 0}), kRed));
+    EXPECT_TRUE(Near(At({-60, 0}), Color::Black()));
+    EXPECT_TRUE(Near(At({0, 60}), Color::Black()));
+    EXPECT_TRUE(Near(At({35, 0}), kBlue));
+    EXPECT_TRUE(Near(At({45, 0}), kBlue));
+    EXPECT_TRUE(Near(At({40, 30}), kRed));  // outside the nested mask, inside the outer one
+    EXPECT_TRUE(Near(At({0, 150}), kGreen));
+}
+
+TEST_F(RenderTest, FilledImagesShowTheirFraction) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        Vec2 on, off;
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0.5f, {-25, 0}, {25, 0}},
+        {FillMethod::Horizontal, 1, 0.25f, {40, 0}, {0, 0}},
+        {FillMethod::Vertical, 0, 0.5f, {0, -25}, {0, 25}},
+        // Radial from the top, clockwise: a quarter is the top-right quadrant.
+        {FillMethod::Radial360, 2, 0.25f, {25, 25}, {-25, 25}},
+        {FillMethod::Radial360, 2, 0.75f, {-25, -25}, {-25, 25}},
+    };
+    for (const Case& c : cases) {
+        Image* img = Plain(root_, {0, 0}, {100, 100}, kGreen);
+        img->imageType = ImageType::Filled;
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->SetFillAmount(c.amount);
+        Render();
+        EXPECT_TRUE(Near(At(c.on), kGreen)) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_TRUE(Near(At(c.off), Color::Black())) << static_cast<int>(c.method) << " " << c.amount;
+        Node::DestroyImmediate(img->node());
+    }
+}
+
+TEST_F(RenderTest, LayoutIsLetterboxedIntoAWiderOutput) {
+    SoftwareCanvas wide(1440, 1280);
+    Renderer r(wide.renderer());
+    r.barColor = kBlue;
+    r.backgroundColor = Color::Black();
+    Plain(root_, {-360 + 10, 0}, {20, 20}, kRed);  // at the layout's left edge
+    r.RenderFrame();
+    EXPECT_TRUE(Near(wide.PixelAt(100, 640), kBlue));
+    EXPECT_TRUE(Near(wide.PixelAt(360 + 10, 640), kRed));
+    EXPECT_EQ(r.OutputToScreen({370, 640}), Vec2(10, 640));
+    EXPECT_EQ(r.ScreenToOutput({10, 640}), Vec2(370, 640));
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsColourAndRasterisedOnlyWhenItChanges) {
+    Plain(root_, {0, 0}, {400, 100}, Color::White());
+    Text* text = Box(root_, {0, 0}, {400, 100})->AddComponent<Text>();
+    text->SetText("WWWWWW");
+    text->fontSize = 60;
+    text->color = kBlue;
+    Render();
+    int blue = 0;
+    for (int x = -150; x <= 150; x += 2)
+        if (Near(At({static_cast<float>(x), 0}), kBlue, 0.1f)) ++blue;
+    EXPECT_GT(blue, 10);
+    EXPECT_TRUE(Near(At({-190, 0}), Color::White()));  // centred: the left edge stays blank
+    Render();
+    text->color = kRed;  // colour is a tint of the same texture
+    Render();
+    EXPECT_EQ(text->rasterCount(), 1);
+    text->SetText("W");
+    Render();
+    EXPECT_EQ(text->rasterCount(), 2);
+}
+
+TEST_F(RenderTest, TextAlignmentPlacesTheBlockInTheRectangle) {
+    Text* text = Box(root_, {0, 0}, {600, 200})->AddComponent<Text>();
+    text->SetText("Hi");
+    text->fontSize = 40;
+    text->align = TextAlign::TopLeft;
+    text->color = kGreen;
+    Render();
+    auto inkIn = [&](float x0, float x1, float y0, float y1) {
+        for (float y = y0; y <= y1; y += 2)
+            for (float x = x0; x <= x1; x += 2)
+                if (Near(At({x, y}), kGreen, 0.3f)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(-300, -250, 50, 100));
+    EXPECT_FALSE(inkIn(-50, 50, -20, 20));
+    text->align = TextAlign::BottomRight;
+    Render();
+    EXPECT_TRUE(inkIn(250, 300, -100, -50));
+    EXPECT_FALSE(inkIn(-300, -250, 50, 100));
+}
+
+TEST_F(RenderTest, CanvasGroupFadesItsSubtree) {
+    Node* group = Box(root_, {0, 0}, {0, 0});
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Plain(group, {0, 0}, {50, 50}, Color::White());
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), {0.5f, 0.5f, 0.5f, 1}, 0.02f));
+}
