@@ -22,6 +22,8 @@ public:
     httplib::Server& routes() { return server_; }
     // Returns false when no port could be bound.
     bool Start() {
+        // One request per connection: stopping then never waits on an idle keep-alive.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) return false;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
