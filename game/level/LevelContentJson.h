@@ -14,8 +14,8 @@ std::string WriteLevelContent(const StorageData& data);
 
 // Parses untrusted content. Anything that is not a usable level (not JSON, null or
 // short `elements`, missing `pos`/`scale`, wrong types, non-finite or huge numbers,
-// huge lists) yields none and one warning log line. `whyNot`, when given, receives
-// the reason. Never throws.
+// huge lists) yields none. The reason goes to `whyNot` when given (the caller then
+// reports it), else into one warning log line. Never throws.
 std::optional<StorageData> ParseLevelContent(std::string_view text, std::string* whyNot = nullptr);
 
 }  // namespace vorbel

@@ -159,8 +159,11 @@ std::optional<StorageData> ParseLevelContent(std::string_view text, std::string*
         reason = e.what();
     }
     if (!data) {
-        engine::Log::Warning("Level content rejected: " + reason);
-        if (whyNot) *whyNot = std::move(reason);
+        if (whyNot) {
+            *whyNot = std::move(reason);
+        } else {
+            engine::Log::Warning("Level content rejected: " + reason);
+        }
     }
     return data;
 }

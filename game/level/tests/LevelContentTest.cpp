@@ -184,7 +184,9 @@ TEST(LevelContentParse, HostileContentIsNoLevel) {
         std::string reason;
         EXPECT_FALSE(ParseLevelContent(c.text, &reason)) << c.name;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
-        EXPECT_TRUE(log.Contains("Level content rejected: " + reason)) << c.name;
+        EXPECT_TRUE(log.Text().empty()) << "the caller that asked for the reason reports it";
+        EXPECT_FALSE(ParseLevelContent(c.text)) << c.name;
+        EXPECT_EQ(log.Text(), "warning: Level content rejected: " + reason + "\n") << c.name;
     }
 }
 

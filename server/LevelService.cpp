@@ -1,0 +1,286 @@
+#include "server/LevelService.h"
+
+#include <chrono>
+#include <exception>
+
+#include "engine/core/Digest.h"
+#include "engine/core/Log.h"
+#include "game/level/LevelContentJson.h"
+#include "server/Answers.h"
+#include "server/RequestFields.h"
+#include "server/Signing.h"
+
+namespace vorbel::server {
+namespace {
+
+// 256 bits each; only a hash of the token is stored.
+constexpr size_t kSessionRandomBytes = 32;
+
+ServiceAnswer Fail(Errno code, std::string_view detail = {}) {
+    return {code, ErrorAnswer(code, detail)};
+}
+
+ServiceAnswer Ok(std::string body) {
+    return {Errno::Ok, std::move(body)};
+}
+
+ServiceAnswer NotAnObject() {
+    return Fail(Errno::BadRequest, "body is not a JSON object");
+}
+
+Access AccessOf(Endpoint endpoint) {
+    for (const EndpointInfo& info : kEndpoints) {
+        if (info.endpoint == endpoint) return info.access;
+    }
+    return Access::Moderator;
+}
+
+size_t Utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// Content must be a level the editor could have written.
+std::optional<std::string> ContentProblem(std::string_view content) {
+    if (content.size() > kMaxLevelContentBytes) return "larger than 64 KiB";
+    std::string why;
+    auto data = ParseLevelContent(content, &why);
+    if (!data) return why;
+    const size_t n = data->elements.size();
+    if (n < kMinLevelContentElements || n > kMaxLevelContentElements) {
+        return std::to_string(n) + " elements, expected 7 to 51";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int64_t SystemClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+LevelService::LevelService(LevelStore& store, ServicePolicy policy, ServiceClock clock)
+    : store_(store), policy_(std::move(policy)), clock_(std::move(clock)) {}
+
+ServiceAnswer LevelService::Handle(Endpoint endpoint, const ServiceRequest& request) {
+    try {
+        return Dispatch(endpoint, request);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Level service failure: ") + e.what());
+        return Fail(Errno::ServerError);
+    }
+}
+
+ServiceAnswer LevelService::Dispatch(Endpoint endpoint, const ServiceRequest& request) {
+    if (AccessOf(endpoint) == Access::Moderator) {
+        const bool keyOk = !policy_.moderatorKey.empty() && request.moderatorKey &&
+                           SameSecretText(*request.moderatorKey, policy_.moderatorKey);
+        if (!keyOk) return Fail(Errno::ModeratorKeyRequired);
+        return Moderate(endpoint, request.body);
+    }
+    switch (endpoint) {
+        case Endpoint::Login:
+            return Login(request.body);
+        case Endpoint::Upload:
+            return UploadOrEdit(request, /*edit=*/false);
+        case Endpoint::Edit:
+            return UploadOrEdit(request, /*edit=*/true);
+        case Endpoint::Delete:
+            return Delete(request);
+        case Endpoint::MyList:
+            return MyList(request);
+        case Endpoint::List:
+            return List(request.body);
+        case Endpoint::Feedback:
+            return Feedback(request.body);
+        case Endpoint::ChallengeCount:
+            return Count(request.body, LevelCounter::Challenge);
+        case Endpoint::WinCount:
+            return Count(request.body, LevelCounter::Win);
+        default:
+            return Fail(Errno::BadRequest, "unknown endpoint");
+    }
+}
+
+ServiceAnswer LevelService::Login(std::string_view body) {
+    auto fields = RequestFields::Parse(body);
+    if (!fields) return NotAnObject();
+    std::string socialToken, deviceId, checksum;
+    int64_t platform = 0;
+    if (!fields->String("facebookToken", socialToken) || !fields->String("deviceId", deviceId) ||
+        !fields->Int("platform", platform) || !fields->String("checksum", checksum)) {
+        return Fail(Errno::BadRequest, fields->Problem());
+    }
+    if (!SameSecretText(checksum, SignText(deviceId, policy_.appSecret))) return Fail(Errno::BadChecksum);
+    if (deviceId.empty() || deviceId.size() > kMaxDeviceIdBytes) {
+        return Fail(Errno::InvalidValue, "deviceId: 1 to 128 bytes");
+    }
+    if (socialToken.size() > kMaxSocialTokenBytes)
+        return Fail(Errno::InvalidValue, "facebookToken: too long");
+
+    // No provider verifies the social token here, so it is kept (hashed) but grants nothing.
+    const int64_t now = clock_();
+    const std::string socialHash = socialToken.empty() ? std::string() : engine::Sha256Hex(socialToken);
+    const int64_t playerId = store_.FindOrCreatePlayer(deviceId, platform, socialHash, now);
+    const std::string token = engine::RandomHex(kSessionRandomBytes);
+    const std::string secret = engine::RandomHex(kSessionRandomBytes);
+    store_.AddSession(playerId, engine::Sha256Hex(token), secret, now, policy_.sessionsPerPlayer);
+    return Ok(LoginAnswer(playerId, token, secret));
+}
+
+std::optional<LevelService::Session> LevelService::Authenticate(const ServiceRequest& request,
+                                                                ServiceAnswer& refusal) {
+    auto fields = RequestFields::Parse(request.body);
+    std::string token;
+    if (!fields) {
+        refusal = NotAnObject();
+        return std::nullopt;
+    }
+    if (!fields->String("token", token)) {
+        refusal = Fail(Errno::BadRequest, fields->Problem());
+        return std::nullopt;
+    }
+    std::optional<SessionRecord> session;
+    if (!token.empty()) {
+        session = store_.FindSession(engine::Sha256Hex(token), clock_() - policy_.sessionLifetimeMs);
+    }
+    if (!session) {
+        refusal = Fail(Errno::NotLoggedIn);
+        return std::nullopt;
+    }
+    // The checksum covers the body bytes exactly as received.
+    if (!request.checksum || !SameSecretText(*request.checksum, SignText(request.body, session->secret))) {
+        refusal = Fail(Errno::BadChecksum);
+        return std::nullopt;
+    }
+    return Session{session->playerId};
+}
+
+ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edit) {
+    auto fields = RequestFields::Parse(request.body);
+    if (!fields) return NotAnObject();
+    std::string content, playerName;
+    int64_t levelId = 0;
+    if (!fields->String("content", content) || !fields->String("playerName", playerName) ||
+        (edit && !fields->Int("id", levelId))) {
+        return Fail(Errno::BadRequest, fields->Problem());
+    }
+    ServiceAnswer refusal;
+    auto session = Authenticate(request, refusal);
+    if (!session) return refusal;
+
+    const size_t nameLength = Utf8Length(playerName);
+    if (nameLength < 1 || nameLength > kMaxPlayerNameChars) {
+        return Fail(Errno::InvalidPlayerName, "1 to 32 characters");
+    }
+    if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
+
+    const NewLevel level{session->playerId, playerName, content, clock_()};
+    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));
+    // An edited level goes back to review.
+    if (!store_.ReplaceLevel(levelId, level)) return Fail(Errno::NoSuchLevel);
+    return Ok(OkAnswer());
+}
+
+ServiceAnswer LevelService::Delete(const ServiceRequest& request) {
+    auto fields = RequestFields::Parse(request.body);
+    if (!fields) return NotAnObject();
+    int64_t levelId = 0;
+    if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
+    ServiceAnswer refusal;
+    auto session = Authenticate(request, refusal);
+    if (!session) return refusal;
+    if (!store_.DeleteLevel(levelId, session->playerId)) return Fail(Errno::NoSuchLevel);
+    return Ok(OkAnswer());
+}
+
+ServiceAnswer LevelService::MyList(const ServiceRequest& request) {
+    ServiceAnswer refusal;
+    auto session = Authenticate(request, refusal);
+    if (!session) return refusal;
+    return Ok(LevelsAnswer(store_.ListOwn(session->playerId, kOwnListLimit)));
+}
+
+ServiceAnswer LevelService::List(std::string_view body) {
+    auto fields = RequestFields::Parse(body);
+    if (!fields) return NotAnObject();
+    int64_t limit = 0, type = 0;
+    ListQuery query;
+    if (!fields->Int("limit", limit) || !fields->Int("type", type) ||
+        !fields->IntList("excludes", query.excludes)) {
+        return Fail(Errno::BadRequest, fields->Problem());
+    }
+    if (type < static_cast<int>(LevelList::Recommend) || type > static_cast<int>(LevelList::Random)) {
+        return Fail(Errno::InvalidValue, "type: not a lobby list");
+    }
+    if (limit < 0) return Fail(Errno::InvalidValue, "limit: negative");
+    if (query.excludes.size() > kMaxExcludes)
+        return Fail(Errno::InvalidValue, "excludes: more than 10000 ids");
+    query.list = static_cast<LevelList>(type);
+    query.limit = static_cast<int>(std::min<int64_t>(limit, kMaxListLimit));
+    query.mostHardMinStarts = policy_.mostHardMinStarts;
+    return Ok(LevelsAnswer(store_.ListApproved(query)));
+}
+
+ServiceAnswer LevelService::Feedback(std::string_view body) {
+    auto fields = RequestFields::Parse(body);
+    if (!fields) return NotAnObject();
+    bool like = false;
+    int64_t levelId = 0;
+    if (!fields->Bool("like", like) || !fields->Int("levelId", levelId)) {
+        return Fail(Errno::BadRequest, fields->Problem());
+    }
+    if (!store_.AddToCounter(levelId, like ? LevelCounter::Like : LevelCounter::Unlike)) {
+        return Fail(Errno::NoSuchLevel);
+    }
+    return Ok(OkAnswer());
+}
+
+ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
+    auto fields = RequestFields::Parse(body);
+    if (!fields) return NotAnObject();
+    int64_t levelId = 0;
+    if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
+    if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
+    return Ok(OkAnswer());
+}
+
+ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {
+    auto fields = RequestFields::Parse(body);
+    if (!fields) return NotAnObject();
+    int64_t levelId = 0;
+    bool approved = false, deleted = false;
+    std::string unusedToken;  // TokenOnly bodies carry "" here
+    if (!fields->String("token", unusedToken)) return Fail(Errno::BadRequest, fields->Problem());
+    switch (endpoint) {
+        case Endpoint::ReviewList:
+            return Ok(LevelsAnswer(store_.ListPending(kReviewListLimit)));
+        case Endpoint::Review:
+            if (!fields->Int("levelId", levelId) || !fields->Bool("approved", approved) ||
+                !fields->Bool("deleted", deleted)) {
+                return Fail(Errno::BadRequest, fields->Problem());
+            }
+            if (approved && deleted) return Fail(Errno::InvalidValue, "approved and deleted both set");
+            if (!store_.Review(levelId, approved, deleted)) return Fail(Errno::NoSuchLevel);
+            return Ok(OkAnswer());
+        case Endpoint::Recommend:
+            if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
+            if (!store_.Recommend(levelId)) return Fail(Errno::NoSuchLevel);
+            return Ok(OkAnswer());
+        case Endpoint::FixWinRate:
+            store_.RecomputeWinRates();
+            return Ok(OkAnswer());
+        case Endpoint::FixLikeRate:
+            store_.RecomputeLikeRates();
+            return Ok(OkAnswer());
+        case Endpoint::CancelRecommend:
+            store_.CancelAllRecommendations();
+            return Ok(OkAnswer());
+        default:
+            return Fail(Errno::BadRequest, "unknown endpoint");
+    }
+}
+
+}  // namespace vorbel::server

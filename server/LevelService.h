@@ -1,0 +1,79 @@
+#pragma once
+// The level service's rules, independent of HTTP: one request body in, one JSON
+// answer out. Thread-safe as far as the store is.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/Endpoints.h"
+#include "server/Errno.h"
+#include "server/LevelStore.h"
+
+namespace vorbel::server {
+
+struct ServicePolicy {
+    std::string appSecret;     // signs the device id at sign-in
+    std::string moderatorKey;  // required in X-Moderator-Key by moderation endpoints
+    int64_t sessionLifetimeMs = int64_t{30} * 24 * 3600 * 1000;
+    int sessionsPerPlayer = 8;
+    int64_t mostHardMinStarts = 10;
+};
+
+// Validation bounds of requests.
+inline constexpr int kMaxListLimit = 100;
+inline constexpr int kOwnListLimit = 100;
+inline constexpr int kReviewListLimit = 100;
+inline constexpr size_t kMaxExcludes = 10000;
+inline constexpr size_t kMaxLevelContentBytes = 64 * 1024;
+inline constexpr size_t kMinLevelContentElements = 7;
+inline constexpr size_t kMaxLevelContentElements = 51;
+inline constexpr size_t kMaxPlayerNameChars = 32;
+inline constexpr size_t kMaxDeviceIdBytes = 128;
+inline constexpr size_t kMaxSocialTokenBytes = 4096;
+
+struct ServiceRequest {
+    std::string_view body;
+    std::optional<std::string_view> checksum;      // the URL's "checksum" parameter
+    std::optional<std::string_view> moderatorKey;  // the X-Moderator-Key header
+};
+
+struct ServiceAnswer {
+    Errno code = Errno::Ok;
+    std::string body;
+};
+
+// Milliseconds since 1970-01-01; tests drive it by hand.
+using ServiceClock = std::function<int64_t()>;
+int64_t SystemClockMs();
+
+class LevelService {
+public:
+    LevelService(LevelStore& store, ServicePolicy policy, ServiceClock clock = SystemClockMs);
+
+    // Never throws: storage failures answer Errno::ServerError.
+    ServiceAnswer Handle(Endpoint endpoint, const ServiceRequest& request);
+
+private:
+    struct Session {
+        int64_t playerId = 0;
+    };
+    ServiceAnswer Dispatch(Endpoint endpoint, const ServiceRequest& request);
+    ServiceAnswer Login(std::string_view body);
+    // Checks the token and the URL checksum; on failure `refusal` holds the answer.
+    std::optional<Session> Authenticate(const ServiceRequest& request, ServiceAnswer& refusal);
+    ServiceAnswer UploadOrEdit(const ServiceRequest& request, bool edit);
+    ServiceAnswer Delete(const ServiceRequest& request);
+    ServiceAnswer MyList(const ServiceRequest& request);
+    ServiceAnswer List(std::string_view body);
+    ServiceAnswer Feedback(std::string_view body);
+    ServiceAnswer Count(std::string_view body, LevelCounter counter);
+    ServiceAnswer Moderate(Endpoint endpoint, std::string_view body);
+
+    LevelStore& store_;
+    ServicePolicy policy_;
+    ServiceClock clock_;
+};
+
+}  // namespace vorbel::server

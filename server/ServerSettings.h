@@ -1,0 +1,38 @@
+#pragma once
+// Settings of vorbel-server. Each value comes from, in rising precedence: the
+// built-in default, the JSON config file (--config FILE), the environment, the
+// command line. The application secret and moderator key have no default.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/LevelServer.h"
+#include "server/LevelService.h"
+
+namespace vorbel::server {
+
+struct ServerSettings {
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0 picks a free port
+    std::string dbPath = "vorbel-levels.sqlite";
+    ServicePolicy policy;
+    HttpLimits http;
+};
+
+struct SettingsResult {
+    std::optional<ServerSettings> settings;  // none on error or --help
+    std::string message;                     // the error, or the usage text for --help
+    bool help = false;
+};
+
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> ProcessEnvironment(const char* name);
+
+// `args` excludes the program name.
+SettingsResult LoadServerSettings(const std::vector<std::string>& args,
+                                  const EnvironmentLookup& environment = ProcessEnvironment);
+
+std::string ServerUsage();
+
+}  // namespace vorbel::server

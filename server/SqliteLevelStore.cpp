@@ -1,0 +1,384 @@
+#include "server/SqliteLevelStore.h"
+
+#include <array>
+#include <mutex>
+
+#include "server/JsonText.h"
+#include "server/SqliteDatabase.h"
+
+namespace vorbel::server {
+namespace {
+
+const char kSchema[] = R"sql(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
+PRAGMA foreign_keys = ON;
+CREATE TABLE IF NOT EXISTS players (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  device_id TEXT NOT NULL UNIQUE,
+  platform INTEGER NOT NULL,
+  social_token_hash TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_hash TEXT NOT NULL UNIQUE,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  secret TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions(player_id, id);
+CREATE TABLE IF NOT EXISTS levels (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  player_name TEXT NOT NULL,
+  content TEXT NOT NULL,
+  content_json TEXT NOT NULL,
+  like_count INTEGER NOT NULL DEFAULT 0,
+  unlike_count INTEGER NOT NULL DEFAULT 0,
+  challenge_count INTEGER NOT NULL DEFAULT 0,
+  win_count INTEGER NOT NULL DEFAULT 0,
+  win_rate REAL,
+  like_rate REAL,
+  approved INTEGER NOT NULL DEFAULT 0,
+  deleted INTEGER NOT NULL DEFAULT 0,
+  recommended INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS levels_by_player ON levels(player_id, created_at);
+CREATE INDEX IF NOT EXISTS levels_listed ON levels(approved, deleted, created_at);
+CREATE INDEX IF NOT EXISTS levels_pending ON levels(approved, deleted, updated_at);
+)sql";
+
+// Rates are NULL while undefined, which sorts them last in descending lists. Wins
+// beyond starts (a start request lost on the way) count as a rate of 1.
+#define WIN_RATE \
+    "CASE WHEN challenge_count > 0 THEN MIN(win_count, challenge_count) * 1.0 / challenge_count END"
+#define LIKE_RATE \
+    "CASE WHEN like_count + unlike_count > 0 THEN like_count * 1.0 / (like_count + unlike_count) END"
+
+#define LEVEL_COLUMNS                                                                                \
+    "id, player_id, player_name, content_json, like_count, challenge_count, win_count, created_at, " \
+    "deleted, approved"
+
+// The lists pick ids first and read each row by id afterwards, so that sorting
+// never carries the level content along. ?1 excludes as a JSON list of integers,
+// ?2 limit, ?3 minimum starts (MostHard).
+#define LISTED_IDS                                             \
+    "SELECT id FROM levels WHERE approved = 1 AND deleted = 0" \
+    " AND id NOT IN (SELECT value FROM json_each(?1))"
+
+constexpr std::array<const char*, 7> kListSql{{
+    LISTED_IDS " ORDER BY recommended DESC, created_at DESC, id DESC LIMIT ?2",
+    LISTED_IDS " ORDER BY like_count DESC, like_rate DESC, id DESC LIMIT ?2",
+    LISTED_IDS " ORDER BY created_at DESC, id DESC LIMIT ?2",
+    LISTED_IDS " ORDER BY win_rate DESC, challenge_count DESC, id DESC LIMIT ?2",
+    LISTED_IDS " ORDER BY challenge_count DESC, id DESC LIMIT ?2",
+    LISTED_IDS " AND challenge_count >= ?3 ORDER BY win_rate ASC, challenge_count DESC, id DESC LIMIT ?2",
+    LISTED_IDS " ORDER BY random() LIMIT ?2",
+}};
+
+LevelRecord ReadLevel(const SqliteStatement& s) {
+    LevelRecord r;
+    r.id = s.Int(0);
+    r.playerId = s.Int(1);
+    r.playerName = s.Text(2);
+    r.contentJson = s.Text(3);
+    r.likeCount = s.Int(4);
+    r.challengeCount = s.Int(5);
+    r.winCount = s.Int(6);
+    r.createdAtMs = s.Int(7);
+    r.deleted = s.Int(8) != 0;
+    r.approved = s.Int(9) != 0;
+    return r;
+}
+
+std::vector<LevelRecord> ReadLevels(SqliteStatement& s) {
+    std::vector<LevelRecord> levels;
+    while (s.Step()) levels.push_back(ReadLevel(s));
+    return levels;
+}
+
+// Lists send the content as a JSON string; escaping it once when it is stored
+// keeps that work out of every list answer.
+std::string ContentJson(std::string_view content) {
+    std::string text;
+    AppendJsonString(text, content);
+    return text;
+}
+
+std::string ExcludesJson(const std::vector<int64_t>& ids) {
+    std::string text = "[";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(ids[i]);
+    }
+    text += ']';
+    return text;
+}
+
+#undef LISTED_IDS
+
+}  // namespace
+
+// Statements that change the database, on the one writing connection.
+struct SqliteLevelStore::Writer {
+    explicit Writer(const std::string& path) : db(path) {}
+    SqliteStatement Prepare(const char* sql) { return SqliteStatement(db.Handle(), sql); }
+
+    // The schema must exist before the statements below are prepared.
+    struct Schema {
+        explicit Schema(SqliteDatabase& d) { d.Execute(kSchema); }
+    };
+    std::mutex mutex;
+    SqliteDatabase db;
+    Schema schema{db};
+    SqliteStatement upsertPlayer = Prepare(
+        "INSERT INTO players (device_id, platform, social_token_hash, created_at) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT (device_id) DO UPDATE SET platform = excluded.platform,"
+        " social_token_hash = CASE WHEN excluded.social_token_hash <> '' THEN excluded.social_token_hash"
+        " ELSE players.social_token_hash END"
+        " RETURNING id");
+    SqliteStatement insertSession =
+        Prepare("INSERT INTO sessions (token_hash, player_id, secret, created_at) VALUES (?1, ?2, ?3, ?4)");
+    SqliteStatement trimSessions = Prepare(
+        "DELETE FROM sessions WHERE player_id = ?1 AND id NOT IN"
+        " (SELECT id FROM sessions WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2)");
+    SqliteStatement insertLevel = Prepare(
+        "INSERT INTO levels (player_id, player_name, content, content_json, created_at, updated_at)"
+        " VALUES (?1, ?2, ?3, ?5, ?4, ?4)");
+    SqliteStatement replaceLevel = Prepare(
+        "UPDATE levels SET player_name = ?3, content = ?4, content_json = ?6, approved = 0, deleted = 0,"
+        " recommended = 0, updated_at = ?5 WHERE id = ?1 AND player_id = ?2");
+    SqliteStatement deleteLevel = Prepare("DELETE FROM levels WHERE id = ?1 AND player_id = ?2");
+    // One statement per counter; SET expressions see the row before the update.
+    std::array<SqliteStatement, 4> counters{
+        Prepare("UPDATE levels SET like_count = like_count + 1,"
+                " like_rate = (like_count + 1) * 1.0 / (like_count + unlike_count + 1) WHERE id = ?1"),
+        Prepare("UPDATE levels SET unlike_count = unlike_count + 1,"
+                " like_rate = like_count * 1.0 / (like_count + unlike_count + 1) WHERE id = ?1"),
+        Prepare(
+            "UPDATE levels SET challenge_count = challenge_count + 1,"
+            " win_rate = MIN(win_count, challenge_count + 1) * 1.0 / (challenge_count + 1) WHERE id = ?1"),
+        Prepare("UPDATE levels SET win_count = win_count + 1,"
+                " win_rate = CASE WHEN challenge_count > 0"
+                " THEN MIN(win_count + 1, challenge_count) * 1.0 / challenge_count END WHERE id = ?1"),
+    };
+    SqliteStatement review = Prepare(
+        "UPDATE levels SET approved = ?2, deleted = ?3,"
+        " recommended = CASE WHEN ?2 = 1 THEN recommended ELSE 0 END WHERE id = ?1");
+    SqliteStatement recommend =
+        Prepare("UPDATE levels SET approved = 1, deleted = 0, recommended = 1 WHERE id = ?1");
+    SqliteStatement cancelRecommendations =
+        Prepare("UPDATE levels SET recommended = 0 WHERE recommended = 1");
+    SqliteStatement recomputeWinRates = Prepare("UPDATE levels SET win_rate = " WIN_RATE);
+    SqliteStatement recomputeLikeRates = Prepare("UPDATE levels SET like_rate = " LIKE_RATE);
+};
+
+// Queries, on a connection of their own (WAL lets readers run beside the writer),
+// or on the writer's connection and lock for an in-memory database.
+struct SqliteLevelStore::Reader {
+    explicit Reader(const std::string& path)
+        : own(std::make_unique<SqliteDatabase>(path)), db(*own), mutex(ownMutex) {}
+    explicit Reader(Writer& writer) : db(writer.db), mutex(writer.mutex) {}
+    SqliteStatement Prepare(const char* sql) { return SqliteStatement(db.Handle(), sql); }
+
+    std::unique_ptr<SqliteDatabase> own;
+    SqliteDatabase& db;
+    std::mutex ownMutex;
+    std::mutex& mutex;
+    SqliteStatement findSession =
+        Prepare("SELECT player_id, secret FROM sessions WHERE token_hash = ?1 AND created_at >= ?2");
+    std::array<SqliteStatement, 7> lists{Prepare(kListSql[0]), Prepare(kListSql[1]), Prepare(kListSql[2]),
+                                         Prepare(kListSql[3]), Prepare(kListSql[4]), Prepare(kListSql[5]),
+                                         Prepare(kListSql[6])};
+    SqliteStatement levelById = Prepare("SELECT " LEVEL_COLUMNS " FROM levels WHERE id = ?1");
+    SqliteStatement listOwn =
+        Prepare("SELECT " LEVEL_COLUMNS
+                " FROM levels WHERE player_id = ?1 ORDER BY created_at DESC, id DESC LIMIT ?2");
+    SqliteStatement listPending = Prepare("SELECT " LEVEL_COLUMNS
+                                          " FROM levels WHERE approved = 0 AND deleted = 0"
+                                          " ORDER BY updated_at ASC, id ASC LIMIT ?1");
+};
+
+#undef WIN_RATE
+#undef LIKE_RATE
+#undef LEVEL_COLUMNS
+
+SqliteLevelStore::SqliteLevelStore(const std::string& path) : writer_(std::make_unique<Writer>(path)) {
+    const bool inMemory = path.empty() || path == ":memory:";
+    if (inMemory) {
+        readers_.push_back(std::make_unique<Reader>(*writer_));
+        return;
+    }
+    for (int i = 0; i < kReaderConnections; ++i) readers_.push_back(std::make_unique<Reader>(path));
+}
+
+// A free reader if there is one, else waits for the next in turn.
+SqliteLevelStore::Reader& SqliteLevelStore::LockReader(std::unique_lock<std::mutex>& lock) {
+    const size_t start = nextReader_.fetch_add(1, std::memory_order_relaxed);
+    for (size_t i = 0; i < readers_.size(); ++i) {
+        Reader& r = *readers_[(start + i) % readers_.size()];
+        std::unique_lock attempt(r.mutex, std::try_to_lock);
+        if (attempt.owns_lock()) {
+            lock = std::move(attempt);
+            return r;
+        }
+    }
+    Reader& r = *readers_[start % readers_.size()];
+    lock = std::unique_lock(r.mutex);
+    return r;
+}
+
+SqliteLevelStore::~SqliteLevelStore() = default;
+
+int64_t SqliteLevelStore::FindOrCreatePlayer(std::string_view deviceId, int64_t platform,
+                                             std::string_view socialTokenHash, int64_t nowMs) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.upsertPlayer);
+    s->Bind(1, deviceId).Bind(2, platform).Bind(3, socialTokenHash).Bind(4, nowMs);
+    if (!s->Step()) throw StoreError("player upsert returned no id");
+    const int64_t id = s->Int(0);
+    s->Run();
+    return id;
+}
+
+void SqliteLevelStore::AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret,
+                                  int64_t nowMs, int keepPerPlayer) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    SqliteTransaction transaction(w.db);
+    {
+        StatementUse s(w.insertSession);
+        s->Bind(1, tokenHash).Bind(2, playerId).Bind(3, secret).Bind(4, nowMs).Run();
+    }
+    {
+        StatementUse s(w.trimSessions);
+        s->Bind(1, playerId).Bind(2, static_cast<int64_t>(keepPerPlayer)).Run();
+    }
+    transaction.Commit();
+}
+
+std::optional<SessionRecord> SqliteLevelStore::FindSession(std::string_view tokenHash, int64_t notBeforeMs) {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    StatementUse s(r.findSession);
+    s->Bind(1, tokenHash).Bind(2, notBeforeMs);
+    if (!s->Step()) return std::nullopt;
+    return SessionRecord{s->Int(0), s->Text(1)};
+}
+
+int64_t SqliteLevelStore::AddLevel(const NewLevel& level) {
+    const std::string contentJson = ContentJson(level.content);
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.insertLevel);
+    s->Bind(1, level.playerId).Bind(2, level.playerName).Bind(3, level.content).Bind(4, level.nowMs);
+    s->Bind(5, contentJson).Run();
+    return w.db.LastInsertId();
+}
+
+bool SqliteLevelStore::ReplaceLevel(int64_t levelId, const NewLevel& level) {
+    const std::string contentJson = ContentJson(level.content);
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.replaceLevel);
+    s->Bind(1, levelId).Bind(2, level.playerId).Bind(3, level.playerName).Bind(4, level.content);
+    s->Bind(5, level.nowMs).Bind(6, contentJson).Run();
+    return w.db.ChangedRows() > 0;
+}
+
+bool SqliteLevelStore::DeleteLevel(int64_t levelId, int64_t ownerId) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.deleteLevel);
+    s->Bind(1, levelId).Bind(2, ownerId).Run();
+    return w.db.ChangedRows() > 0;
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ListApproved(const ListQuery& query) {
+    const int index = static_cast<int>(query.list) - static_cast<int>(LevelList::Recommend);
+    if (index < 0 || index >= static_cast<int>(kListSql.size())) return {};
+    const std::string excludes = ExcludesJson(query.excludes);
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    SqliteTransaction snapshot(r.db, SqliteTransaction::Kind::Read);  // ids and rows from one state
+    std::vector<int64_t> ids;
+    {
+        StatementUse s(r.lists[static_cast<size_t>(index)]);
+        s->Bind(1, excludes).Bind(2, static_cast<int64_t>(query.limit));
+        if (query.list == LevelList::MostHard) s->Bind(3, query.mostHardMinStarts);
+        while (s->Step()) ids.push_back(s->Int(0));
+    }
+    std::vector<LevelRecord> levels;
+    levels.reserve(ids.size());
+    for (int64_t id : ids) {
+        StatementUse s(r.levelById);
+        s->Bind(1, id);
+        if (s->Step()) levels.push_back(ReadLevel(*s));
+    }
+    snapshot.Commit();
+    return levels;
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ListOwn(int64_t playerId, int limit) {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    StatementUse s(r.listOwn);
+    s->Bind(1, playerId).Bind(2, static_cast<int64_t>(limit));
+    return ReadLevels(*s);
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ListPending(int limit) {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    StatementUse s(r.listPending);
+    s->Bind(1, static_cast<int64_t>(limit));
+    return ReadLevels(*s);
+}
+
+bool SqliteLevelStore::AddToCounter(int64_t levelId, LevelCounter counter) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.counters[static_cast<size_t>(counter)]);
+    s->Bind(1, levelId).Run();
+    return w.db.ChangedRows() > 0;
+}
+
+bool SqliteLevelStore::Review(int64_t levelId, bool approved, bool deleted) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.review);
+    s->Bind(1, levelId).Bind(2, int64_t{approved}).Bind(3, int64_t{deleted}).Run();
+    return w.db.ChangedRows() > 0;
+}
+
+bool SqliteLevelStore::Recommend(int64_t levelId) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.recommend);
+    s->Bind(1, levelId).Run();
+    return w.db.ChangedRows() > 0;
+}
+
+void SqliteLevelStore::CancelAllRecommendations() {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.cancelRecommendations);
+    s->Run();
+}
+
+void SqliteLevelStore::RecomputeWinRates() {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.recomputeWinRates);
+    s->Run();
+}
+
+void SqliteLevelStore::RecomputeLikeRates() {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    StatementUse s(w.recomputeLikeRates);
+    s->Run();
+}
+
+}  // namespace vorbel::server

@@ -1,0 +1,53 @@
+#pragma once
+// LevelStore on one SQLite file (or ":memory:"): one writing connection and a few
+// reading ones, each used by one thread at a time; every statement is prepared
+// once with bound parameters.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/LevelStore.h"
+
+namespace vorbel::server {
+
+class SqliteLevelStore final : public LevelStore {
+public:
+    // Creates the schema when missing. Throws StoreError when the file cannot be used.
+    explicit SqliteLevelStore(const std::string& path);
+    ~SqliteLevelStore() override;
+
+    int64_t FindOrCreatePlayer(std::string_view deviceId, int64_t platform, std::string_view socialTokenHash,
+                               int64_t nowMs) override;
+    void AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret, int64_t nowMs,
+                    int keepPerPlayer) override;
+    std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
+
+    int64_t AddLevel(const NewLevel& level) override;
+    bool ReplaceLevel(int64_t levelId, const NewLevel& level) override;
+    bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
+
+    std::vector<LevelRecord> ListApproved(const ListQuery& query) override;
+    std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) override;
+    std::vector<LevelRecord> ListPending(int limit) override;
+
+    bool AddToCounter(int64_t levelId, LevelCounter counter) override;
+    bool Review(int64_t levelId, bool approved, bool deleted) override;
+    bool Recommend(int64_t levelId) override;
+    void CancelAllRecommendations() override;
+    void RecomputeWinRates() override;
+    void RecomputeLikeRates() override;
+
+private:
+    static constexpr int kReaderConnections = 4;
+    struct Writer;
+    struct Reader;
+    Reader& LockReader(std::unique_lock<std::mutex>& lock);
+
+    std::unique_ptr<Writer> writer_;
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<size_t> nextReader_{0};
+};
+
+}  // namespace vorbel::server

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "server/tests/ServerFixture.h"
+
+namespace vorbel::server {
+namespace {
+
+class ListOrderTest : public ServerFixture {
+protected:
+    // Stored directly, one millisecond apart, so that ids also run oldest to newest.
+    int64_t AddLevel(bool approve = true) {
+        const std::string content = testkit::SampleLevelContent(6, static_cast<uint32_t>(nowMs_.load()));
+        const int64_t id = store_->AddLevel({author_, "Author", content, ++nowMs_});
+        if (approve) store_->Review(id, true, false);
+        return id;
+    }
+
+    void Count(int64_t id, LevelCounter counter, int times) {
+        for (int i = 0; i < times; ++i) store_->AddToCounter(id, counter);
+    }
+
+    int64_t author_ = 0;
+};
+
+TEST_F(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
+    author_ = Login("device-author").playerId;
+    const int64_t l1 = AddLevel(), l2 = AddLevel(), l3 = AddLevel(), l4 = AddLevel();
+    const int64_t pending = AddLevel(false), rejected = AddLevel(false);
+    const int64_t l7 = AddLevel();
+    store_->Review(rejected, false, true);
+    store_->Recommend(l1);
+    // starts / wins / likes / unlikes
+    Count(l1, LevelCounter::Challenge, 15), Count(l1, LevelCounter::Win, 6);
+    Count(l2, LevelCounter::Challenge, 20), Count(l2, LevelCounter::Win, 18),
+        Count(l2, LevelCounter::Like, 1);
+    Count(l3, LevelCounter::Challenge, 25), Count(l3, LevelCounter::Win, 2), Count(l3, LevelCounter::Like, 5);
+    Count(l4, LevelCounter::Challenge, 3), Count(l4, LevelCounter::Like, 3),
+        Count(l4, LevelCounter::Unlike, 1);
+    Count(pending, LevelCounter::Like, 50);
+
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<int64_t> expected;
+    };
+    const Case cases[] = {
+        {"Recommend: recommended, then newest", 1, {l1, l7, l4, l3, l2}},
+        {"LikeSort: most likes", 2, {l3, l4, l2, l7, l1}},
+        {"Newest", 3, {l7, l4, l3, l2, l1}},
+        {"Relax: highest win rate, unplayed last", 4, {l2, l1, l3, l4, l7}},
+        {"MostPlayed: most starts", 5, {l3, l2, l1, l4, l7}},
+        {"MostHard: lowest win rate among 10+ starts", 6, {l3, l1, l2}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ListIds(c.type), c.expected) << c.name;
+
+    std::vector<int64_t> random = ListIds(7);
+    std::sort(random.begin(), random.end());
+    EXPECT_EQ(random, (std::vector<int64_t>{l1, l2, l3, l4, l7}));
+
+    // Recomputing the rates from the counters changes nothing that was kept up to date.
+    EXPECT_EQ(Moderate("/tools/fix_win_rate", testkit::TokenBody("")).errnoValue, 0);
+    EXPECT_EQ(Moderate("/tools/fix_like_rate", testkit::TokenBody("")).errnoValue, 0);
+    for (const Case& c : cases) EXPECT_EQ(ListIds(c.type), c.expected) << "after fix: " << c.name;
+}
+
+TEST_F(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
+    author_ = Login("device-author").playerId;
+    const int64_t lostStart = AddLevel(), normal = AddLevel();
+    Count(lostStart, LevelCounter::Challenge, 10), Count(lostStart, LevelCounter::Win, 12);
+    Count(normal, LevelCounter::Challenge, 10), Count(normal, LevelCounter::Win, 9);
+    EXPECT_EQ(ListIds(4), (std::vector<int64_t>{lostStart, normal}));
+    EXPECT_EQ(ListIds(6), (std::vector<int64_t>{normal, lostStart}));
+}
+
+TEST_F(ListOrderTest, LimitIsCappedAndExcludesApply) {
+    author_ = Login("device-author").playerId;
+    std::vector<int64_t> ids;
+    for (int i = 0; i < kMaxListLimit + 5; ++i) ids.push_back(AddLevel());
+    std::reverse(ids.begin(), ids.end());  // newest first
+
+    EXPECT_EQ(ListIds(3, 1000).size(), static_cast<size_t>(kMaxListLimit));
+    EXPECT_TRUE(ListIds(3, 0).empty());
+    const std::vector<int64_t> excludes(ids.begin(), ids.begin() + 5);
+    const std::vector<int64_t> rest = ListIds(3, 30, excludes);
+    EXPECT_EQ(rest, std::vector<int64_t>(ids.begin() + 5, ids.begin() + 35));
+    for (int type = 1; type <= 7; ++type) {
+        for (int64_t id : ListIds(type, 100, excludes)) {
+            EXPECT_EQ(std::count(excludes.begin(), excludes.end(), id), 0) << "type " << type;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorbel::server

@@ -1,0 +1,108 @@
+#pragma once
+// A level server in this process on a free 127.0.0.1 port, with a database file
+// of its own in the temporary folder and a clock the test sets by hand.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "server/LevelServer.h"
+#include "server/LevelService.h"
+#include "server/SqliteLevelStore.h"
+#include "server/testing/LevelClient.h"
+#include "server/testing/SampleLevels.h"
+
+namespace vorbel::server {
+
+class ServerFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kAppSecret = "test-app-secret";
+    static constexpr const char* kModeratorKey = "test-moderator-key";
+    static constexpr int64_t kStartMs = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
+
+    void SetUp() override {
+        // A file, as in production, so that the reading connections are used.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dbPath_ = ::testing::TempDir() + "vorbel-" + test->test_suite_name() + "-" + test->name() + ".sqlite";
+        RemoveDatabase();
+        store_ = std::make_unique<SqliteLevelStore>(dbPath_);
+        ServicePolicy policy;
+        policy.appSecret = kAppSecret;
+        policy.moderatorKey = kModeratorKey;
+        service_ = std::make_unique<LevelService>(*store_, policy, [this] { return nowMs_.load(); });
+        server_ = std::make_unique<LevelServer>(*service_, HttpLimits{});
+        const int port = server_->Bind("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        serving_ = std::thread([this] { server_->Serve(); });
+        client_ = std::make_unique<testkit::LevelClient>("127.0.0.1", port);
+    }
+
+    void TearDown() override {
+        server_->Stop();
+        if (serving_.joinable()) serving_.join();
+        server_.reset();
+        service_.reset();
+        store_.reset();
+        RemoveDatabase();
+    }
+
+    void RemoveDatabase() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((dbPath_ + suffix).c_str());
+    }
+
+    testkit::Session Login(const std::string& deviceId) {
+        auto session = client_->Login(deviceId, kAppSecret);
+        EXPECT_TRUE(session) << deviceId;
+        return session.value_or(testkit::Session{});
+    }
+
+    int64_t Upload(const testkit::Session& s, const std::string& content,
+                   const std::string& name = "Author") {
+        const testkit::Reply reply =
+            client_->PostSigned("/level_auth/upload", testkit::UploadBody(s, content, name), s.secret);
+        EXPECT_EQ(reply.errnoValue, 0) << reply.body;
+        return reply.json.is_object() ? reply.json["data"].value("_id", int64_t{0}) : 0;
+    }
+
+    testkit::Reply Moderate(const std::string& path, const std::string& body) {
+        return client_->PostModerator(path, body, kModeratorKey);
+    }
+
+    void Approve(int64_t id) {
+        const std::string body =
+            R"({"levelId":)" + std::to_string(id) + R"(,"approved":true,"deleted":false})";
+        EXPECT_EQ(Moderate("/tools/review", body).errnoValue, 0);
+    }
+
+    testkit::Reply List(int type, int limit, const std::vector<int64_t>& excludes = {}) {
+        nlohmann::ordered_json body;
+        body["limit"] = limit;
+        body["type"] = type;
+        body["excludes"] = excludes;
+        return client_->Post("/level/list", body.dump());
+    }
+
+    static std::vector<int64_t> Ids(const testkit::Reply& reply) {
+        std::vector<int64_t> ids;
+        if (!reply.json.is_object() || !reply.json["data"].is_array()) return ids;
+        for (const auto& level : reply.json["data"]) ids.push_back(level.value("_id", int64_t{-1}));
+        return ids;
+    }
+
+    std::vector<int64_t> ListIds(int type, int limit = 30, const std::vector<int64_t>& excludes = {}) {
+        return Ids(List(type, limit, excludes));
+    }
+
+    std::string dbPath_;
+    std::atomic<int64_t> nowMs_{kStartMs};
+    std::unique_ptr<SqliteLevelStore> store_;
+    std::unique_ptr<LevelService> service_;
+    std::unique_ptr<LevelServer> server_;
+    std::unique_ptr<testkit::LevelClient> client_;
+    std::thread serving_;
+};
+
+}  // namespace vorbel::server

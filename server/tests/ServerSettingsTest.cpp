@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "server/ServerSettings.h"
+
+namespace vorbel::server {
+namespace {
+
+class ServerSettingsTest : public ::testing::Test {
+protected:
+    SettingsResult Load(std::vector<std::string> args) {
+        return LoadServerSettings(args, [this](const char* name) -> std::optional<std::string> {
+            auto it = env_.find(name);
+            if (it == env_.end()) return std::nullopt;
+            return it->second;
+        });
+    }
+
+    std::string WriteConfig(const std::string& text) {
+        const std::string path = ::testing::TempDir() + "vorbel-server-settings-test.json";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::map<std::string, std::string> env_;
+};
+
+TEST_F(ServerSettingsTest, CommandLineBeatsEnvironmentBeatsConfigFile) {
+    const std::string config =
+        WriteConfig(R"({"appSecret":"file-secret","moderatorKey":"file-key","port":9000,"db":"file.db"})");
+    env_["VORBEL_APP_SECRET"] = "env-secret";
+    auto result = Load({"--config", config, "--port", "0", "--host", "0.0.0.0"});
+    ASSERT_TRUE(result.settings) << result.message;
+    EXPECT_EQ(result.settings->policy.appSecret, "env-secret");
+    EXPECT_EQ(result.settings->policy.moderatorKey, "file-key");
+    EXPECT_EQ(result.settings->port, 0);
+    EXPECT_EQ(result.settings->host, "0.0.0.0");
+    EXPECT_EQ(result.settings->dbPath, "file.db");
+
+    result = Load({"--config", config, "--app-secret", "cli-secret"});
+    ASSERT_TRUE(result.settings);
+    EXPECT_EQ(result.settings->policy.appSecret, "cli-secret");
+    EXPECT_EQ(result.settings->port, 9000);
+}
+
+TEST_F(ServerSettingsTest, RejectsMissingSecretsAndBadValues) {
+    const std::string joinedForm = "--app-secret=unused";  // only "--flag value" is accepted
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string configText;  // written and passed with --config when not empty
+        const char* error;
+    };
+    const std::vector<std::string> secrets = {"--app-secret", "a", "--moderator-key", "k"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), secrets.begin(), secrets.end());
+        return extra;
+    };
+    const Case cases[] = {
+        {"no app secret", {"--moderator-key", "k"}, "", "no application secret"},
+        {"no moderator key", {"--app-secret", "a"}, "", "no moderator key"},
+        {"empty secret", {"--app-secret", "", "--moderator-key", "k"}, "", "no application secret"},
+        {"port out of range", with({"--port", "70000"}), "", "--port: expected an integer from 0 to 65535"},
+        {"port not a number", with({"--port", "80x"}), "", "--port: expected an integer"},
+        {"unknown option", with({joinedForm}), "", "unknown option --app-secret=unused"},
+        {"missing value", {"--app-secret", "a", "--moderator-key"}, "", "--moderator-key: missing value"},
+        {"config not JSON", secrets, "port: 80", "is not a JSON object"},
+        {"config wrong type", secrets, R"({"port":"80"})", "\"port\" must be an integer"},
+        {"config unknown key", secrets, R"({"moderatorkey":"k"})", "unknown key \"moderatorkey\""},
+        {"config out of range", secrets, R"({"threads":-1})", "--threads: expected"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (!c.configText.empty()) {
+            args.push_back("--config");
+            args.push_back(WriteConfig(c.configText));
+        }
+        const SettingsResult result = Load(args);
+        EXPECT_FALSE(result.settings) << c.name;
+        EXPECT_NE(result.message.find(c.error), std::string::npos) << c.name << ": " << result.message;
+    }
+    EXPECT_FALSE(Load({"--config", "/nonexistent/vorbel.json"}).settings);
+}
+
+}  // namespace
+}  // namespace vorbel::server
