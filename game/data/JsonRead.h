@@ -1,0 +1,24 @@
+#pragma once
+// Strict readers of single JSON values for the profile and the configuration tables.
+// Each returns false (and leaves `out` alone) when the value has another type or does
+// not fit; callers log and keep their default.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorbel::json_read {
+
+bool Int32(const nlohmann::json& v, int32_t& out);
+bool Int64(const nlohmann::json& v, int64_t& out);
+bool Bool(const nlohmann::json& v, bool& out);
+// A finite number that fits a float.
+bool Float(const nlohmann::json& v, float& out);
+bool String(const nlohmann::json& v, std::string& out);
+// A string, or null for none.
+bool OptionalString(const nlohmann::json& v, std::optional<std::string>& out);
+// A map key written as the decimal text of a 32-bit id ("12", "-3").
+std::optional<int32_t> IdKey(std::string_view text);
+
+}  // namespace vorbel::json_read

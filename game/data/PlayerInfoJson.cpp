@@ -1,0 +1,259 @@
+#include "game/data/PlayerInfoJson.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/data/JsonRead.h"
+
+namespace vorbel {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+template <class V>
+ordered_json IdMap(const std::map<int32_t, V>& m) {
+    ordered_json o = ordered_json::object();
+    for (const auto& [id, v] : m) o[std::to_string(id)] = v;
+    return o;
+}
+
+template <class V, class Conv>
+ordered_json ItemMap(const std::map<ItemType, V>& m, Conv conv) {
+    ordered_json o = ordered_json::object();
+    for (const auto& [type, v] : m) {
+        std::string_view name = ItemTypeName(type);
+        if (!name.empty()) o[std::string(name)] = conv(v);
+    }
+    return o;
+}
+
+ordered_json OptString(const std::optional<std::string>& s) {
+    return s ? ordered_json(*s) : ordered_json(nullptr);
+}
+
+void Problem(const std::string& what) {
+    engine::Log::Warning("PlayerInfo: " + what + "; skipped");
+}
+
+// Reads an object member by member; a null or missing object reads as empty.
+template <class Key, class Value>
+void ReadMap(const json& v, const std::string& member, std::map<Key, Value>& out,
+             const std::function<std::optional<Key>(const std::string&)>& key,
+             const std::function<bool(const json&, Value&)>& value) {
+    out.clear();
+    if (v.is_null()) return;
+    if (!v.is_object()) {
+        Problem("\"" + member + "\" is not an object");
+        return;
+    }
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        std::optional<Key> k = key(it.key());
+        Value val{};
+        if (!k) {
+            Problem("\"" + member + "\" has the unknown key \"" + it.key() + "\"");
+        } else if (!value(it.value(), val)) {
+            Problem("\"" + member + "\" entry \"" + it.key() + "\" has a bad value");
+        } else {
+            out[*k] = std::move(val);
+        }
+    }
+}
+
+std::optional<int32_t> IdKeyOf(const std::string& s) {
+    return json_read::IdKey(s);
+}
+std::optional<ItemType> ItemKeyOf(const std::string& s) {
+    return ItemTypeFromName(s);
+}
+std::optional<ABTestType> ABKeyOf(const std::string& s) {
+    return ABTestTypeFromName(s);
+}
+
+template <class V>
+bool ReadIdMapValue(const json& v, std::map<int32_t, V>& out, bool (*read)(const json&, V&)) {
+    if (!v.is_object()) return false;
+    out.clear();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        std::optional<int32_t> k = json_read::IdKey(it.key());
+        V val{};
+        if (k && read(it.value(), val))
+            out[*k] = val;
+        else
+            Problem("an inner map entry \"" + it.key() + "\" has a bad key or value");
+    }
+    return true;
+}
+
+bool ReadBoolIdMap(const json& v, std::map<int32_t, bool>& out) {
+    return ReadIdMapValue(v, out, json_read::Bool);
+}
+bool ReadInt64IdMap(const json& v, std::map<int32_t, int64_t>& out) {
+    return ReadIdMapValue(v, out, json_read::Int64);
+}
+
+using MemberReader = std::function<bool(const json&, PlayerInfo&)>;
+
+std::vector<std::pair<const char*, MemberReader>> MakeReaders() {
+    using namespace json_read;
+    std::vector<std::pair<const char*, MemberReader>> r;
+    auto int32 = [](int32_t PlayerInfo::*f) {
+        return [f](const json& v, PlayerInfo& p) { return Int32(v, p.*f); };
+    };
+    auto int64 = [](int64_t PlayerInfo::*f) {
+        return [f](const json& v, PlayerInfo& p) { return Int64(v, p.*f); };
+    };
+    auto boolean = [](bool PlayerInfo::*f) {
+        return [f](const json& v, PlayerInfo& p) { return Bool(v, p.*f); };
+    };
+    auto optString = [](std::optional<std::string> PlayerInfo::*f) {
+        return [f](const json& v, PlayerInfo& p) { return OptionalString(v, p.*f); };
+    };
+    // Maps read entry by entry; they never reject the whole member.
+    auto boolIdMap = [](std::map<int32_t, bool> PlayerInfo::*f, const char* name) {
+        return [f, name](const json& v, PlayerInfo& p) {
+            ReadMap<int32_t, bool>(v, name, p.*f, IdKeyOf, json_read::Bool);
+            return true;
+        };
+    };
+    auto itemBoolMaps = [](std::map<ItemType, std::map<int32_t, bool>> PlayerInfo::*f, const char* name) {
+        return [f, name](const json& v, PlayerInfo& p) {
+            ReadMap<ItemType, std::map<int32_t, bool>>(v, name, p.*f, ItemKeyOf, ReadBoolIdMap);
+            return true;
+        };
+    };
+    auto itemInt32Map = [](std::map<ItemType, int32_t> PlayerInfo::*f, const char* name) {
+        return [f, name](const json& v, PlayerInfo& p) {
+            ReadMap<ItemType, int32_t>(v, name, p.*f, ItemKeyOf, json_read::Int32);
+            return true;
+        };
+    };
+
+    r.emplace_back("level", [](const json& v, PlayerInfo& p) {
+        int32_t level = 0;
+        // Level ids start at 1; anything lower would index before the first level.
+        if (!Int32(v, level) || level < 1) return false;
+        p.level = level;
+        return true;
+    });
+    r.emplace_back("diamonds", int32(&PlayerInfo::diamonds));
+    r.emplace_back("interstitialAdCount", int32(&PlayerInfo::interstitialAdCount));
+    r.emplace_back("rewardedAdCount", int32(&PlayerInfo::rewardedAdCount));
+    r.emplace_back("createDt", int64(&PlayerInfo::createDt));
+    r.emplace_back("currentKeyCount", int32(&PlayerInfo::currentKeyCount));
+    r.emplace_back("keyCollectedMap", boolIdMap(&PlayerInfo::keyCollectedMap, "keyCollectedMap"));
+    r.emplace_back("itemMap", itemInt32Map(&PlayerInfo::itemMap, "itemMap"));
+    r.emplace_back("randomSkinCount", int32(&PlayerInfo::randomSkinCount));
+    r.emplace_back("randomSkin2Count", int32(&PlayerInfo::randomSkin2Count));
+    r.emplace_back("skinGuided", boolean(&PlayerInfo::skinGuided));
+    r.emplace_back("lastWheelTime", int32(&PlayerInfo::lastWheelTime));
+    r.emplace_back("allSkinMap", itemBoolMaps(&PlayerInfo::allSkinMap, "allSkinMap"));
+    r.emplace_back("skinTimeMap", [](const json& v, PlayerInfo& p) {
+        ReadMap<ItemType, std::map<int32_t, int64_t>>(v, "skinTimeMap", p.skinTimeMap, ItemKeyOf,
+                                                      ReadInt64IdMap);
+        return true;
+    });
+    r.emplace_back("currentSkinMap", itemInt32Map(&PlayerInfo::currentSkinMap, "currentSkinMap"));
+    r.emplace_back("levelCountMap", [](const json& v, PlayerInfo& p) {
+        ReadMap<int32_t, int32_t>(v, "levelCountMap", p.levelCountMap, IdKeyOf, json_read::Int32);
+        return true;
+    });
+    r.emplace_back("clickedSkin", boolean(&PlayerInfo::clickedSkin));
+    r.emplace_back("clickedEggSkin", boolean(&PlayerInfo::clickedEggSkin));
+    r.emplace_back("abTestGroup", [](const json& v, PlayerInfo& p) {
+        ReadMap<ABTestType, std::string>(v, "abTestGroup", p.abTestGroup, ABKeyOf, json_read::String);
+        return true;
+    });
+    r.emplace_back("rated", boolean(&PlayerInfo::rated));
+    r.emplace_back("playerName", optString(&PlayerInfo::playerName));
+    r.emplace_back("playerEmail", optString(&PlayerInfo::playerEmail));
+    r.emplace_back("playerId", int32(&PlayerInfo::playerId));
+    r.emplace_back("token", optString(&PlayerInfo::token));
+    r.emplace_back("fbId", optString(&PlayerInfo::fbId));
+    r.emplace_back("likedMap", boolIdMap(&PlayerInfo::likedMap, "likedMap"));
+    r.emplace_back("playedChallengeList", [](const json& v, PlayerInfo& p) {
+        p.playedChallengeList.clear();
+        if (v.is_null()) return true;
+        if (!v.is_array()) return false;
+        for (const json& e : v) {
+            int32_t id = 0;
+            if (Int32(e, id))
+                p.playedChallengeList.push_back(id);
+            else
+                Problem("\"playedChallengeList\" has an entry that is not a 32-bit id");
+        }
+        return true;
+    });
+    r.emplace_back("clamedBindFBReward", boolean(&PlayerInfo::clamedBindFBReward));
+    r.emplace_back("darkMode", boolean(&PlayerInfo::darkMode));
+    r.emplace_back("itemUseDict", itemBoolMaps(&PlayerInfo::itemUseDict, "itemUseDict"));
+    r.emplace_back("clickedBalloonSkin", boolean(&PlayerInfo::clickedBalloonSkin));
+    r.emplace_back("lastClaimDailyBonusId", int32(&PlayerInfo::lastClaimDailyBonusId));
+    r.emplace_back("lastClaimDailyBonusTime", int64(&PlayerInfo::lastClaimDailyBonusTime));
+    return r;
+}
+
+}  // namespace
+
+std::string WritePlayerInfo(const PlayerInfo& p) {
+    auto same = [](const auto& v) { return ordered_json(v); };
+    ordered_json o = ordered_json::object();
+    o["level"] = p.level;
+    o["diamonds"] = p.diamonds;
+    o["interstitialAdCount"] = p.interstitialAdCount;
+    o["rewardedAdCount"] = p.rewardedAdCount;
+    o["createDt"] = p.createDt;
+    o["currentKeyCount"] = p.currentKeyCount;
+    o["keyCollectedMap"] = IdMap(p.keyCollectedMap);
+    o["itemMap"] = ItemMap(p.itemMap, same);
+    o["randomSkinCount"] = p.randomSkinCount;
+    o["randomSkin2Count"] = p.randomSkin2Count;
+    o["skinGuided"] = p.skinGuided;
+    o["lastWheelTime"] = p.lastWheelTime;
+    o["allSkinMap"] = ItemMap(p.allSkinMap, [](const auto& m) { return IdMap(m); });
+    o["skinTimeMap"] = ItemMap(p.skinTimeMap, [](const auto& m) { return IdMap(m); });
+    o["currentSkinMap"] = ItemMap(p.currentSkinMap, same);
+    o["levelCountMap"] = IdMap(p.levelCountMap);
+    o["clickedSkin"] = p.clickedSkin;
+    o["clickedEggSkin"] = p.clickedEggSkin;
+    ordered_json groups = ordered_json::object();
+    for (const auto& [type, group] : p.abTestGroup) groups[std::string(ABTestTypeName(type))] = group;
+    o["abTestGroup"] = std::move(groups);
+    o["rated"] = p.rated;
+    o["playerName"] = OptString(p.playerName);
+    o["playerEmail"] = OptString(p.playerEmail);
+    o["playerId"] = p.playerId;
+    // `token` belongs here in member order; it lives in the credential store instead.
+    o["fbId"] = OptString(p.fbId);
+    o["likedMap"] = IdMap(p.likedMap);
+    o["playedChallengeList"] = p.playedChallengeList;
+    o["clamedBindFBReward"] = p.clamedBindFBReward;
+    o["darkMode"] = p.darkMode;
+    o["itemUseDict"] = ItemMap(p.itemUseDict, [](const auto& m) { return IdMap(m); });
+    o["clickedBalloonSkin"] = p.clickedBalloonSkin;
+    o["lastClaimDailyBonusId"] = p.lastClaimDailyBonusId;
+    o["lastClaimDailyBonusTime"] = p.lastClaimDailyBonusTime;
+    return o.dump();
+}
+
+std::optional<PlayerInfo> ReadPlayerInfo(std::string_view text, std::string* whyNot) {
+    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        if (whyNot) *whyNot = root.is_discarded() ? "not JSON" : "not a JSON object";
+        return std::nullopt;
+    }
+    static const auto readers = MakeReaders();
+    PlayerInfo p;
+    for (const auto& [name, read] : readers) {
+        auto it = root.find(name);
+        if (it == root.end()) continue;
+        if (!read(*it, p)) Problem(std::string("\"") + name + "\" has the wrong type or is out of range");
+    }
+    return p;
+}
+
+}  // namespace vorbel
