@@ -18,7 +18,9 @@ Fonts& Fonts::Get() {
     return fonts;
 }
 
-Fonts::~Fonts() { Clear(); }
+Fonts::~Fonts() {
+    Clear();
+}
 
 void Fonts::Clear() {
     for (auto& [key, font] : open_) TTF_CloseFont(font);

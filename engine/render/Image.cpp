@@ -9,7 +9,9 @@
 
 namespace engine {
 
-bool Graphic::HitTest(Vec2 local) const { return node()->rect().Contains(local); }
+bool Graphic::HitTest(Vec2 local) const {
+    return node()->rect().Contains(local);
+}
 
 bool Image::SetSprite(const std::string& atlas, const std::string& sprite) {
     atlas_ = atlas;
@@ -33,7 +35,9 @@ void Image::Resolve() {
     sprite_ = spriteName_.empty() ? nullptr : AtlasLibrary::Get().FindSprite(atlas_, spriteName_);
 }
 
-void Image::Awake() { Resolve(); }
+void Image::Awake() {
+    Resolve();
+}
 
 void Image::SetNativeSize() {
     Resolve();
@@ -70,9 +74,12 @@ void Image::Draw(RenderContext& ctx) {
     if (r.width <= 0 || r.height <= 0) return;
     Color c = color * ctx.tint();
     if (c.a <= 0) return;
-    if (imageType == ImageType::Sliced && sprite_ && !sprite_->border.empty()) DrawSliced(ctx, r, c);
-    else if (imageType == ImageType::Filled) DrawFilled(ctx, r, c);
-    else DrawSimple(ctx, r, c);
+    if (imageType == ImageType::Sliced && sprite_ && !sprite_->border.empty())
+        DrawSliced(ctx, r, c);
+    else if (imageType == ImageType::Filled)
+        DrawFilled(ctx, r, c);
+    else
+        DrawSimple(ctx, r, c);
 }
 
 namespace {
@@ -134,8 +141,10 @@ void Image::DrawFilled(RenderContext& ctx, Rect r, Color c) {
         bool horizontal = fillMethod == FillMethod::Horizontal;
         float& from = horizontal ? lo.x : lo.y;
         float& to = horizontal ? hi.x : hi.y;
-        if (fillOrigin == 0) to = amount;
-        else from = 1 - amount;
+        if (fillOrigin == 0)
+            to = amount;
+        else
+            from = 1 - amount;
         ctx.AddQuad(local(lo), local(hi), tex01({lo.x, hi.y}), tex01({hi.x, lo.y}), c);
         ctx.Submit(tex);
         return;

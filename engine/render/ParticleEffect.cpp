@@ -28,9 +28,13 @@ void ParticleEffect::Play() {
     if (rate <= 0 || (duration <= 0 && !loop)) emitting_ = false;
 }
 
-void ParticleEffect::Stop() { emitting_ = false; }
+void ParticleEffect::Stop() {
+    emitting_ = false;
+}
 
-void ParticleEffect::Clear() { particles_.clear(); }
+void ParticleEffect::Clear() {
+    particles_.clear();
+}
 
 void ParticleEffect::Emit(int count) {
     count = std::clamp(count, 0, kMaxParticles - static_cast<int>(particles_.size()));
@@ -85,7 +89,8 @@ void ParticleEffect::Draw(RenderContext& ctx) {
     }
     Vec2 uvTL{0, 0}, uvBR{1, 1};
     if (sprite_ && sprite_->atlas->width() > 0) {
-        float aw = static_cast<float>(sprite_->atlas->width()), ah = static_cast<float>(sprite_->atlas->height());
+        float aw = static_cast<float>(sprite_->atlas->width()),
+              ah = static_cast<float>(sprite_->atlas->height());
         uvTL = {sprite_->x / aw, sprite_->y / ah};
         uvBR = {(sprite_->x + sprite_->w) / aw, (sprite_->y + sprite_->h) / ah};
     }

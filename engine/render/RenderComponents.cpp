@@ -14,20 +14,28 @@ namespace {
 bool ReadImageType(Image& image, const Json& j, TemplateContext&) {
     if (!j.is_string()) return false;
     const std::string s = j.get<std::string>();
-    if (s == "Simple") image.imageType = ImageType::Simple;
-    else if (s == "Sliced") image.imageType = ImageType::Sliced;
-    else if (s == "Filled") image.imageType = ImageType::Filled;
-    else return false;
+    if (s == "Simple")
+        image.imageType = ImageType::Simple;
+    else if (s == "Sliced")
+        image.imageType = ImageType::Sliced;
+    else if (s == "Filled")
+        image.imageType = ImageType::Filled;
+    else
+        return false;
     return true;
 }
 
 bool ReadFillMethod(Image& image, const Json& j, TemplateContext&) {
     if (!j.is_string()) return false;
     const std::string s = j.get<std::string>();
-    if (s == "Horizontal") image.fillMethod = FillMethod::Horizontal;
-    else if (s == "Vertical") image.fillMethod = FillMethod::Vertical;
-    else if (s == "Radial360" || s == "Radial") image.fillMethod = FillMethod::Radial360;
-    else return false;
+    if (s == "Horizontal")
+        image.fillMethod = FillMethod::Horizontal;
+    else if (s == "Vertical")
+        image.fillMethod = FillMethod::Vertical;
+    else if (s == "Radial360" || s == "Radial")
+        image.fillMethod = FillMethod::Radial360;
+    else
+        return false;
     return true;
 }
 

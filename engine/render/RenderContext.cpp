@@ -11,13 +11,17 @@ SDL_Color ToSdl(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-SDL_Renderer* RenderContext::sdl() const { return renderer_.sdl(); }
+SDL_Renderer* RenderContext::sdl() const {
+    return renderer_.sdl();
+}
 
 float RenderContext::pixelScale() const {
     return std::sqrt(std::fabs(transform_.a * transform_.d - transform_.b * transform_.c));
 }
 
-SDL_Texture* RenderContext::AtlasTexture(const SpriteAtlas* atlas) const { return renderer_.AtlasTexture(atlas); }
+SDL_Texture* RenderContext::AtlasTexture(const SpriteAtlas* atlas) const {
+    return renderer_.AtlasTexture(atlas);
+}
 
 int RenderContext::AddVertex(Vec2 local, Color color, Vec2 uv) {
     return AddVertexOutput(transform_.Apply(local), color, uv);

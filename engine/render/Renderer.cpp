@@ -38,7 +38,8 @@ void RenderTexture::Reset() {
 
 // ----------------------------------------------------------------- Renderer
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(std::make_shared<RendererTextures>()), ctx_(*this) {
+Renderer::Renderer(SDL_Renderer* sdl)
+    : sdl_(sdl), textures_(std::make_shared<RendererTextures>()), ctx_(*this) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     UpdateViewport();
 }
@@ -89,7 +90,8 @@ void Renderer::UpdateViewport() {
              viewport_.x + s * (sw * 0.5f - cam.center.x * ppu),
              viewport_.y + s * (sh * 0.5f + cam.center.y * ppu)};
     rootClip_ = {static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
-                 static_cast<float>(viewport_.x + viewport_.w), static_cast<float>(viewport_.y + viewport_.h)};
+                 static_cast<float>(viewport_.x + viewport_.w),
+                 static_cast<float>(viewport_.y + viewport_.h)};
     ctx_.SetWorldToOutput(view_);
 }
 
@@ -115,9 +117,11 @@ void Renderer::RenderFrame() {
 
     SceneManager& scenes = Engine::Get().scenes();
     if (Scene* active = scenes.active())
-        for (size_t i = 0; i < active->roots().size(); ++i) DrawNode(active->roots()[i].get(), rootClip_, Color::White());
+        for (size_t i = 0; i < active->roots().size(); ++i)
+            DrawNode(active->roots()[i].get(), rootClip_, Color::White());
     const Scene& kept = scenes.persistent();
-    for (size_t i = 0; i < kept.roots().size(); ++i) DrawNode(kept.roots()[i].get(), rootClip_, Color::White());
+    for (size_t i = 0; i < kept.roots().size(); ++i)
+        DrawNode(kept.roots()[i].get(), rootClip_, Color::White());
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
@@ -147,8 +151,8 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
         if (auto* st = dynamic_cast<SubtreeTint*>(c)) tint = tint * st->SubtreeColor();
         if (dynamic_cast<RectMask*>(c)) {
             Rect r = node->rect();
-            Vec2 p[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
-                         m.Apply({r.xMax(), r.yMax()})};
+            Vec2 p[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
+                         m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()})};
             Clip box{p[0].x, p[0].y, p[0].x, p[0].y};
             for (const Vec2& q : p) {
                 box.x0 = std::min(box.x0, q.x);

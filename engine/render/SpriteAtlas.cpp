@@ -42,8 +42,12 @@ SpriteAtlas::~SpriteAtlas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int SpriteAtlas::width() const { return surface_ ? surface_->w : 0; }
-int SpriteAtlas::height() const { return surface_ ? surface_->h : 0; }
+int SpriteAtlas::width() const {
+    return surface_ ? surface_->w : 0;
+}
+int SpriteAtlas::height() const {
+    return surface_ ? surface_->h : 0;
+}
 
 const Sprite* SpriteAtlas::Find(const std::string& sprite) const {
     auto it = sprites_.find(sprite);
@@ -119,13 +123,16 @@ const SpriteAtlas* AtlasLibrary::Load(const std::string& name) {
         std::string picturePath = mapFile->substr(0, mapFile->size() - 5) + ".png";
         SDL_Surface* picture = IMG_Load(picturePath.c_str());
         if (!picture) Log::Error("atlas " + name + ": cannot read " + picturePath + ": " + IMG_GetError());
-        if (text && picture) atlas = SpriteAtlas::FromFrameMap(name, *text, picture);
-        else if (picture) SDL_FreeSurface(picture);
+        if (text && picture)
+            atlas = SpriteAtlas::FromFrameMap(name, *text, picture);
+        else if (picture)
+            SDL_FreeSurface(picture);
     } else if (auto pictureFile = Paths::FindAsset(base + ".png")) {
         SDL_Surface* picture = IMG_Load(pictureFile->c_str());
         if (!picture) Log::Error("atlas " + name + ": cannot read " + *pictureFile + ": " + IMG_GetError());
         size_t slash = name.find_last_of('/');
-        atlas = SpriteAtlas::FromPicture(name, slash == std::string::npos ? name : name.substr(slash + 1), picture);
+        atlas = SpriteAtlas::FromPicture(name, slash == std::string::npos ? name : name.substr(slash + 1),
+                                         picture);
     } else {
         Log::Error("no sprite atlas " + name);
     }

@@ -14,16 +14,16 @@ namespace engine {
 
 bool ParseTextAlign(const std::string& name, TextAlign& out) {
     static const std::pair<const char*, TextAlign> kNames[] = {
-        {"TopLeft", TextAlign::TopLeft},       {"Top", TextAlign::Top},
-        {"TopRight", TextAlign::TopRight},     {"Left", TextAlign::Left},
-        {"Center", TextAlign::Center},         {"Right", TextAlign::Right},
-        {"BottomLeft", TextAlign::BottomLeft}, {"Bottom", TextAlign::Bottom},
+        {"TopLeft", TextAlign::TopLeft},         {"Top", TextAlign::Top},
+        {"TopRight", TextAlign::TopRight},       {"Left", TextAlign::Left},
+        {"Center", TextAlign::Center},           {"Right", TextAlign::Right},
+        {"BottomLeft", TextAlign::BottomLeft},   {"Bottom", TextAlign::Bottom},
         {"BottomRight", TextAlign::BottomRight}, {"UpperLeft", TextAlign::TopLeft},
-        {"UpperCenter", TextAlign::Top},       {"TopCenter", TextAlign::Top},
-        {"UpperRight", TextAlign::TopRight},   {"MiddleLeft", TextAlign::Left},
-        {"MiddleCenter", TextAlign::Center},   {"Middle", TextAlign::Center},
-        {"MiddleRight", TextAlign::Right},     {"LowerLeft", TextAlign::BottomLeft},
-        {"LowerCenter", TextAlign::Bottom},    {"BottomCenter", TextAlign::Bottom},
+        {"UpperCenter", TextAlign::Top},         {"TopCenter", TextAlign::Top},
+        {"UpperRight", TextAlign::TopRight},     {"MiddleLeft", TextAlign::Left},
+        {"MiddleCenter", TextAlign::Center},     {"Middle", TextAlign::Center},
+        {"MiddleRight", TextAlign::Right},       {"LowerLeft", TextAlign::BottomLeft},
+        {"LowerCenter", TextAlign::Bottom},      {"BottomCenter", TextAlign::Bottom},
         {"LowerRight", TextAlign::BottomRight},
     };
     for (const auto& [n, a] : kNames)
@@ -37,12 +37,18 @@ bool ParseTextAlign(const std::string& name, TextAlign& out) {
 namespace {
 
 // Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an alignment.
-int Column(TextAlign a) { return static_cast<int>(a) % 3; }
-int Row(TextAlign a) { return static_cast<int>(a) / 3; }
+int Column(TextAlign a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAlign a) {
+    return static_cast<int>(a) / 3;
+}
 
 // Tolerance before a changed drawn size is rasterised again: enough to ride out a
 // dialog's pop-in without a new texture every frame, small enough to stay crisp.
-bool CloseEnough(int have, float want) { return have > 0 && want <= have * 1.12f && want >= have * 0.6f; }
+bool CloseEnough(int have, float want) {
+    return have > 0 && want <= have * 1.12f && want >= have * 0.6f;
+}
 
 }  // namespace
 
@@ -62,8 +68,9 @@ Vec2 Text::PreferredSize() const {
     if (!font) return {};
     int w = 0, h = 0;
     if (wrap && node()->rect().width > 0) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255},
-                                                        static_cast<Uint32>(std::max(1.0f, node()->rect().width)));
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255},
+                                           static_cast<Uint32>(std::max(1.0f, node()->rect().width)));
         if (!s) return {};
         w = s->w;
         h = s->h;
@@ -85,9 +92,11 @@ bool Text::Rasterise(RenderContext& ctx, int pixelSize, float wrapLocal) {
     texture_.Reset();
     TTF_Font* font = Fonts::Get().Font(bold, pixelSize);
     if (!font) return false;
-    static constexpr int kLineAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+    static constexpr int kLineAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                          TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(font, kLineAlign[Column(align)]);
-    Uint32 wrapPixels = wrapLocal > 0 ? static_cast<Uint32>(std::max(1.0f, wrapLocal * pixelSize / fontSize)) : 0;
+    Uint32 wrapPixels =
+        wrapLocal > 0 ? static_cast<Uint32>(std::max(1.0f, wrapLocal * pixelSize / fontSize)) : 0;
     // Wrapped rendering with a length of 0 still breaks lines at "\n".
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255}, wrapPixels);
     if (!s) return false;

@@ -8,7 +8,9 @@
 using namespace engine;
 
 namespace {
-SDL_Surface* Picture(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); }
+SDL_Surface* Picture(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
 }  // namespace
 
 TEST(AtlasTest, FrameMapKeepsGoodFramesAndDropsDamagedOnes) {

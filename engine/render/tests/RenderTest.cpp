@@ -22,7 +22,7 @@ TEST_F(RenderTest, PlainAndTintedSpriteImagesFillTheirRectangle) {
     Render();
     EXPECT_TRUE(Near(At({-200, 0}), kRed));
     EXPECT_TRUE(Near(At({-260, 0}), Color::Black()));  // outside the 100 x 100 box
-    EXPECT_TRUE(Near(At({150, 0}), kRed));              // the sprite's left half, stretched
+    EXPECT_TRUE(Near(At({150, 0}), kRed));             // the sprite's left half, stretched
     EXPECT_TRUE(Near(At({250, 0}), kGreen));
 
     split->color = {0.5f, 0.5f, 0.5f, 1};

@@ -1,0 +1,18 @@
+#pragma once
+// A clickable control. onClick runs its handlers when a press is released over the same
+// button while it is interactable. The button plays no sound: its handlers do.
+#include "engine/scene/Template.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable {
+public:
+    Signal onClick;
+
+    // Runs onClick as a tap would (keyboard, tests); nothing when not interactable.
+    void Click();
+    void OnPointerClick(const PointerEvent& e) override;
+};
+
+}  // namespace engine

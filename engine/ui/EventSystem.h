@@ -1,0 +1,69 @@
+#pragma once
+// Routes this frame's touches (engine::Input, screen pixels) to the topmost raycast
+// target under each finger, tracks presses, clicks and drags per finger, holds the
+// keyboard focus, and answers Input::overControlTest. One lives on a kept node
+// ("EventSystem"); Ensure() makes it when missing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine {
+
+class Graphic;
+class Node;
+
+class EventSystem : public Component {
+public:
+    // Screen pixels a finger must travel before a press turns into a drag.
+    float dragThreshold = 10;
+
+    static EventSystem* current();
+    // The live event system, made on a kept node when there is none.
+    static EventSystem& Ensure();
+
+    // The topmost raycast target under the screen point (null over nothing).
+    Graphic* Raycast(Vec2 screen) const;
+    // True when the topmost target under the point belongs to a control.
+    bool IsOverControl(Vec2 screen) const;
+
+    // Keyboard focus: text input and keys go to the focused target.
+    void SetFocus(Component* target);
+    Component* focused() const { return focused_.get(); }
+    void TextInput(const std::string& utf8);
+    void Key(UiKey key);
+    // Set by the window host: switches the platform's text input on and off.
+    static std::function<void(bool on)>& textInputHook();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update(float dt) override;
+
+private:
+    struct Finger {
+        int id;
+        Ref<Component> press;
+        Ref<Component> drag;
+        Vec2 pressPosition;
+        bool dragging = false;
+        bool eligibleForClick = true;
+        bool done = false;
+    };
+    Finger* FindFinger(int id);
+    void Began(const PointerEvent& e);
+    void Moved(Finger& f, const PointerEvent& e);
+    void Ended(Finger& f, const PointerEvent& e, bool canceled);
+
+    std::vector<Finger> fingers_;
+    Ref<Component> focused_;
+};
+
+// The first live component on the node or its ancestors that takes presses (or drags).
+Component* FindPressTarget(Node* node);
+Component* FindDragTarget(Node* node);
+
+}  // namespace engine
