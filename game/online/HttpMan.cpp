@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/data/ConfigMan.h"
+#include "game/data/PlayerMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
 
@@ -21,18 +23,27 @@ void LogResult(const char* prefix, bool transportOk) {
 }  // namespace
 
 bool HttpMan::IsBindFB() const {
-    return player_.hasPlayerName && player_.hasPlayerName();
+    return player_.hasPlayerName ? player_.hasPlayerName() : PlayerMan::Instance().HasPlayerName();
 }
 
-void HttpMan::SetServerType(int serverType) {
-    serverType_ = serverType;
-    endpoint_.reset();
+const ServerHttpConfig& HttpMan::Endpoint() {
+    // An empty entry gives an address that is not http(s): every request then fails cleanly.
+    return endpoint_ ? *endpoint_ : ConfigMan::Instance().GetServerHttpConfig();
 }
 
-const ServiceEndpoint& HttpMan::Endpoint() {
-    // A missing resource leaves an empty address: every request then fails cleanly.
-    if (!endpoint_) endpoint_ = ReadServiceEndpoint(serverType_).value_or(ServiceEndpoint{});
-    return *endpoint_;
+std::string HttpMan::DeviceId() {
+    // The id the device was given once (Utils.GetDeviceId keeps it under this key).
+    return player_.deviceId ? player_.deviceId() : engine::KeyValueStore::Default().GetString("deviceId");
+}
+
+std::string HttpMan::PlayerName() {
+    return player_.playerName ? player_.playerName() : PlayerMan::Instance().GetPlayerName();
+}
+
+std::vector<int32_t> HttpMan::PlayedChallengeList() {
+    if (player_.playedChallengeList) return player_.playedChallengeList();
+    const auto& profile = PlayerMan::Instance().player;
+    return profile ? profile->playedChallengeList : std::vector<int32_t>{};
 }
 
 std::string HttpMan::Url(ProtocolName name) {
@@ -103,7 +114,7 @@ void HttpMan::PostForMessage(ProtocolName name, const std::string& body, bool si
 void HttpMan::Login(const std::string& facebookToken, ResultAction callback) {
     protocol::LoginParam param;
     param.facebookToken = facebookToken;
-    param.deviceId = player_.deviceId ? player_.deviceId() : std::string();
+    param.deviceId = DeviceId();
     param.checksum = LoginChecksum(param.deviceId, Endpoint().secret);
     const std::string body = protocol::ToJson(param);
     std::weak_ptr<Session> session = session_;
@@ -119,7 +130,11 @@ void HttpMan::Login(const std::string& facebookToken, ResultAction callback) {
                      live->token = result->data->token;
                      live->secret = result->data->secret;
                  }
-                 if (updatePlayerId) updatePlayerId(result->data->playerId);
+                 if (updatePlayerId) {
+                     updatePlayerId(result->data->playerId);
+                 } else {
+                     PlayerMan::Instance().UpdatePlayerId(result->data->playerId);
+                 }
              }
              if (callback) callback(good);
          });
@@ -129,7 +144,7 @@ void HttpMan::UploadLevel(const std::string& content, ResultAction callback) {
     protocol::UploadLevel record;
     record.token = session_->token;
     record.content = content;
-    record.playerName = player_.playerName ? player_.playerName() : std::string();
+    record.playerName = PlayerName();
     PostForResult(ProtocolName::UPLOAD_LEVEL, protocol::ToJson(record), true, false,
                   "upload level result:", std::move(callback));
 }
@@ -138,7 +153,7 @@ void HttpMan::EditLevel(const std::string& content, int32_t id, ResultAction cal
     protocol::EditLevel record;
     record.token = session_->token;
     record.content = content;
-    record.playerName = player_.playerName ? player_.playerName() : std::string();
+    record.playerName = PlayerName();
     record.id = id;
     PostForResult(ProtocolName::EDIT_LEVEL, protocol::ToJson(record), true, false,
                   "edit level result:", std::move(callback));
@@ -153,7 +168,7 @@ void HttpMan::FetchLevels(LevelType type, int32_t limit, LevelsAction resultActi
     protocol::FetchLevel record;
     record.limit = limit;
     record.type = static_cast<int32_t>(type);
-    if (player_.playedChallengeList) record.excludes = player_.playedChallengeList();
+    record.excludes = PlayedChallengeList();
     PostForLevels(ProtocolName::FETCH_LEVELS, protocol::ToJson(record), false, false,
                   "fetch level result:", std::move(resultAction));
 }

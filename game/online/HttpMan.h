@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/data/ConfigRecords.h"
 #include "game/online/LevelServiceProtocol.h"
 #include "game/online/ServerLevelConfig.h"
-#include "game/online/ServiceEndpoint.h"
 #include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
@@ -23,8 +23,8 @@ public:
         std::function<void(bool ok, const std::optional<std::vector<ServerLevelConfig>>& levels)>;
     using MessageAction = std::function<void(bool ok, const std::string& errmsg)>;
 
-    // What the client needs from the player profile and the device; the game binds
-    // these to PlayerMan and Utils at start-up. Unset ones give "", [] and no-op.
+    // What the client needs from the player profile and the device. Unset entries
+    // use PlayerMan, and the device id stored under "deviceId"; tests set their own.
     struct PlayerLink {
         std::function<std::string()> deviceId;    // Utils.GetDeviceId
         std::function<std::string()> playerName;  // PlayerMan.GetPlayerName
@@ -55,10 +55,8 @@ public:
     void CancelRecommend();
 
     void SetPlayerLink(PlayerLink link) { player_ = std::move(link); }
-    // Replaces the endpoint read from "Config/ServerConfigs" (tests, tools).
-    void SetServiceEndpoint(ServiceEndpoint endpoint) { endpoint_ = std::move(endpoint); }
-    // Which entry of "Config/ServerConfigs" is used: Release 0 (shipped), Debug 1, Local 2, LocalProd 3.
-    void SetServerType(int serverType);
+    // Replaces ConfigMan's entry of "Config/ServerConfigs" (tests, tools).
+    void SetServiceEndpoint(ServerHttpConfig endpoint) { endpoint_ = std::move(endpoint); }
     // The moderator key; by default $VORBEL_MODERATOR_KEY, else "moderatorKey" of the
     // credential store. Empty: moderation calls go without it (and are refused).
     void SetModeratorKey(std::string key) { moderatorKey_ = std::move(key); }
@@ -69,7 +67,10 @@ private:
         std::string secret;
     };
 
-    const ServiceEndpoint& Endpoint();
+    const ServerHttpConfig& Endpoint();
+    std::string DeviceId();
+    std::string PlayerName();
+    std::vector<int32_t> PlayedChallengeList();
     std::string Url(ProtocolName name);
     const std::string& ModeratorKey();
     void Post(const std::string& url, const std::string& body, bool moderated,
@@ -84,8 +85,7 @@ private:
     // Shared with the completions of requests in flight, which may outlive this manager.
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     PlayerLink player_;
-    int serverType_ = 0;
-    std::optional<ServiceEndpoint> endpoint_;
+    std::optional<ServerHttpConfig> endpoint_;
     std::optional<std::string> moderatorKey_;
 };
 

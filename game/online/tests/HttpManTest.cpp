@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "engine/core/Digest.h"
+#include "game/data/AppConstant.h"
+#include "game/data/ConfigMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
 #include "game/online/tests/OnlineTestSupport.h"
@@ -234,6 +236,26 @@ TEST_F(HttpManTest, SilentServerGivesTheTimeoutFailures) {
     EXPECT_EQ(*levels, std::make_pair(false, false));
     EXPECT_EQ(*review, std::make_pair(false, std::string("network error!")));
     EXPECT_FALSE(man().IsLogined());
+}
+
+TEST_F(HttpManTest, WithoutAnOverrideTheServerTypeChoosesTheConfiguredEntry) {
+    const std::string address = service_.Address();
+    const size_t colon = address.rfind(':');
+    auto& servers = ConfigMan::Instance().serverConfig;
+    servers.release = {"http://127.0.0.1", "1", "release-secret"};
+    servers.debug = {address.substr(0, colon), address.substr(colon + 1), "debug-secret"};
+    engine::Node::DestroyImmediate(HttpMan::Instance().node());  // a fresh client, no override
+    HttpMan::PlayerLink link;
+    link.deviceId = [] { return std::string("d"); };
+    man().SetPlayerLink(link);
+    const ServerType saved = AppConstant::ServerType;
+    AppConstant::ServerType = ServerType::Debug;
+    std::optional<bool> ok;
+    man().Login("", [&](bool r) { ok = r; });
+    Await(ok);
+    AppConstant::ServerType = saved;
+    EXPECT_EQ(service_.last().path, "/session/login");
+    EXPECT_NE(service_.last().body.find(engine::Sha1Hex("ddebug-secret")), std::string::npos);
 }
 
 TEST_F(HttpManTest, AddressWithQueryGetsAmpersandChecksum) {
