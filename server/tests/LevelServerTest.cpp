@@ -188,7 +188,11 @@ TEST_F(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey)
     ASSERT_EQ(Ids(listed), std::vector<int64_t>{aliceLevel});
     EXPECT_EQ(listed.json["data"][0]["content"], content);
 
-    // Sessions expire.
+    // A player keeps only the newest sessions, and sessions expire.
+    const testkit::Session first = Login("device-carol");
+    for (int i = 0; i < 8; ++i) Login("device-carol");
+    EXPECT_EQ(client_->PostSigned("/level_auth/my_list", TokenBody(first.token), first.secret).errnoValue,
+              static_cast<int>(Errno::NotLoggedIn));
     nowMs_ += int64_t{31} * 24 * 3600 * 1000;
     EXPECT_EQ(client_->PostSigned("/level_auth/upload", upload, alice.secret).errnoValue,
               static_cast<int>(Errno::NotLoggedIn));
