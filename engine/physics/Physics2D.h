@@ -9,11 +9,21 @@
 // Bodies follow their nodes: static and kinematic bodies are moved to their node's
 // world pose every step (kinematic ones with the velocity that gets them there, so they
 // push what they meet); dynamic bodies move their nodes, and a dynamic body whose node
-// was moved by code is put where the node now is. A collider without a rigid body of
-// its own (on its node or an ancestor) gets an implicit static body.
+// was moved by code is put where the node now is. A kinematic body whose node stays put
+// moves by its own velocity and moves its node, as a dynamic one does. A collider
+// without a rigid body of its own (on its node or an ancestor) gets an implicit static
+// body.
 //
 // Messages (OnCollisionEnter2D/Exit2D, OnTriggerEnter2D/Stay2D/Exit2D) are delivered
-// after each step to the components of both nodes, never from inside the solver.
+// after each step to the live components of the collider's node and of its rigid body's
+// node, never from inside the solver. They are per pair of colliders (a polygon made of
+// several convex pieces is one collider); Stay comes every step after the Enter step
+// while the pair overlaps. A collider that is disabled while touching gets its Exit
+// after the next step; a destroyed collider's pairs end without messages. Triggers
+// between two bodies that are not dynamic (a kinematic body and a static or kinematic
+// one) are found by an overlap test after each step.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -23,16 +33,20 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2Shape;
 
 namespace engine {
 
 class Collider2D;
 class PhysicsWorld;
+class ContactTracker;
 
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 
 class Rigidbody2D : public Component {
 public:
+    ~Rigidbody2D() override;
+
     // Template fields: "bodyType" ("Dynamic"/"Kinematic"/"Static"), "gravityScale", "mass",
     // "linearDrag", "angularDrag", "freezeRotation", "continuous", "simulated".
     BodyType bodyType() const { return bodyType_; }
@@ -40,20 +54,24 @@ public:
     float gravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
     Vec2 velocity() const;
+    // Non-finite values are ignored.
     void SetVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degreesPerSecond);
-    // A force for the coming step (acceleration = force / mass).
+    // A force for the coming step (acceleration = force / mass); call it every step for
+    // a continuous force. Ignored while the body is not in the world.
     void AddForce(Vec2 force);
     float mass() const;
+    // Total mass; the colliders' densities only shape its distribution (inertia).
     void SetMass(float mass);
     bool continuous() const { return continuous_; }
+    // Continuous collision against every body (static and kinematic ones always get it).
     void SetContinuous(bool on);
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool on);
-    float linearDrag = 0;
+    float linearDrag = 0;  // applied every step
     float angularDrag = 0.05f;
 
     b2Body* body() const { return body_; }
@@ -64,6 +82,8 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider2D;
+    void UpdateMass();
+    void ReleaseBody();
     BodyType bodyType_ = BodyType::Dynamic;
     float gravityScale_ = 1;
     float mass_ = 1;
@@ -71,10 +91,19 @@ private:
     bool simulated_ = true;
     bool freezeRotation_ = false;
     b2Body* body_ = nullptr;
+    std::vector<Collider2D*> colliders_;  // colliders whose fixtures are on body_
+    // Velocity kept while the body is out of the world.
     Vec2 pendingVelocity_{};
-    bool hasPendingVelocity_ = false;
+    float pendingAngularVelocity_ = 0;
+    // The node's world pose as read back after the last write (or sync), to tell code moves.
     Vec2 lastWrittenPos_{};
     float lastWrittenRot_ = 0;
+    // Kinematic body driven to its node during the current step; its own velocity is restored after.
+    bool following_ = false;
+    Vec2 followPos_{};
+    float followAngle_ = 0;  // radians
+    Vec2 ownVelocity_{};
+    float ownAngularVelocity_ = 0;
 };
 
 struct ContactPoint2D {
@@ -86,8 +115,9 @@ struct Collision2D {
     Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // this side's collider
     Rigidbody2D* rigidbody = nullptr;     // the other body, if it has one
+    // This side's velocity minus the other side's, at the first contact point.
     Vec2 relativeVelocity;
-    int contactCount = 0;
+    int contactCount = 0;  // 0 in Exit messages
     ContactPoint2D contacts[2];
     const ContactPoint2D& GetContact(int i) const { return contacts[i]; }
     Node* node() const;  // the other collider's node
@@ -95,7 +125,10 @@ struct Collision2D {
 
 class Collider2D : public Component {
 public:
+    ~Collider2D() override;
+
     // Template fields: "isTrigger", "offset", "friction", "bounciness", "density".
+    // Changes take effect at the next Refresh.
     bool isTrigger = false;
     Vec2 offset{};
     float friction = 0.4f;
@@ -103,7 +136,9 @@ public:
     float density = 1;
 
     Rigidbody2D* attachedRigidbody() const { return body_; }
-    // Rebuilds the shape after its size, offset or the node's scale changed.
+    // Rebuilds the shape after its size, offset or the node's scale changed (a change of
+    // the node's world scale, or of its layout size for an auto-sized box, is also
+    // picked up at the next step).
     void Refresh();
     // Whether a world point lies inside the shape.
     bool OverlapPoint(Vec2 world) const;
@@ -113,18 +148,33 @@ public:
 
 protected:
     friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    friend class ContactTracker;
     // Appends the shape in the body's local frame (world units) to the fixture list.
     virtual void CreateFixtures(b2Body* body, const Affine& toBody) = 0;
+    // Whether the shape no longer matches the node (checked every step).
+    virtual bool ShapeOutdated() const;
+    // Adds one fixture with this collider's material; the shape must be valid.
+    void AddFixture(b2Body* body, const b2Shape& shape);
     void DestroyFixtures();
+    // Puts the fixtures on the nearest live rigid body, or on an implicit static body.
+    void Attach();
+    void Detach();
+    Rigidbody2D* FindBody() const;
     std::vector<b2Fixture*> fixtures_;
     Rigidbody2D* body_ = nullptr;     // explicit body (own node or an ancestor)
     b2Body* implicitBody_ = nullptr;  // static body for colliders without a rigid body
+    std::uint32_t serial_ = 0;        // creation order: orders contact pairs deterministically
+    Vec2 builtScale_{};
+    Vec2 lastPos_{};  // implicit body: node pose at the last sync
+    float lastRot_ = 0;
 };
 
 class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
-    // When true the box takes its node's layout size ("autoSize" in templates).
+    // When true the box takes its node's layout size ("autoSize" in templates) and is
+    // centred on the node's rectangle (plus offset).
     bool autoSize = false;
     void SetSize(Vec2 s) {
         size = s;
@@ -133,19 +183,25 @@ public:
 
 protected:
     void CreateFixtures(b2Body* body, const Affine& toBody) override;
+    bool ShapeOutdated() const override;
+
+private:
+    Vec2 builtSize_{};
 };
 
 class CircleCollider2D : public Collider2D {
 public:
-    float radius = 0.5f;
+    float radius = 0.5f;  // scaled by the larger of the node's world scales
 
 protected:
     void CreateFixtures(b2Body* body, const Affine& toBody) override;
 };
 
-// Points in the node's units; a concave outline is split into convex pieces.
+// Points in the node's units; a concave outline (either winding, not self-crossing) is
+// split into convex pieces.
 class PolygonCollider2D : public Collider2D {
 public:
+    static constexpr size_t kMaxPoints = 256;
     std::vector<Vec2> points;
 
 protected:
@@ -158,14 +214,31 @@ public:
     Vec2 gravity() const { return gravity_; }
     void SetGravity(Vec2 g);
     void FixedStep(float dt) override;
+    // The Box2D world; it is replaced whenever its last body goes, so do not keep it.
     b2World& world() { return *world_; }
     int velocityIterations = 8;
     int positionIterations = 3;
 
 private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
     PhysicsWorld();
+    ~PhysicsWorld() override;
+    void CreateWorld();
+    b2Body* CreateBody(int b2Type, Vec2 position, float angleRad, std::uintptr_t owner);
+    void DestroyBody(b2Body* body);
+    void SyncBeforeStep(float dt);
+    void WriteBackAfterStep();
+    void RebuildOutdatedShapes();
+
     b2World* world_ = nullptr;
+    std::unique_ptr<ContactTracker> contacts_;
     Vec2 gravity_{0, -9.81f};
+    std::vector<Rigidbody2D*> bodies_;    // live rigid bodies, in order of enabling
+    std::vector<Collider2D*> colliders_;  // live colliders, in order of enabling
+    std::vector<Collider2D*> implicit_;   // colliders on an implicit static body
+    std::vector<Collider2D*> scratch_;    // reused list of colliders to rebuild
+    std::uint32_t nextSerial_ = 1;
 };
 
 // Registers the physics component types for templates.

@@ -1,0 +1,223 @@
+#include "engine/physics/ContactTracker.h"
+
+#include "engine/physics/PhysicsMath.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+Vec2 VelocityOf(const Collider2D& c) {
+    const Rigidbody2D* rb = c.attachedRigidbody();
+    return rb ? rb->velocity() : Vec2{};
+}
+
+}  // namespace
+
+std::uint64_t ContactTracker::Key(const Collider2D* a, const Collider2D* b) {
+    return (static_cast<std::uint64_t>(a->serial_) << 32) | b->serial_;
+}
+
+ContactTracker::Pair& ContactTracker::Touch(Collider2D* a, Collider2D* b) {
+    if (b->serial_ < a->serial_) std::swap(a, b);
+    auto [it, inserted] = pairs_.try_emplace(Key(a, b));
+    if (inserted) {
+        it->second.a = a;
+        it->second.b = b;
+    }
+    return it->second;
+}
+
+void ContactTracker::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (!ca || !cb || ca == cb) return;
+    Pair& p = Touch(ca, cb);
+    ++p.count;
+    if (p.count > 1 || p.delivered || p.began) return;
+    p.began = true;
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    if (p.trigger) return;
+
+    // The first contact as pair.a sees it. Box2D's normal points from fixture A to B.
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    int count = contact->GetManifold()->pointCount;
+    bool aIsFixtureA = p.a.get() == ca;
+    Vec2 normal = ToVec(wm.normal);
+    p.sideA.normal = aIsFixtureA ? -normal : normal;
+    p.sideA.pointCount = count < 2 ? count : 2;
+    b2Vec2 first = count > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+    p.sideA.point = ToVec(first);
+    if (count > 1) p.sideA.secondPoint = ToVec(wm.points[1]);
+    b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(first);
+    b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(first);
+    Vec2 rel = ToVec(va - vb);
+    p.sideA.relativeVelocity = aIsFixtureA ? rel : -rel;
+}
+
+void ContactTracker::EndContact(b2Contact* contact) {
+    Collider2D* ca = ColliderOf(contact->GetFixtureA());
+    Collider2D* cb = ColliderOf(contact->GetFixtureB());
+    if (!ca || !cb || ca == cb) return;
+    auto it = pairs_.find(cb->serial_ < ca->serial_ ? Key(cb, ca) : Key(ca, cb));
+    if (it != pairs_.end() && it->second.count > 0) --it->second.count;
+}
+
+namespace {
+
+// Collects fixtures that may overlap a kinematic body's fixture.
+class OverlapQuery : public b2QueryCallback {
+public:
+    explicit OverlapQuery(std::vector<b2Fixture*>& out) : out_(out) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        out_.push_back(fixture);
+        return true;
+    }
+
+private:
+    std::vector<b2Fixture*>& out_;
+};
+
+}  // namespace
+
+void ContactTracker::DetectStillTriggers(b2World& world) {
+    // Box2D only pairs bodies when one is dynamic; triggers still fire between a
+    // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            stillTriggers_.clear();
+            OverlapQuery query(stillTriggers_);
+            world.QueryAABB(&query, f->GetAABB(0));
+            for (b2Fixture* g : stillTriggers_) {
+                b2Body* other = g->GetBody();
+                if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
+                if (!f->IsSensor() && !g->IsSensor()) continue;
+                Collider2D* cf = ColliderOf(f);
+                Collider2D* cg = ColliderOf(g);
+                if (!cf || !cg || cf == cg) continue;
+                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                   other->GetTransform()))
+                    continue;
+                Pair& p = Touch(cf, cg);
+                p.overlapTest = true;
+                p.trigger = true;
+            }
+        }
+    }
+}
+
+void ContactTracker::Queue(Kind kind, const Pair& pair, bool toA) {
+    Message& m = messages_.emplace_back();
+    m.kind = kind;
+    m.self = toA ? pair.a : pair.b;
+    m.other = toA ? pair.b : pair.a;
+    if (kind != Kind::CollisionEnter && kind != Kind::CollisionExit) return;
+    Collider2D* self = m.self.get();
+    Collider2D* other = m.other.get();
+    Collision2D& c = m.collision;
+    c.collider = other;
+    c.otherCollider = self;
+    c.rigidbody = other->attachedRigidbody();
+    if (kind == Kind::CollisionExit) {
+        c.relativeVelocity = VelocityOf(*self) - VelocityOf(*other);
+        return;
+    }
+    float sign = toA ? 1.0f : -1.0f;
+    c.relativeVelocity = pair.sideA.relativeVelocity * sign;
+    c.contactCount = pair.sideA.pointCount;
+    c.contacts[0] = {pair.sideA.point, pair.sideA.normal * sign};
+    c.contacts[1] = {pair.sideA.secondPoint, pair.sideA.normal * sign};
+}
+
+void ContactTracker::Deliver() {
+    messages_.clear();
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        if (!p.a.get() || !p.b.get()) {
+            it = pairs_.erase(it);
+            continue;
+        }
+        bool touching = p.count > 0 || p.overlapTest;
+        Kind enter = p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter;
+        Kind exit = p.trigger ? Kind::TriggerExit : Kind::CollisionExit;
+        if (!p.delivered && (touching || p.began)) {
+            Queue(enter, p, true);
+            Queue(enter, p, false);
+            p.delivered = true;
+        } else if (p.delivered && touching && p.trigger) {
+            Queue(Kind::TriggerStay, p, true);
+            Queue(Kind::TriggerStay, p, false);
+        }
+        if (p.delivered && !touching) {
+            Queue(exit, p, true);
+            Queue(exit, p, false);
+            p.delivered = false;
+        }
+        p.began = false;
+        p.overlapTest = false;
+        if (!p.delivered && p.count == 0)
+            it = pairs_.erase(it);
+        else
+            ++it;
+    }
+    for (const Message& m : messages_) Send(m);
+}
+
+namespace {
+
+void SendTo(Node* receiver, const Ref<Collider2D>& self, const Ref<Collider2D>& other, auto&& call) {
+    // Handlers may destroy the receiver, either collider or add components: re-check each time.
+    Ref<Node> node(receiver);
+    for (size_t i = 0;; ++i) {
+        Node* n = node.get();
+        if (!n || !self.get() || !other.get() || i >= n->components().size()) return;
+        Component* c = n->components()[i].get();
+        if (c->isActiveAndEnabled()) call(*c);
+    }
+}
+
+}  // namespace
+
+void ContactTracker::Send(const Message& m) {
+    Collider2D* self = m.self.get();
+    if (!self || !m.other.get()) return;
+    Node* own = self->node();
+    Ref<Node> bodyNode;
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->node() != own) bodyNode = rb->node();
+    auto call = [&m](Component& c) {
+        Collider2D& other = *m.other.get();
+        switch (m.kind) {
+            case Kind::CollisionEnter:
+            case Kind::CollisionExit: {
+                Collision2D collision = m.collision;
+                collision.rigidbody = other.attachedRigidbody();
+                if (m.kind == Kind::CollisionEnter)
+                    c.OnCollisionEnter2D(collision);
+                else
+                    c.OnCollisionExit2D(collision);
+                break;
+            }
+            case Kind::TriggerEnter:
+                c.OnTriggerEnter2D(other);
+                break;
+            case Kind::TriggerStay:
+                c.OnTriggerStay2D(other);
+                break;
+            case Kind::TriggerExit:
+                c.OnTriggerExit2D(other);
+                break;
+        }
+    };
+    SendTo(own, m.self, m.other, call);
+    if (Node* n = bodyNode.get()) SendTo(n, m.self, m.other, call);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Turns Box2D's fixture contacts into collider-pair messages. Box2D reports begin and end
+// per fixture pair from inside the step; the tracker counts them per collider pair and,
+// after the step, sends Enter/Stay/Exit by comparing the pair's state with what was last
+// delivered. A pair that begins and ends within one step still gets its Enter and Exit.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class ContactTracker : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // Finds trigger overlaps that Box2D does not report (neither body dynamic).
+    void DetectStillTriggers(b2World& world);
+    // Sends this step's messages. Handlers may destroy anything.
+    void Deliver();
+
+private:
+    struct Side {
+        Vec2 point;
+        Vec2 normal;
+        Vec2 secondPoint;
+        Vec2 relativeVelocity;
+        int pointCount = 0;
+    };
+    struct Pair {
+        Ref<Collider2D> a, b;      // a has the smaller serial
+        int count = 0;             // touching fixture pairs reported by Box2D
+        bool overlapTest = false;  // found by DetectStillTriggers this step
+        bool delivered = false;    // an Enter went out and no Exit yet
+        bool began = false;        // a begin since the last delivery
+        bool trigger = false;
+        Side sideA;  // as seen by a
+    };
+    enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    struct Message {
+        Kind kind;
+        Ref<Collider2D> self, other;
+        Collision2D collision;  // for collisions
+    };
+
+    static std::uint64_t Key(const Collider2D* a, const Collider2D* b);
+    Pair& Touch(Collider2D* a, Collider2D* b);
+    void Queue(Kind kind, const Pair& pair, bool toA);
+    static void Send(const Message& m);
+
+    std::map<std::uint64_t, Pair> pairs_;
+    std::vector<Message> messages_;  // reused every step
+    std::vector<b2Fixture*> stillTriggers_;
+};
+
+}  // namespace engine

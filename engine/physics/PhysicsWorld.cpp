@@ -1,0 +1,142 @@
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsMath.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: components may release their bodies during static teardown.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : contacts_(std::make_unique<ContactTracker>()) {
+    CreateWorld();
+    Engine::Get().AddFixedStepSystem(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    delete world_;
+}
+
+void PhysicsWorld::CreateWorld() {
+    delete world_;
+    world_ = new b2World(b2Vec2(gravity_.x, gravity_.y));
+    world_->SetContactListener(contacts_.get());
+    // Bodies never sleep: nodes move static and kinematic bodies by teleporting, which
+    // would not wake what rests on them. Levels are small.
+    world_->SetAllowSleeping(false);
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) {
+    if (!IsFinite(g)) return;
+    gravity_ = g;
+    world_->SetGravity(b2Vec2(g.x, g.y));
+}
+
+b2Body* PhysicsWorld::CreateBody(int b2Type, Vec2 position, float angleRad, std::uintptr_t owner) {
+    b2BodyDef def;
+    def.type = static_cast<b2BodyType>(b2Type);
+    def.position = SafePosition(position);
+    def.angle = std::isfinite(angleRad) ? angleRad : 0.0f;
+    def.userData.pointer = owner;
+    return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::DestroyBody(b2Body* body) {
+    world_->DestroyBody(body);
+    // A fresh world for each new set of bodies keeps runs bit-identical: Box2D's
+    // broad-phase reuses proxy ids, and their order steers the order of contacts.
+    if (world_->GetBodyCount() == 0) CreateWorld();
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0) return;
+    RebuildOutdatedShapes();
+    SyncBeforeStep(dt);
+    world_->Step(dt, velocityIterations, positionIterations);
+    WriteBackAfterStep();
+    contacts_->DetectStillTriggers(*world_);
+    contacts_->Deliver();
+}
+
+void PhysicsWorld::RebuildOutdatedShapes() {
+    scratch_.clear();
+    for (Collider2D* c : colliders_)
+        if (c->ShapeOutdated()) scratch_.push_back(c);
+    for (Collider2D* c : scratch_) c->Refresh();
+}
+
+void PhysicsWorld::SyncBeforeStep(float dt) {
+    for (Collider2D* c : implicit_) {
+        Node* n = c->node();
+        Vec2 pos = n->position().xy();
+        float rot = n->rotation();
+        if (pos == c->lastPos_ && rot == c->lastRot_) continue;
+        c->implicitBody_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+        c->lastPos_ = pos;
+        c->lastRot_ = rot;
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        rb->following_ = false;
+        if (!body) continue;
+        body->SetLinearDamping(std::max(0.0f, rb->linearDrag));
+        body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
+        Node* n = rb->node();
+        Vec2 pos = n->position().xy();
+        float rot = n->rotation();
+        if (pos == rb->lastWrittenPos_ && rot == rb->lastWrittenRot_) continue;
+        rb->lastWrittenPos_ = pos;
+        rb->lastWrittenRot_ = rot;
+        if (rb->bodyType_ == BodyType::Kinematic) {
+            // Driven there during the step so it pushes what it meets; snapped afterwards.
+            float angle = body->GetAngle();
+            float turn = std::remainder(rot * kDeg2Rad - angle, 2 * kPi);
+            b2Vec2 target = SafePosition(pos);
+            rb->following_ = true;
+            rb->followPos_ = {target.x, target.y};
+            rb->followAngle_ = angle + turn;
+            rb->ownVelocity_ = ToVec(body->GetLinearVelocity());
+            rb->ownAngularVelocity_ = body->GetAngularVelocity();
+            body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
+            body->SetAngularVelocity(turn / dt);
+        } else {
+            body->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBackAfterStep() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body || rb->bodyType_ == BodyType::Static || !body->IsEnabled()) continue;
+        if (rb->following_) {
+            body->SetTransform(b2Vec2(rb->followPos_.x, rb->followPos_.y), rb->followAngle_);
+            body->SetLinearVelocity(b2Vec2(rb->ownVelocity_.x, rb->ownVelocity_.y));
+            body->SetAngularVelocity(rb->ownAngularVelocity_);
+            rb->following_ = false;
+            continue;
+        }
+        Node* n = rb->node();
+        b2Vec2 p = body->GetPosition();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        Vec2 pos{p.x, p.y};
+        // Unchanged bodies leave their nodes alone (no needless transform updates).
+        float rot = rb->freezeRotation_ ? n->rotation() : std::remainder(body->GetAngle() * kRad2Deg, 360.0f);
+        if (pos == n->position().xy() && rot == n->rotation()) continue;
+        n->SetPosition({pos.x, pos.y, n->position().z});
+        if (!rb->freezeRotation_) n->SetRotation(rot);
+        // Read back: the node's own rounding must not look like a move by code.
+        rb->lastWrittenPos_ = n->position().xy();
+        rb->lastWrittenRot_ = n->rotation();
+    }
+}
+
+}  // namespace engine

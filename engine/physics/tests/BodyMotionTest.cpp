@@ -1,0 +1,214 @@
+#include <box2d/box2d.h>
+
+#include <cstring>
+
+#include "PhysicsTestSupport.h"
+
+namespace physics_test {
+namespace {
+
+struct FallCase {
+    float gravityScale;
+    float expectedVelocityY;  // after one second
+};
+
+class FreeFall : public PhysicsTest, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(FreeFall, FollowsGravityTimesScale) {
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(GetParam().gravityScale);
+    E().RunFrames(60);
+    // Semi-implicit Euler: after n steps y = -g s dt^2 n(n+1)/2.
+    float expectedY = -9.81f * GetParam().gravityScale * kDt * kDt * 60 * 61 / 2;
+    EXPECT_NEAR(rb->velocity().y, GetParam().expectedVelocityY, 1e-3f);
+    EXPECT_NEAR(ball->position().y, expectedY, 1e-3f);
+    EXPECT_FLOAT_EQ(ball->position().x, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FreeFall,
+                         ::testing::Values(FallCase{1, -9.81f}, FallCase{0.5f, -4.905f}, FallCase{0, 0}));
+
+TEST_F(PhysicsTest, GravityScaleZeroMidFlightKeepsTheVelocity) {
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    E().RunFrames(30);
+    rb->SetGravityScale(0);
+    float vy = rb->velocity().y;
+    E().RunFrames(30);
+    EXPECT_FLOAT_EQ(rb->velocity().y, vy);
+}
+
+TEST_F(PhysicsTest, VelocityInPhysicsUnitsMovesCanvasChildrenInLayoutUnits) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->SetLocalScale(0.01f);
+    canvas->SetSize({720, 1280});
+    Node* ball = MakeBall({0, 0}, 50, BodyType::Dynamic, canvas);  // radius 50 layout units = 0.5
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetVelocity({2, -1});
+    E().RunFrames(60);
+    EXPECT_NEAR(ball->localPosition().x, 200, 0.01f);
+    EXPECT_NEAR(ball->localPosition().y, -100, 0.01f);
+    auto* circle = ball->GetComponent<CircleCollider2D>();
+    EXPECT_TRUE(circle->OverlapPoint({2.45f, -1}));
+    EXPECT_FALSE(circle->OverlapPoint({2.55f, -1}));
+}
+
+// Pushes with a force of mass x acceleration every step.
+class Thruster : public Component {
+public:
+    Vec2 acceleration{};
+    void FixedUpdate(float) override {
+        auto* rb = node()->GetComponent<Rigidbody2D>();
+        rb->AddForce(acceleration * rb->mass());
+    }
+};
+
+TEST_F(PhysicsTest, ContinuousForceAcceleratesByForceOverMass) {
+    for (float mass : {0.5f, 4.0f}) {
+        Node* ball = MakeBall({0, 0}, 0.25f);
+        auto* rb = ball->GetComponent<Rigidbody2D>();
+        rb->SetGravityScale(0);
+        rb->SetMass(mass);
+        ball->AddComponent<Thruster>()->acceleration = {3, 0};
+        E().RunFrames(60);
+        EXPECT_NEAR(rb->velocity().x, 3, 1e-3f) << "mass " << mass;
+        Node::DestroyImmediate(ball);
+    }
+}
+
+TEST_F(PhysicsTest, ForceLastsOneStep) {
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->AddForce({60, 0});  // one step: dv = F/m * dt = 1
+    E().RunFrames(10);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-4f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyMovedByCodeIsTeleportedAndKeepsItsVelocity) {
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetVelocity({1, 0});
+    E().RunFrames(10);
+    ball->SetPosition({5, 5, 0});
+    E().Step(kDt);
+    EXPECT_NEAR(ball->position().x, 5 + kDt, 1e-5f);
+    EXPECT_NEAR(ball->position().y, 5, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 1, 1e-5f);
+}
+
+TEST_F(PhysicsTest, KinematicWallPushesABallAndStaysWhereItsNodeIs) {
+    PhysicsWorld::Get().SetGravity({0, 0});
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    Node* wall = MakeWall({-2, 0}, {0.2f, 2});
+    AddBody(wall, BodyType::Kinematic);
+    wall->AddComponent<Mover>()->velocity = {3, 0};
+    for (int i = 0; i < 60; ++i) {
+        E().Step(kDt);
+        // The node drives the body; the body never drags the node off its path.
+        EXPECT_FLOAT_EQ(wall->position().y, 0);
+        b2Vec2 p = wall->GetComponent<Rigidbody2D>()->body()->GetPosition();
+        EXPECT_FLOAT_EQ(p.x, wall->position().x);
+    }
+    EXPECT_NEAR(wall->position().x, 1, 1e-4f);
+    // Pushed ahead of the wall, never through it.
+    EXPECT_GE(ball->position().x - wall->position().x, 0.1f + 0.25f - 0.02f);
+    EXPECT_GT(ball->GetComponent<Rigidbody2D>()->velocity().x, 2.9f);
+}
+
+TEST_F(PhysicsTest, SpinningKinematicBarHitsABall) {
+    PhysicsWorld::Get().SetGravity({0, 0});
+    Node* bar = MakeWall({0, 0}, {3, 0.2f});
+    AddBody(bar, BodyType::Kinematic);
+    bar->AddComponent<Mover>()->degreesPerSecond = 180;
+    Node* ball = MakeBall({0, 1.2f}, 0.2f);  // above the bar's right end, in its path
+    E().RunFrames(30);
+    EXPECT_NEAR(bar->rotation(), 90, 1e-2f);
+    auto* body = bar->GetComponent<Rigidbody2D>()->body();
+    EXPECT_NEAR(body->GetAngle() * kRad2Deg, 90, 1e-2f);
+    // Counter-clockwise turn: the right end swings up and knocks the ball towards -x.
+    EXPECT_LT(ball->GetComponent<Rigidbody2D>()->velocity().x, -1);
+}
+
+TEST_F(PhysicsTest, KinematicBodyWithStillNodeMovesByItsOwnVelocity) {
+    Node* block = MakeWall({0, 0}, {1, 1});
+    auto* rb = AddBody(block, BodyType::Kinematic);
+    rb->SetVelocity({0, 2});
+    E().RunFrames(30);
+    EXPECT_NEAR(block->position().y, 1, 1e-4f);
+    EXPECT_NEAR(rb->velocity().y, 2, 1e-6f);
+}
+
+struct TunnelCase {
+    const char* name;
+    BodyType wall;
+};
+
+class FastBall : public PhysicsTest, public ::testing::WithParamInterface<TunnelCase> {};
+
+TEST_P(FastBall, ContinuousCollisionStopsItAtAThinWall) {
+    PhysicsWorld::Get().SetGravity({0, 0});
+    Node* wall = MakeWall({3, 0}, {0.05f, 4});
+    if (GetParam().wall != BodyType::Static) {
+        auto* rb = AddBody(wall, GetParam().wall, 0);
+        rb->SetMass(1000);
+    }
+    auto* probe = wall->AddComponent<Probe>();
+    Node* ball = MakeBall({0, 0}, 0.1f);
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetContinuous(true);
+    rb->SetVelocity({300, 0});  // 5 units per step: far more than the wall's width
+    E().RunFrames(20);
+    EXPECT_LT(ball->position().x, 3);
+    EXPECT_EQ(probe->collisionEnters, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, FastBall,
+                         ::testing::Values(TunnelCase{"Static", BodyType::Static},
+                                           TunnelCase{"Kinematic", BodyType::Kinematic},
+                                           TunnelCase{"Dynamic", BodyType::Dynamic}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A small level: a ball shot into walls, a bouncy floor and a spinning bar.
+std::vector<float> RunLevel() {
+    Engine& e = Engine::Get();
+    e.Reset();
+    e.scenes().Register("Level", [](Scene&) {
+        MakeWall({0, -4}, {7, 0.3f});
+        MakeWall({-3.5f, 0}, {0.3f, 8});
+        MakeWall({3.5f, 0}, {0.3f, 8}, 5);
+        Node* bar = MakeWall({0, 1}, {2.5f, 0.2f});
+        AddBody(bar, BodyType::Kinematic);
+        bar->AddComponent<Mover>()->degreesPerSecond = 120;
+        Node* ball = MakeBall({-2, -2}, 0.2f);
+        ball->GetComponent<CircleCollider2D>()->bounciness = 0.8f;
+        ball->GetComponent<CircleCollider2D>()->Refresh();
+        ball->GetComponent<Rigidbody2D>()->SetVelocity({7, 9});
+    });
+    e.scenes().LoadSceneNow("Level");
+    Node* ball = e.scenes().active()->FindNode("Ball");
+    std::vector<float> trace;
+    for (int i = 0; i < 400; ++i) {
+        e.Step(kDt);
+        trace.push_back(ball->position().x);
+        trace.push_back(ball->position().y);
+        trace.push_back(ball->rotation());
+    }
+    return trace;
+}
+
+TEST_F(PhysicsTest, SameSceneTwiceGivesBitIdenticalPositions) {
+    std::vector<float> first = RunLevel();
+    std::vector<float> second = RunLevel();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    // The ball really bounced around rather than resting.
+    EXPECT_NE(first[first.size() - 3], first[0]);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,230 @@
+#include <box2d/box2d.h>
+
+#include "PhysicsTestSupport.h"
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, BallLandingOnAFloorReportsBeginWithTheFirstContactPointAndEnd) {
+    Node* floor = MakeWall({0, -1}, {4, 0.5f});  // top at -0.75
+    auto* floorProbe = floor->AddComponent<Probe>();
+    Node* ball = MakeBall({0.5f, 0}, 0.25f);
+    auto* ballProbe = ball->AddComponent<Probe>();
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    E().RunFrames(40);
+
+    ASSERT_EQ(ballProbe->collisionEnters, 1);
+    ASSERT_EQ(floorProbe->collisionEnters, 1);
+    const Collision2D& c = ballProbe->lastEnter;
+    EXPECT_EQ(c.collider, floor->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(c.otherCollider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(c.rigidbody, nullptr);  // the floor's body is implicit
+    EXPECT_EQ(c.node(), floor);
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.GetContact(0).point.x, 0.5f, 0.02f);
+    EXPECT_NEAR(c.GetContact(0).point.y, -0.75f, 0.02f);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-4f);  // from the floor towards the ball
+    EXPECT_LT(c.relativeVelocity.y, -3);              // the ball was falling onto it
+
+    const Collision2D& f = floorProbe->lastEnter;
+    EXPECT_EQ(f.collider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(f.rigidbody, rb);
+    EXPECT_NEAR(f.GetContact(0).normal.y, -1, 1e-4f);
+    EXPECT_GT(f.relativeVelocity.y, 3);
+
+    EXPECT_EQ(ballProbe->collisionExits, 0);
+    rb->SetGravityScale(0);
+    rb->SetVelocity({0, 3});
+    E().RunFrames(5);
+    EXPECT_EQ(ballProbe->collisionExits, 1);
+    EXPECT_EQ(floorProbe->collisionExits, 1);
+    EXPECT_EQ(ballProbe->collisionEnters, 1);
+}
+
+TEST_F(PhysicsTest, MessagesReachTheColliderNodeAndItsBodyNode) {
+    MakeWall({0, -1}, {4, 0.5f});
+    Node* ball = Node::Create("Ball");
+    AddBody(ball, BodyType::Dynamic);
+    Node* shape = Node::Create("Shape", ball);
+    shape->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    shape->GetComponent<CircleCollider2D>()->Refresh();
+    auto* onBody = ball->AddComponent<Probe>();
+    auto* onShape = shape->AddComponent<Probe>();
+    EXPECT_EQ(shape->GetComponent<CircleCollider2D>()->attachedRigidbody(),
+              ball->GetComponent<Rigidbody2D>());
+    E().RunFrames(40);
+    EXPECT_EQ(onBody->collisionEnters, 1);
+    EXPECT_EQ(onShape->collisionEnters, 1);
+}
+
+TEST_F(PhysicsTest, ConcavePolygonTouchingWithTwoPiecesIsOnePair) {
+    // A "U" resting on a floor touches it with both legs: one Enter, not two.
+    MakeWall({0, -1}, {6, 0.5f});
+    Node* cup = Node::Create("Cup");
+    cup->AddComponent<PolygonCollider2D>()->points = {{-1, 0},      {1, 0},        {1, 1},     {0.6f, 1},
+                                                      {0.6f, 0.3f}, {-0.6f, 0.3f}, {-0.6f, 1}, {-1, 1}};
+    cup->GetComponent<PolygonCollider2D>()->Refresh();
+    AddBody(cup, BodyType::Dynamic)->SetFreezeRotation(true);
+    auto* probe = cup->AddComponent<Probe>();
+    E().RunFrames(60);
+    EXPECT_EQ(probe->collisionEnters, 1);
+    EXPECT_EQ(probe->collisionExits, 0);
+}
+
+struct TriggerCase {
+    const char* name;
+    BodyType ball;  // a kinematic ball is moved by its node
+};
+
+class TriggerCrossing : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerCrossing, EnterStayEveryStepExit) {
+    PhysicsWorld::Get().SetGravity({0, 0});
+    Node* zone = MakeWall({0, 0}, {1, 1});
+    zone->GetComponent<BoxCollider2D>()->isTrigger = true;
+    zone->GetComponent<BoxCollider2D>()->Refresh();
+    auto* zoneProbe = zone->AddComponent<Probe>();
+    Node* ball = MakeBall({-2, 0}, 0.25f, GetParam().ball);
+    auto* ballProbe = ball->AddComponent<Probe>();
+    if (GetParam().ball == BodyType::Kinematic)
+        ball->AddComponent<Mover>()->velocity = {6, 0};
+    else
+        ball->GetComponent<Rigidbody2D>()->SetVelocity({6, 0});
+    E().RunFrames(60);  // from x = -2 to +4, through the zone
+
+    for (Probe* p : {zoneProbe, ballProbe}) {
+        EXPECT_EQ(p->triggerEnters, 1);
+        EXPECT_EQ(p->triggerExits, 1);
+        // Overlapping for 1.5 units at 0.1 per step: 15 steps, Stay on all but the first.
+        long long overlapping = p->exitFrame - p->enterFrame;
+        EXPECT_NEAR(static_cast<double>(overlapping), 15, 1);
+        EXPECT_EQ(p->triggerStays, overlapping - 1);
+        EXPECT_EQ(p->collisionEnters, 0);
+    }
+    EXPECT_NEAR(ball->position().x, 4, 1e-3f);  // triggers do not stop anything
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, TriggerCrossing,
+                         ::testing::Values(TriggerCase{"Dynamic", BodyType::Dynamic},
+                                           TriggerCase{"Kinematic", BodyType::Kinematic}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, StaticBodiesDoNotTriggerEachOther) {
+    Node* zone = MakeWall({0, 0}, {1, 1});
+    zone->GetComponent<BoxCollider2D>()->isTrigger = true;
+    zone->GetComponent<BoxCollider2D>()->Refresh();
+    auto* probe = zone->AddComponent<Probe>();
+    MakeBall({0, 0}, 0.25f, BodyType::Static);
+    E().RunFrames(3);
+    EXPECT_EQ(probe->triggerEnters, 0);
+}
+
+TEST_F(PhysicsTest, DisabledColliderGetsItsExitAfterTheNextStep) {
+    Node* zone = MakeWall({0, 0}, {2, 2});
+    auto* box = zone->GetComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->Refresh();
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* probe = ball->AddComponent<Probe>();
+    E().RunFrames(3);
+    ASSERT_EQ(probe->triggerEnters, 1);
+    box->Refresh();  // a rebuild is not an exit
+    E().RunFrames(2);
+    EXPECT_EQ(probe->triggerExits, 0);
+    EXPECT_EQ(probe->triggerEnters, 1);
+    box->SetEnabled(false);
+    E().Step(kDt);
+    EXPECT_EQ(probe->triggerExits, 1);
+}
+
+// What a handler does when its contact begins.
+enum class Reaction { DestroyOtherNow, DestroySelfNow, DestroySelfLater, DestroyBothNow, ResetEngine };
+
+struct DestroyCase {
+    const char* name;
+    Reaction reaction;
+    bool trigger;
+};
+
+class DestroyInHandler : public PhysicsTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyInHandler, DeliveryGoesOnSafely) {
+    const DestroyCase& param = GetParam();
+    // Two balls fall onto one floor in the same step: messages for both are queued
+    // before the first handler runs.
+    Node* floor = MakeWall({0, -1}, {6, 0.5f});
+    if (param.trigger) {
+        floor->GetComponent<BoxCollider2D>()->isTrigger = true;
+        floor->GetComponent<BoxCollider2D>()->Refresh();
+    }
+    Node* left = MakeBall({-1, 0}, 0.25f);
+    Node* right = MakeBall({1, 0}, 0.25f);
+    Ref<Node> floorRef(floor), leftRef(left), rightRef(right);
+    auto* first = floor->AddComponent<Probe>();
+    auto* second = floor->AddComponent<Probe>();  // after the first on the same node
+    auto* leftProbe = left->AddComponent<Probe>();
+    first->onEnter = [&, param](Probe& self) {
+        switch (param.reaction) {
+            case Reaction::DestroyOtherNow:
+                Node::DestroyImmediate(leftRef.get());
+                Node::DestroyImmediate(rightRef.get());
+                break;
+            case Reaction::DestroySelfNow:
+                Node::DestroyImmediate(self.node());
+                break;
+            case Reaction::DestroySelfLater:
+                Node::Destroy(self.node());
+                break;
+            case Reaction::DestroyBothNow:
+                Node::DestroyImmediate(leftRef.get());
+                Node::DestroyImmediate(self.node());
+                break;
+            case Reaction::ResetEngine:
+                Engine::Get().Reset();
+                break;
+        }
+    };
+    E().RunFrames(40);
+    if (param.reaction == Reaction::DestroySelfLater) {
+        EXPECT_FALSE(floorRef);
+        EXPECT_EQ(leftProbe->collisionEnters + leftProbe->triggerEnters, 1);
+    }
+    if (param.reaction == Reaction::DestroyOtherNow) {
+        EXPECT_TRUE(floorRef);
+        EXPECT_EQ(first->collisionEnters + first->triggerEnters, 1);
+        EXPECT_EQ(second->collisionEnters + second->triggerEnters, 0);  // its sender died first
+    }
+    // The world carries on: a fresh ball still lands.
+    if (!Engine::Get().scenes().active()) Engine::Get().scenes().LoadSceneNow("Empty");
+    MakeWall({20, -1}, {6, 0.5f});
+    Node* ball = MakeBall({20, 0}, 0.25f);
+    auto* probe = ball->AddComponent<Probe>();
+    E().RunFrames(40);
+    EXPECT_EQ(probe->collisionEnters, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reactions, DestroyInHandler,
+                         ::testing::Values(DestroyCase{"OtherNow", Reaction::DestroyOtherNow, false},
+                                           DestroyCase{"SelfNow", Reaction::DestroySelfNow, false},
+                                           DestroyCase{"SelfLater", Reaction::DestroySelfLater, false},
+                                           DestroyCase{"BothNow", Reaction::DestroyBothNow, false},
+                                           DestroyCase{"Reset", Reaction::ResetEngine, false},
+                                           DestroyCase{"TriggerOtherNow", Reaction::DestroyOtherNow, true},
+                                           DestroyCase{"TriggerBothNow", Reaction::DestroyBothNow, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ResetRemovesEveryBody) {
+    MakeWall({0, -1}, {6, 0.5f});
+    Node* ball = MakeBall({0, 0}, 0.25f);
+    Node* child = Node::Create("Child", ball);
+    child->AddComponent<CircleCollider2D>()->isTrigger = true;
+    E().RunFrames(10);
+    EXPECT_EQ(PhysicsWorld::Get().world().GetBodyCount(), 2);
+    E().Reset();
+    EXPECT_EQ(PhysicsWorld::Get().world().GetBodyCount(), 0);
+    E().RunFrames(3);  // stepping an empty world after the reset is fine
+}
+
+}  // namespace
+}  // namespace physics_test
