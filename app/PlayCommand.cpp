@@ -1,0 +1,70 @@
+// `vorbel play --headless --level N [--drag DX,DY] [--from-hint] [--frames F]`: one
+// attempt at a built-in level without a window; prints one JSON line.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Command.h"
+#include "game/gameplay/HeadlessPlay.h"
+
+namespace vorbel::app {
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseDrag(const std::string& s, engine::Vec2& out) {
+    auto comma = s.find(',');
+    if (comma == std::string::npos) return false;
+    char* end = nullptr;
+    std::string xs = s.substr(0, comma), ys = s.substr(comma + 1);
+    float x = std::strtof(xs.c_str(), &end);
+    if (xs.empty() || *end != '\0') return false;
+    float y = std::strtof(ys.c_str(), &end);
+    if (ys.empty() || *end != '\0') return false;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e5f || std::fabs(y) > 1e5f) return false;
+    out = {x, y};
+    return true;
+}
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "vorbel play: %s\nusage: vorbel play --headless --level N [--drag DX,DY] [--from-hint] "
+                 "[--frames F]\n",
+                 why);
+    return 2;
+}
+
+int RunPlay(const Args& args) {
+    if (!HasFlag(args, "--headless")) return Usage("only --headless play is supported here");
+    ShotRequest req;
+    if (!ParseInt(FlagValue(args, "--level"), req.level) || req.level < 1)
+        return Usage("--level needs a number from 1");
+    if (HasFlag(args, "--drag") && !ParseDrag(FlagValue(args, "--drag"), req.drag))
+        return Usage("--drag needs DX,DY in play-area units");
+    req.fromHint = HasFlag(args, "--from-hint");
+    if (HasFlag(args, "--frames") &&
+        (!ParseInt(FlagValue(args, "--frames"), req.maxFrames) || req.maxFrames < 1))
+        return Usage("--frames needs a positive number");
+    std::string error;
+    auto result = PlayShot(req, &error);
+    if (!result) {
+        std::fprintf(stderr, "vorbel play: %s\n", error.c_str());
+        return 2;
+    }
+    std::printf("%s\n", ShotResultJson(req.level, *result).c_str());
+    return 0;
+}
+
+const bool registered =
+    RegisterCommand({"play", "play a built-in level headless and print the result", &RunPlay});
+
+}  // namespace
+}  // namespace vorbel::app

@@ -1,0 +1,283 @@
+// The play scene: its states, touches, aim-dot pool, end conditions with their delays,
+// restart, pause and items.
+#include "GameplayTestSupport.h"
+
+#include "engine/core/Log.h"
+#include "game/gameplay/GameHelper.h"
+#include "game/gameplay/StartBall.h"
+#include "game/gameplay/VorbelLevelComponent.h"
+
+namespace vorbel::testing {
+namespace {
+
+using engine::Vec2;
+
+// Ball below a balloon: a full downward drag shoots it straight up into the balloon;
+// an upward drag shoots it down and out of the play area.
+constexpr int kUpLevel = 901;
+const char* kUpChildren = R"({"template":"Prefabs/LevelItems/StartPlayer","pos":[0,-300]},)"
+                          R"({"template":"Prefabs/LevelItems/Balloon","pos":[0,100]})";
+// The same with a thorn above the ball.
+constexpr int kThornLevel = 902;
+const char* kThornChildren = R"({"template":"Prefabs/LevelItems/StartPlayer","pos":[0,-300]},)"
+                             R"({"template":"Prefabs/LevelItems/Thorn","pos":[0,-100]},)"
+                             R"({"template":"Prefabs/LevelItems/Balloon","pos":[0,300]})";
+
+class PlaySceneTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        AddLevel(kUpLevel, kUpChildren);
+        AddLevel(kThornLevel, kThornChildren);
+    }
+    int AimDotNodes() const { return static_cast<int>(scene->ndAimView->childCount()); }
+    int ShownAimDots() const {
+        int n = 0;
+        for (auto& c : scene->ndAimView->children()) n += c->activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PlaySceneTest, StartsInAimAndTheReleaseShoots) {
+    ASSERT_TRUE(Load(kUpLevel));
+    EXPECT_EQ(scene->gameStep, GameStep::Aim);
+    EXPECT_EQ(scene->LINE_LEN, 95);
+    EXPECT_FLOAT_EQ(scene->LINE_MULTI, 11.2f);
+    Vec2 mark = Mark();
+    Press(mark);
+    MoveTo(mark + Vec2{0, -200});
+    // Dragged beyond the longest drag: the ball stops LINE_LEN from the mark.
+    EXPECT_NEAR((scene->ball()->localPosition().xy() - mark).Length(), 95, 1e-3);
+    EXPECT_FALSE(GameHelper::Instance().IsShooted());
+    EXPECT_EQ(scene->gameStep, GameStep::Aim);
+    Release(mark + Vec2{0, -200});
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+    EXPECT_TRUE(GameHelper::Instance().IsShooted());
+    EXPECT_FALSE(scene->ndStartBall->activeSelf());
+    EXPECT_EQ(scene->ndDotView->childCount(), 0u);
+    EXPECT_EQ(ShownAimDots(), 0);
+    EXPECT_EQ(links.progress().lastRememberPos, (engine::Vec3{0, -395, 0}));
+}
+
+TEST_F(PlaySceneTest, AimDotsArePooledAtNine) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Vec2 mark = Mark();
+    Press(mark);
+    for (int i = 0; i < 30; ++i) MoveTo(mark + Vec2{(i % 2 ? 40.0f : -40.0f), -30.0f - i});
+    EXPECT_EQ(AimDotNodes(), 9);
+    EXPECT_EQ(ShownAimDots(), 9);
+    Release(mark + Vec2{0, -60});
+    EXPECT_EQ(AimDotNodes(), 9);
+    EXPECT_EQ(ShownAimDots(), 0);
+}
+
+TEST_F(PlaySceneTest, TouchOverAControlIsNotFollowed) {
+    ASSERT_TRUE(Load(kUpLevel));
+    E().input().overControlTest = [](Vec2) { return true; };
+    Shoot({0, -95});
+    EXPECT_EQ(scene->gameStep, GameStep::Aim);
+    EXPECT_EQ(scene->ball()->localPosition(), (engine::Vec3{0, -300, 0}));
+    E().input().overControlTest = nullptr;
+}
+
+TEST_F(PlaySceneTest, SecondFingerRestartsTheDrag) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Vec2 mark = Mark();
+    Press(mark, 0);
+    MoveTo(mark + Vec2{0, -50}, 0);
+    Press(mark + Vec2{100, 0}, 1);
+    MoveTo(mark + Vec2{100, -20}, 1);
+    // Measured from the second finger's press, not the first's.
+    EXPECT_NEAR(scene->ball()->localPosition().y, -320, 1e-3);
+    EXPECT_NEAR(scene->ball()->localPosition().x, 0, 1e-3);
+}
+
+TEST_F(PlaySceneTest, WinsOnceAndRecordsItAfterTheDelays) {
+    links.SetPlayerLevel(kUpLevel);  // playing the player's current level
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, -95});
+    for (int i = 0; i < 120 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+    ASSERT_EQ(scene->gameStep, GameStep::Win);
+    // A second report of the last balloon changes nothing.
+    GameHelper::Instance().OnGameSuccess();
+    scene->levelCompo->DestroyBalloon(nullptr);
+    EXPECT_EQ(links.gameWins, 0);
+    Seconds(0.9f);
+    EXPECT_EQ(links.gameWins, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(links.gameWins, 1);
+    Seconds(0.7f);  // 0.6 s to the (absent) interstitial, 0.4 s more to the dialog
+    EXPECT_EQ(dialogs.success, 0);
+    Seconds(0.4f);
+    EXPECT_EQ(dialogs.success, 1);
+    EXPECT_TRUE(dialogs.lastHasReward);
+    // A loss after the win is impossible.
+    scene->TurnToGameLose(scene->ball());
+    EXPECT_EQ(scene->gameStep, GameStep::Win);
+    EXPECT_EQ(links.gameOvers, 0);
+    EXPECT_EQ(links.gameWins, 1);
+}
+
+TEST_F(PlaySceneTest, RewardDependsOnWhichLevelIsWon) {
+    struct Case {
+        const char* name;
+        int playerLevel;
+        bool challenge;
+        int wins, replays, challengeWins;
+        bool hasReward;
+    } cases[] = {
+        {"current level", kUpLevel, false, 1, 0, 0, true},
+        {"replay", kUpLevel + 5, false, 0, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        links = FakeLinks{};
+        dialogs = DialogLog{};
+        links.SetPlayerLevel(c.playerLevel);
+        ASSERT_TRUE(Load(kUpLevel));
+        Shoot({0, -95});
+        Seconds(3.5f);
+        EXPECT_EQ(links.gameWins, c.wins);
+        EXPECT_EQ(links.replays, c.replays);
+        EXPECT_EQ(dialogs.success, 1);
+        EXPECT_EQ(dialogs.lastHasReward, c.hasReward);
+    }
+}
+
+TEST_F(PlaySceneTest, LosesOnceWhenLeavingTheBounds) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, 95});  // straight down and out
+    for (int i = 0; i < 240 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+    ASSERT_EQ(scene->gameStep, GameStep::End);
+    EXPECT_EQ(links.gameOvers, 1);
+    scene->TurnToGameLose(nullptr);
+    GameHelper::Instance().OnGameSuccess();
+    EXPECT_EQ(scene->gameStep, GameStep::End);
+    EXPECT_EQ(links.gameOvers, 1);
+    Seconds(0.9f);
+    EXPECT_EQ(dialogs.fail, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(dialogs.fail, 1);
+}
+
+TEST_F(PlaySceneTest, BoundsAreTwentyFiveUnitsOutside) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, -10});
+    ASSERT_EQ(scene->gameStep, GameStep::Start);
+    auto* rb = scene->playerRb.get();
+    rb->SetBodyType(engine::BodyType::Static);  // hold the ball where the test puts it
+    float edge = scene->ndGameView->rect().xMax();
+    scene->ball()->SetLocalPosition({edge + 24, 0, 0});
+    Frames(2);
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+    scene->ball()->SetLocalPosition({edge + 26, 0, 0});
+    Frames(2);
+    EXPECT_EQ(scene->gameStep, GameStep::End);
+}
+
+TEST_F(PlaySceneTest, ABalloonOutOfBoundsLoses) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, -10});
+    scene->playerRb->SetBodyType(engine::BodyType::Static);
+    engine::Node* balloon = scene->levelCompo->GetBalloons().front().get();
+    ASSERT_TRUE(balloon);
+    balloon->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::BodyType::Static);
+    balloon->SetLocalPosition({0, scene->ndGameView->rect().yMax() + 30, 0});
+    Frames(2);
+    EXPECT_EQ(scene->gameStep, GameStep::End);
+}
+
+TEST_F(PlaySceneTest, RestartBeforeTheFailDialogCancelsIt) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, 95});
+    for (int i = 0; i < 240 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+    ASSERT_EQ(scene->gameStep, GameStep::End);
+    links.offerItems = true;  // keep the scene: the offer waits for an answer
+    scene->OnRefreshClicked();
+    EXPECT_EQ(scene->gameStep, GameStep::Refresh);
+    Seconds(1.5f);
+    EXPECT_EQ(dialogs.fail, 0);
+    // Taking an item from the offer switches it on for this level and reloads.
+    ASSERT_TRUE(links.pendingOffer);
+    links.pendingOffer(true, PlayItem::Magnet);
+    EXPECT_TRUE(links.IsItemUse(PlayItem::Magnet, false, kUpLevel));
+    Frames(2);
+    EXPECT_NE(VorbelGameScene::Instance, nullptr);
+    EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::Aim);
+}
+
+TEST_F(PlaySceneTest, ItemsFollowTheLevelKey) {
+    links.SetItemUse(PlayItem::Shield, false, kThornLevel, true);
+    links.SetItemUse(PlayItem::Shield, true, kUpLevel, true);  // the challenge key of another level
+    links.SetItemUse(PlayItem::Hint, false, kThornLevel, true);
+    ASSERT_TRUE(Load(kThornLevel));
+    EXPECT_TRUE(scene->hasThorn);
+    EXPECT_TRUE(scene->ndShield->activeSelf());
+    EXPECT_TRUE(scene->startBall()->shield);
+    EXPECT_TRUE(scene->startBall()->shieldObj->activeSelf());
+    Load(kUpLevel);
+    EXPECT_FALSE(scene->hasThorn);
+    EXPECT_FALSE(scene->ndShield->activeSelf());
+    EXPECT_FALSE(scene->startBall()->shield);
+    EXPECT_FALSE(scene->IsItemInUse(PlayItem::Hint));
+}
+
+TEST_F(PlaySceneTest, ShieldSurvivesAThorn) {
+    links.SetItemUse(PlayItem::Shield, false, kThornLevel, true);
+    ASSERT_TRUE(Load(kThornLevel));
+    Shoot({0, -95});
+    Frames(25);  // the ball meets the thorn after about 13 frames
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+    EXPECT_NE(std::find(links.sounds.begin(), links.sounds.end(), "knock"), links.sounds.end());
+}
+
+TEST_F(PlaySceneTest, AThornWithoutShieldLoses) {
+    ASSERT_TRUE(Load(kThornLevel));
+    Shoot({0, -95});
+    Frames(25);
+    EXPECT_EQ(scene->gameStep, GameStep::End);
+    EXPECT_EQ(std::find(links.sounds.begin(), links.sounds.end(), "knock"), links.sounds.end());
+}
+
+TEST_F(PlaySceneTest, PauseStopsTimeAndResumeGoesOnInStart) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, -40});
+    scene->OnPauseClicked();
+    EXPECT_EQ(scene->gameStep, GameStep::Pause);
+    EXPECT_EQ(E().time().timeScale, 0);
+    engine::Vec3 before = scene->ball()->localPosition();
+    Frames(30);
+    EXPECT_EQ(scene->ball()->localPosition(), before);
+    ASSERT_EQ(dialogs.pause, 1);
+    dialogs.resume();
+    EXPECT_EQ(E().time().timeScale, 1);
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+}
+
+TEST_F(PlaySceneTest, AMissingLevelLeavesSafelyWithANotice) {
+    engine::LogCapture log;
+    std::string notice;
+    GameDialogs::Get().notice = [&](const std::string& text) { notice = text; };
+    links.progress().currentLevel = 4040;
+    ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
+    Frames(3);
+    ASSERT_NE(VorbelGameScene::Instance, nullptr);
+    EXPECT_TRUE(VorbelGameScene::Instance->failedToLoad());
+    EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::None);
+    EXPECT_FALSE(notice.empty());
+    EXPECT_TRUE(log.Contains("cannot be built"));
+}
+
+TEST_F(PlaySceneTest, HostileChallengeContentLeavesSafely) {
+    links.challenge = true;
+    links.challengeContent = R"({"elements":[{"id":0,"pos":[0,0],"scale":[1,1]}],"hints":null})";
+    engine::LogCapture log;
+    ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
+    Frames(3);
+    ASSERT_NE(VorbelGameScene::Instance, nullptr);
+    EXPECT_TRUE(VorbelGameScene::Instance->failedToLoad());
+    EXPECT_TRUE(log.Contains("LevelGenerater elementDatas Count is <= 1"));
+}
+
+}  // namespace
+}  // namespace vorbel::testing
