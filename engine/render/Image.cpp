@@ -32,7 +32,16 @@ void Image::Resolve() {
     uint32_t gen = AtlasLibrary::Get().generation();
     if (resolvedGeneration_ == gen) return;
     resolvedGeneration_ = gen;
-    sprite_ = spriteName_.empty() ? nullptr : AtlasLibrary::Get().FindSprite(atlas_, spriteName_);
+    if (spriteName_.empty()) {
+        sprite_ = nullptr;
+    } else if (atlas_.empty()) {
+        // No atlas: the sprite names a picture of its own ("Textures/bg").
+        size_t slash = spriteName_.find_last_of('/');
+        sprite_ = AtlasLibrary::Get().FindSprite(
+            spriteName_, slash == std::string::npos ? spriteName_ : spriteName_.substr(slash + 1));
+    } else {
+        sprite_ = AtlasLibrary::Get().FindSprite(atlas_, spriteName_);
+    }
 }
 
 void Image::Awake() {

@@ -26,6 +26,7 @@ public:
     bool preserveAspect = false;
 
     // Looks the sprite up in the named atlas; false (and no sprite) when it does not exist.
+    // With an empty atlas name the sprite is a picture of its own ("Textures/bg").
     bool SetSprite(const std::string& atlas, const std::string& sprite);
     void SetSprite(const Sprite* sprite);
     const Sprite* sprite() const { return sprite_; }

@@ -78,6 +78,19 @@ std::function<void(bool)>& EventSystem::textInputHook() {
     return hook;
 }
 
+std::function<void()>& EventSystem::backHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void EventSystem::Back() {
+    if (gCurrent && gCurrent->focused()) {
+        gCurrent->Key(UiKey::Escape);
+        return;
+    }
+    if (auto& hook = backHook()) hook();
+}
+
 void EventSystem::OnEnable() {
     gCurrent = this;
     Engine::Get().input().overControlTest = [this](Vec2 screen) { return IsOverControl(screen); };

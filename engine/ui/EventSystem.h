@@ -38,6 +38,11 @@ public:
     void Key(UiKey key);
     // Set by the window host: switches the platform's text input on and off.
     static std::function<void(bool on)>& textInputHook();
+    // The back key (Esc, Android's back): set by the dialog stack to close the top dialog
+    // or go back. A focused text field takes the key first.
+    static std::function<void()>& backHook();
+    // What the host calls on the back key.
+    static void Back();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,0 +1,15 @@
+#pragma once
+// The start every command shares: component types of every library for templates, the
+// language table, the configuration tables and the player profile.
+namespace vorbel::app {
+
+// Runs once; later calls do nothing.
+void Bootstrap();
+// The profile's level (1 when there is no profile code in this build).
+int ProfileLevel();
+// Makes the next play scene open this built-in level.
+void SetPlayLevel(int level);
+// The scene the game opens with: the play scene, or a placeholder in builds without it.
+const char* StartScene();
+
+}  // namespace vorbel::app

@@ -1,0 +1,76 @@
+// `vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] --out FILE.png`:
+// runs the scene headless for F frames (default 30) and draws it with the software
+// renderer at the layout's reference size. --popup puts a template on the scene's canvas
+// first (a dialog to look at).
+#include <cstdio>
+
+#include "app/Bootstrap.h"
+#include "app/Command.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCanvas.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/EventSystem.h"
+
+namespace vorbel::app {
+namespace {
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "vorbel screenshot: %s\nusage: vorbel screenshot --scene NAME [--level N] [--frames F] "
+                 "[--popup TEMPLATE] --out FILE.png\n",
+                 why);
+    return 2;
+}
+
+int RunScreenshot(const Args& args) {
+    std::string scene = FlagValue(args, "--scene");
+    std::string out = FlagValue(args, "--out");
+    if (scene.empty()) return Usage("--scene is missing");
+    if (out.empty()) return Usage("--out is missing");
+    int frames = FlagInt(args, "--frames", 30);
+    if (frames < 0 || frames > 100000) return Usage("--frames needs a number from 0 to 100000");
+
+    Bootstrap();
+    engine::Engine& engine = engine::Engine::Get();
+    engine::EventSystem::Ensure();
+    SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
+    if (!engine.scenes().Has(scene)) {
+        std::fprintf(stderr, "vorbel screenshot: no scene %s\n", scene.c_str());
+        return 1;
+    }
+    engine.scenes().LoadSceneNow(scene);
+    engine.RunFrames(1);
+    std::string popup = FlagValue(args, "--popup");
+    if (!popup.empty()) {
+        const engine::Template* t = engine::TemplateLibrary::Get().Load(popup);
+        engine::Node* canvas = engine.scenes().FindNode("Canvas");
+        if (!t || !canvas) {
+            std::fprintf(stderr, "vorbel screenshot: cannot put %s on the canvas\n", popup.c_str());
+            return 1;
+        }
+        engine::Node* dialog = t->Instantiate(canvas);
+        if (dialog) {
+            dialog->SetAnchors({0, 0}, {1, 1});
+            dialog->SetSizeDelta({0, 0});
+            dialog->SetAnchoredPosition({0, 0});
+        }
+    }
+    engine.RunFrames(frames);
+
+    const engine::Camera& cam = engine.camera();
+    engine::SoftwareCanvas canvas(cam.screenWidth, cam.screenHeight);
+    if (!canvas.ok()) return 1;
+    engine::Renderer renderer(canvas.renderer());
+    renderer.RenderFrame();
+    if (!canvas.SavePng(out)) return 1;
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+const bool registered =
+    RegisterCommand({"screenshot", "draw a scene headless into a PNG file", &RunScreenshot});
+
+}  // namespace
+}  // namespace vorbel::app

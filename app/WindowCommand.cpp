@@ -1,0 +1,51 @@
+// `vorbel` with no command: the game in a window.
+//   vorbel [--level N] [--frames F] [--size WxH] [--timing]
+// --frames stops after F frames; --timing prints the time from start to the first frame.
+#include <chrono>
+#include <cstdio>
+
+#include "app/Bootstrap.h"
+#include "app/Command.h"
+#include "app/WindowHost.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+
+namespace vorbel::app {
+namespace {
+
+// Taken during static initialisation, before main: the program's start for the timing.
+const auto kProgramStart = std::chrono::steady_clock::now();
+bool gTiming = false;
+
+void PrintFirstFrame() {
+    if (!gTiming) return;
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
+    std::printf("first frame after %.1f ms\n", ms);
+    std::fflush(stdout);
+}
+
+int RunWindow(const Args& args) {
+    int width = 450, height = 800;
+    std::string size = FlagValue(args, "--size");
+    if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 90 ||
+                          height < 160 || width > 8192 || height > 8192)) {
+        std::fprintf(stderr, "vorbel: --size needs WxH, e.g. 450x800\n");
+        return 2;
+    }
+    gTiming = HasFlag(args, "--timing");
+    Bootstrap();
+    WindowHost host;
+    if (!host.Open(width, height)) return 1;
+    engine::EventSystem::Ensure();
+    SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
+    if (!engine::Engine::Get().scenes().LoadSceneNow(StartScene())) return 1;
+    host.onFirstFrame = &PrintFirstFrame;
+    host.Run(FlagInt(args, "--frames", 0));
+    return 0;
+}
+
+const bool registered = RegisterCommand({"", "the game in a window [--level N] [--size WxH]", &RunWindow});
+
+}  // namespace
+}  // namespace vorbel::app

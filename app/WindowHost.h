@@ -1,0 +1,44 @@
+#pragma once
+// The desktop window: an SDL2 window in portrait with the layout letterboxed into it,
+// the mouse as finger 0 and touch-screen fingers as 1, 2, ..., F11 for full screen, Esc
+// as the back key, text input for focused fields, and the frame loop (Step, draw,
+// present) at 60 frames per second with vsync.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace vorbel::app {
+
+class WindowHost {
+public:
+    WindowHost() = default;
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    bool Open(int width, int height);
+    // Runs frames until the window closes (or maxFrames frames, when positive).
+    void Run(int maxFrames = 0);
+    // Called once the first frame is on the screen (start-up timing).
+    void (*onFirstFrame)() = nullptr;
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    engine::Vec2 WindowToScreen(float x, float y) const;
+    int FingerFor(SDL_FingerID id, bool create);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<engine::Renderer> renderer_;
+    bool running_ = true;
+    bool mouseDown_ = false;
+    bool vsync_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace vorbel::app
