@@ -1,6 +1,7 @@
 // `vorbel` with no command: the game in a window.
-//   vorbel [--level N] [--frames F] [--size WxH] [--timing]
-// --frames stops after F frames; --timing prints the time from start to the first frame.
+//   vorbel [--level N] [--frames F] [--size WxH] [--timing] [--capture FILE.png]
+// --frames stops after F frames; --timing prints the time from start to the first frame;
+// --capture writes the last frame drawn in the window to a PNG file.
 #include <chrono>
 #include <cstdio>
 
@@ -17,13 +18,15 @@ namespace {
 const auto kProgramStart = std::chrono::steady_clock::now();
 bool gTiming = false;
 
-void PrintFirstFrame() {
+void PrintTime(const char* what) {
     if (!gTiming) return;
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count();
-    std::printf("first frame after %.1f ms\n", ms);
+    std::printf("%s after %.1f ms\n", what, ms);
     std::fflush(stdout);
 }
+
+void PrintFirstFrame() { PrintTime("first frame"); }
 
 int RunWindow(const Args& args) {
     int width = 450, height = 800;
@@ -35,12 +38,16 @@ int RunWindow(const Args& args) {
     }
     gTiming = HasFlag(args, "--timing");
     Bootstrap();
+    PrintTime("bootstrap");
     WindowHost host;
     if (!host.Open(width, height)) return 1;
+    PrintTime("window");
     engine::EventSystem::Ensure();
     SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
     if (!engine::Engine::Get().scenes().LoadSceneNow(StartScene())) return 1;
+    PrintTime("scene");
     host.onFirstFrame = &PrintFirstFrame;
+    host.capturePath = FlagValue(args, "--capture");
     host.Run(FlagInt(args, "--frames", 0));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/WindowHost.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -156,6 +158,17 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void WindowHost::Capture() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
+        IMG_SavePNG(s, capturePath.c_str()) != 0)
+        engine::Log::Error("cannot capture the window into " + capturePath);
+    SDL_FreeSurface(s);
+}
+
 void WindowHost::Run(int maxFrames) {
     engine::Engine& engine = engine::Engine::Get();
     const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -169,6 +182,8 @@ void WindowHost::Run(int maxFrames) {
         last = now;
         engine.Step(std::clamp(dt, 0.0f, kMaxStep));
         renderer_->RenderFrame();
+        bool lastFrame = !running_ || (maxFrames > 0 && frame + 1 == maxFrames);
+        if (lastFrame && !capturePath.empty()) Capture();
         SDL_RenderPresent(sdl_);
         if (first && onFirstFrame) onFirstFrame();
         first = false;

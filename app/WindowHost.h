@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
@@ -24,11 +25,14 @@ public:
     bool Open(int width, int height);
     // Runs frames until the window closes (or maxFrames frames, when positive).
     void Run(int maxFrames = 0);
+    // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).
+    std::string capturePath;
     // Called once the first frame is on the screen (start-up timing).
     void (*onFirstFrame)() = nullptr;
 
 private:
     void HandleEvent(const SDL_Event& e);
+    void Capture();
     engine::Vec2 WindowToScreen(float x, float y) const;
     int FingerFor(SDL_FingerID id, bool create);
 

@@ -55,7 +55,7 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
 
     // Colour of the bars outside the letterboxed layout, and of the layout's empty background.
-    Color barColor = Color::Black();
+    Color barColor = Color::Bytes(24, 26, 40);
     Color backgroundColor = Color::Bytes(40, 44, 64);
 
     // Clears the output and draws the active scene and the kept nodes (does not present).
