@@ -17,6 +17,12 @@ struct PossibilityRow {
     int32_t weight = 0;
 };
 
+constexpr int32_t TotalWeight(const auto& table) {
+    int32_t sum = 0;
+    for (const PossibilityRow& row : table) sum += row.weight;
+    return sum;
+}
+
 struct Constant {
     static constexpr int32_t RandomUnlockDiamonds = 300;
     static constexpr int32_t WatchAdsDiamonds = 70;
@@ -75,5 +81,8 @@ struct Constant {
     // Deployment setting: the game's share page.
     static inline std::string ShareUrl = "https://vorbel.example.org/share";
 };
+
+static_assert(TotalWeight(Constant::MultiDiamondsPossibility) == 100);
+static_assert(TotalWeight(Constant::MultiClaimPossibility) == 100);
 
 }  // namespace vorbel

@@ -118,7 +118,8 @@ void GameMan::SkipLevel() {
 }
 
 void GameMan::EnterNextLevel() {
-    if (!levelConfig || levelConfig->id != ConfigMan::Instance().GetMaxLevel()) {
+    // A challenge level's id is the server's and says nothing about the built-in levels.
+    if (IsChallenge() || !levelConfig || levelConfig->id != ConfigMan::Instance().GetMaxLevel()) {
         LoadScene(AppConstant::ScenePrefix + "GameScene");
         return;
     }

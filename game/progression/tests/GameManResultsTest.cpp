@@ -103,6 +103,12 @@ TEST_F(GameManResultsTest, NextLevelLoadsThePlaySceneUntilTheLastLevel) {
     ASSERT_EQ(notices, std::vector<std::string>{"All done!"});
     noticeOk();
     EXPECT_EQ(scenes, std::vector<std::string>{"Vorbel_EditorLevelScene"});
+
+    // A challenge level whose server id happens to equal the last built-in level.
+    scenes.clear();
+    challenge = true;
+    gm().EnterNextLevel();
+    EXPECT_EQ(scenes, std::vector<std::string>{"Vorbel_GameScene"});
 }
 
 TEST_F(GameManResultsTest, SkippingAReplayedLevelReturnsToTheFrontier) {
