@@ -107,12 +107,19 @@ void Renderer::RenderFrame() {
     UpdateViewport();
     drawn_ = 0;
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_Color bar = ToSdl(barColor);
-    SDL_SetRenderDrawColor(sdl_, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(sdl_);
+    // Opaque fills need no blending; the bars are drawn only where the layout does not reach.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    if (viewport_.x > 0 || viewport_.y > 0 || viewport_.w < w || viewport_.h < h) {
+        SDL_Color bar = ToSdl(barColor);
+        SDL_SetRenderDrawColor(sdl_, bar.r, bar.g, bar.b, 255);
+        SDL_RenderClear(sdl_);
+    }
     SDL_Color bg = ToSdl(backgroundColor);
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(sdl_, &viewport_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     ApplyClip(rootClip_);
 
     SceneManager& scenes = Engine::Get().scenes();

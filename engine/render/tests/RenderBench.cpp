@@ -48,3 +48,18 @@ static void BM_SoftwareFrame50(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_SoftwareFrame50)->Unit(benchmark::kMillisecond);
+
+// The fixed cost: clearing and the background of an empty layout.
+static void BM_SoftwareFrameEmpty(benchmark::State& state) {
+    Engine::Get().Reset();
+    Engine::Get().scenes().Register("Bench", [](Scene&) {});
+    Engine::Get().scenes().LoadSceneNow("Bench");
+    SoftwareCanvas canvas(720, 1280);
+    Renderer renderer(canvas.renderer());
+    for (auto _ : state) {
+        renderer.RenderFrame();
+        SDL_RenderFlush(canvas.renderer());
+    }
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_SoftwareFrameEmpty)->Unit(benchmark::kMillisecond);
