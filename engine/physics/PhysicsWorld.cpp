@@ -86,7 +86,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         rb->following_ = false;
-        if (!body) continue;
+        // A body out of the simulation resyncs from its node when it comes back.
+        if (!body || !body->IsEnabled()) continue;
         body->SetLinearDamping(std::max(0.0f, rb->linearDrag));
         body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
         Node* n = rb->node();

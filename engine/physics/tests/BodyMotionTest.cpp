@@ -173,10 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Walls, FastBall,
                                            TunnelCase{"Dynamic", BodyType::Dynamic}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A small level: a ball shot into walls, a bouncy floor and a spinning bar.
+// A small level: balls shot into walls, each other and a spinning bar.
 std::vector<float> RunLevel() {
     Engine& e = Engine::Get();
     e.Reset();
+    static std::vector<Node*> balls;
+    balls.clear();
     e.scenes().Register("Level", [](Scene&) {
         MakeWall({0, -4}, {7, 0.3f});
         MakeWall({-3.5f, 0}, {0.3f, 8});
@@ -184,19 +186,23 @@ std::vector<float> RunLevel() {
         Node* bar = MakeWall({0, 1}, {2.5f, 0.2f});
         AddBody(bar, BodyType::Kinematic);
         bar->AddComponent<Mover>()->degreesPerSecond = 120;
-        Node* ball = MakeBall({-2, -2}, 0.2f);
-        ball->GetComponent<CircleCollider2D>()->bounciness = 0.8f;
-        ball->GetComponent<CircleCollider2D>()->Refresh();
-        ball->GetComponent<Rigidbody2D>()->SetVelocity({7, 9});
+        for (int i = 0; i < 4; ++i) {
+            Node* ball = MakeBall({-2.0f + i * 0.9f, -2}, 0.2f);
+            ball->GetComponent<CircleCollider2D>()->bounciness = 0.8f;
+            ball->GetComponent<CircleCollider2D>()->Refresh();
+            ball->GetComponent<Rigidbody2D>()->SetVelocity({7.0f - 3 * i, 9});
+            balls.push_back(ball);
+        }
     });
     e.scenes().LoadSceneNow("Level");
-    Node* ball = e.scenes().active()->FindNode("Ball");
     std::vector<float> trace;
     for (int i = 0; i < 400; ++i) {
         e.Step(kDt);
-        trace.push_back(ball->position().x);
-        trace.push_back(ball->position().y);
-        trace.push_back(ball->rotation());
+        for (Node* ball : balls) {
+            trace.push_back(ball->position().x);
+            trace.push_back(ball->position().y);
+            trace.push_back(ball->rotation());
+        }
     }
     return trace;
 }
