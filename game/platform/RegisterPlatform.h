@@ -1,0 +1,5 @@
+#pragma once
+// Registers the platform components for node templates ("NativeCallBack").
+namespace vorbel {
+void RegisterPlatformComponents();
+}
