@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,28 +14,104 @@ namespace vorbel {
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
-template <class V>
-ordered_json IdMap(const std::map<int32_t, V>& m) {
-    ordered_json o = ordered_json::object();
-    for (const auto& [id, v] : m) o[std::to_string(id)] = v;
-    return o;
-}
+// Appends compact JSON text directly: members go out in the order written, and long
+// maps cost no per-key lookups.
+class TextWriter {
+public:
+    std::string text;
 
-template <class V, class Conv>
-ordered_json ItemMap(const std::map<ItemType, V>& m, Conv conv) {
-    ordered_json o = ordered_json::object();
-    for (const auto& [type, v] : m) {
-        std::string_view name = ItemTypeName(type);
-        if (!name.empty()) o[std::string(name)] = conv(v);
+    void Key(std::string_view name) {
+        Separator();
+        AppendString(name);
+        text += ':';
+        fresh_ = true;
     }
-    return o;
-}
+    void Value(int64_t v) {
+        Separator();
+        text += std::to_string(v);
+    }
+    void Value(bool v) {
+        Separator();
+        text += v ? "true" : "false";
+    }
+    void Value(const std::string& v) {
+        Separator();
+        AppendString(v);
+    }
+    void Value(const std::optional<std::string>& v) {
+        if (v) {
+            Value(*v);
+        } else {
+            Separator();
+            text += "null";
+        }
+    }
+    void Begin(char bracket) {
+        Separator();
+        text += bracket;
+        fresh_ = true;
+    }
+    void End(char bracket) {
+        text += bracket;
+        fresh_ = false;
+    }
 
-ordered_json OptString(const std::optional<std::string>& s) {
-    return s ? ordered_json(*s) : ordered_json(nullptr);
-}
+    template <class V>
+    void IdMap(const std::map<int32_t, V>& m) {
+        Begin('{');
+        for (const auto& [id, v] : m) {
+            Key(std::to_string(id));
+            Write(v);
+        }
+        End('}');
+    }
+    template <class V>
+    void ItemMap(const std::map<ItemType, V>& m) {
+        Begin('{');
+        for (const auto& [type, v] : m) {
+            std::string_view name = ItemTypeName(type);
+            if (name.empty()) continue;
+            Key(name);
+            Write(v);
+        }
+        End('}');
+    }
+
+private:
+    void Write(bool v) { Value(v); }
+    void Write(int32_t v) { Value(static_cast<int64_t>(v)); }
+    void Write(int64_t v) { Value(v); }
+    template <class V>
+    void Write(const std::map<int32_t, V>& m) {
+        IdMap(m);
+    }
+
+    void Separator() {
+        if (!fresh_ && !text.empty()) text += ',';
+        fresh_ = false;
+    }
+    // Plain ASCII is copied; anything else goes through the JSON library, which
+    // escapes it and replaces bytes that are not UTF-8 (a name from outside).
+    void AppendString(std::string_view s) {
+        bool plain = true;
+        for (char c : s) {
+            if (c < 0x20 || c == '"' || c == '\\' || static_cast<unsigned char>(c) >= 0x7F) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            text += '"';
+            text += s;
+            text += '"';
+            return;
+        }
+        text += json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+
+    bool fresh_ = true;
+};
 
 void Problem(const std::string& what) {
     engine::Log::Warning("PlayerInfo: " + what + "; skipped");
@@ -200,44 +277,69 @@ std::vector<std::pair<const char*, MemberReader>> MakeReaders() {
 }  // namespace
 
 std::string WritePlayerInfo(const PlayerInfo& p) {
-    auto same = [](const auto& v) { return ordered_json(v); };
-    ordered_json o = ordered_json::object();
-    o["level"] = p.level;
-    o["diamonds"] = p.diamonds;
-    o["interstitialAdCount"] = p.interstitialAdCount;
-    o["rewardedAdCount"] = p.rewardedAdCount;
-    o["createDt"] = p.createDt;
-    o["currentKeyCount"] = p.currentKeyCount;
-    o["keyCollectedMap"] = IdMap(p.keyCollectedMap);
-    o["itemMap"] = ItemMap(p.itemMap, same);
-    o["randomSkinCount"] = p.randomSkinCount;
-    o["randomSkin2Count"] = p.randomSkin2Count;
-    o["skinGuided"] = p.skinGuided;
-    o["lastWheelTime"] = p.lastWheelTime;
-    o["allSkinMap"] = ItemMap(p.allSkinMap, [](const auto& m) { return IdMap(m); });
-    o["skinTimeMap"] = ItemMap(p.skinTimeMap, [](const auto& m) { return IdMap(m); });
-    o["currentSkinMap"] = ItemMap(p.currentSkinMap, same);
-    o["levelCountMap"] = IdMap(p.levelCountMap);
-    o["clickedSkin"] = p.clickedSkin;
-    o["clickedEggSkin"] = p.clickedEggSkin;
-    ordered_json groups = ordered_json::object();
-    for (const auto& [type, group] : p.abTestGroup) groups[std::string(ABTestTypeName(type))] = group;
-    o["abTestGroup"] = std::move(groups);
-    o["rated"] = p.rated;
-    o["playerName"] = OptString(p.playerName);
-    o["playerEmail"] = OptString(p.playerEmail);
-    o["playerId"] = p.playerId;
+    TextWriter w;
+    w.text.reserve(1024);
+    auto member = [&w](std::string_view name, const auto& value) {
+        w.Key(name);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, int32_t>)
+            w.Value(static_cast<int64_t>(value));
+        else
+            w.Value(value);
+    };
+    w.Begin('{');
+    member("level", p.level);
+    member("diamonds", p.diamonds);
+    member("interstitialAdCount", p.interstitialAdCount);
+    member("rewardedAdCount", p.rewardedAdCount);
+    member("createDt", p.createDt);
+    member("currentKeyCount", p.currentKeyCount);
+    w.Key("keyCollectedMap");
+    w.IdMap(p.keyCollectedMap);
+    w.Key("itemMap");
+    w.ItemMap(p.itemMap);
+    member("randomSkinCount", p.randomSkinCount);
+    member("randomSkin2Count", p.randomSkin2Count);
+    member("skinGuided", p.skinGuided);
+    member("lastWheelTime", p.lastWheelTime);
+    w.Key("allSkinMap");
+    w.ItemMap(p.allSkinMap);
+    w.Key("skinTimeMap");
+    w.ItemMap(p.skinTimeMap);
+    w.Key("currentSkinMap");
+    w.ItemMap(p.currentSkinMap);
+    w.Key("levelCountMap");
+    w.IdMap(p.levelCountMap);
+    member("clickedSkin", p.clickedSkin);
+    member("clickedEggSkin", p.clickedEggSkin);
+    w.Key("abTestGroup");
+    w.Begin('{');
+    for (const auto& [type, group] : p.abTestGroup) {
+        w.Key(ABTestTypeName(type));
+        w.Value(group);
+    }
+    w.End('}');
+    member("rated", p.rated);
+    member("playerName", p.playerName);
+    member("playerEmail", p.playerEmail);
+    member("playerId", p.playerId);
     // `token` belongs here in member order; it lives in the credential store instead.
-    o["fbId"] = OptString(p.fbId);
-    o["likedMap"] = IdMap(p.likedMap);
-    o["playedChallengeList"] = p.playedChallengeList;
-    o["clamedBindFBReward"] = p.clamedBindFBReward;
-    o["darkMode"] = p.darkMode;
-    o["itemUseDict"] = ItemMap(p.itemUseDict, [](const auto& m) { return IdMap(m); });
-    o["clickedBalloonSkin"] = p.clickedBalloonSkin;
-    o["lastClaimDailyBonusId"] = p.lastClaimDailyBonusId;
-    o["lastClaimDailyBonusTime"] = p.lastClaimDailyBonusTime;
-    return o.dump();
+    member("fbId", p.fbId);
+    w.Key("likedMap");
+    w.IdMap(p.likedMap);
+    w.Key("playedChallengeList");
+    w.Begin('[');
+    for (int32_t id : p.playedChallengeList) w.Value(static_cast<int64_t>(id));
+    w.End(']');
+    member("clamedBindFBReward", p.clamedBindFBReward);
+    member("darkMode", p.darkMode);
+    w.Key("itemUseDict");
+    w.ItemMap(p.itemUseDict);
+    member("clickedBalloonSkin", p.clickedBalloonSkin);
+    member("lastClaimDailyBonusId", p.lastClaimDailyBonusId);
+    member("lastClaimDailyBonusTime", p.lastClaimDailyBonusTime);
+    w.End('}');
+    return std::move(w.text);
 }
 
 std::optional<PlayerInfo> ReadPlayerInfo(std::string_view text, std::string* whyNot) {

@@ -79,6 +79,14 @@ TEST_F(PlayerInfoTest, FilledProfileRoundTripsToTheSameTextAndRecord) {
     EXPECT_EQ(WritePlayerInfo(*back), text);
 }
 
+TEST_F(PlayerInfoTest, NameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    PlayerInfo p = PlayerInfo::CreateDefault();
+    p.playerName = "bad \xFF name";
+    auto back = ReadPlayerInfo(WritePlayerInfo(p));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->playerName, "bad \xEF\xBF\xBD name");
+}
+
 TEST_F(PlayerInfoTest, TokenIsNeverWrittenButIsReadFromOldText) {
     PlayerInfo p = PlayerInfo::CreateDefault();
     p.token = "secret-token";
