@@ -73,6 +73,7 @@ void Collider2D::Attach() {
     }
     builtScale_ = n->lossyScale();
     CreateFixtures(target, toBody);
+    if (!fixtures_.empty()) shapeErrorReported_ = false;
     if (body_) body_->UpdateMass();
 }
 
@@ -117,6 +118,13 @@ void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
     def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     fixtures_.push_back(body->CreateFixture(&def));
+}
+
+void Collider2D::ReportShapeError(const char* what, const std::string& why) {
+    // Once until the shape builds again: a scale tween through zero must not flood the log.
+    if (shapeErrorReported_) return;
+    shapeErrorReported_ = true;
+    Log::Error(std::string(what) + " on \"" + node()->name() + "\": " + why);
 }
 
 bool Collider2D::OverlapPoint(Vec2 world) const {

@@ -24,6 +24,7 @@
 // one) are found by an overlap test after each step.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -157,6 +158,7 @@ protected:
     // Adds one fixture with this collider's material; the shape must be valid.
     void AddFixture(b2Body* body, const b2Shape& shape);
     void DestroyFixtures();
+    void ReportShapeError(const char* what, const std::string& why);
     // Puts the fixtures on the nearest live rigid body, or on an implicit static body.
     void Attach();
     void Detach();
@@ -168,6 +170,7 @@ protected:
     Vec2 builtScale_{};
     Vec2 lastPos_{};  // implicit body: node pose at the last sync
     float lastRot_ = 0;
+    bool shapeErrorReported_ = false;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -96,11 +96,14 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (pos == rb->lastWrittenPos_ && rot == rb->lastWrittenRot_) continue;
         rb->lastWrittenPos_ = pos;
         rb->lastWrittenRot_ = rot;
-        if (rb->bodyType_ == BodyType::Kinematic) {
+        float angle = body->GetAngle();
+        float turn = std::remainder(rot * kDeg2Rad - angle, 2 * kPi);
+        b2Vec2 target = SafePosition(pos);
+        // Box2D caps a step's motion; a longer jump is a teleport, not a push.
+        bool reachable = (target - body->GetPosition()).LengthSquared() <= b2_maxTranslationSquared &&
+                         std::fabs(turn) <= b2_maxRotation;
+        if (rb->bodyType_ == BodyType::Kinematic && reachable) {
             // Driven there during the step so it pushes what it meets; snapped afterwards.
-            float angle = body->GetAngle();
-            float turn = std::remainder(rot * kDeg2Rad - angle, 2 * kPi);
-            b2Vec2 target = SafePosition(pos);
             rb->following_ = true;
             rb->followPos_ = {target.x, target.y};
             rb->followAngle_ = angle + turn;
@@ -109,7 +112,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
             body->SetAngularVelocity(turn / dt);
         } else {
-            body->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+            body->SetTransform(target, rot * kDeg2Rad);
         }
     }
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/physics/ConvexPieces.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMath.h"
@@ -23,11 +22,6 @@ b2PolygonShape ToShape(const ConvexPiece& piece) {
     return shape;
 }
 
-void ReportBadShape(const Collider2D& c, const char* what, const std::string& why) {
-    Node* n = c.node();
-    Log::Error(std::string(what) + " on \"" + (n ? n->name() : std::string()) + "\": " + why);
-}
-
 }  // namespace
 
 bool BoxCollider2D::ShapeOutdated() const {
@@ -43,7 +37,7 @@ void BoxCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {
     }
     builtSize_ = node()->Size();
     if (!IsFinite(s) || !IsFinite(centre) || s.x <= 0 || s.y <= 0) {
-        ReportBadShape(*this, "BoxCollider2D", "size must be positive");
+        ReportShapeError("BoxCollider2D", "size must be positive");
         return;
     }
     Vec2 h = s * 0.5f;
@@ -53,7 +47,7 @@ void BoxCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {
     if ((box[1].x - box[0].x) * (box[2].y - box[0].y) - (box[1].y - box[0].y) * (box[2].x - box[0].x) < 0)
         std::swap(box[1], box[3]);
     if (!IsUsablePiece(box)) {
-        ReportBadShape(*this, "BoxCollider2D", "box is too small or too far away");
+        ReportShapeError("BoxCollider2D", "box is too small or too far away");
         return;
     }
     AddFixture(body, ToShape(box));
@@ -65,7 +59,7 @@ void CircleCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {
     Vec2 centre = toBody.Apply(offset);
     if (!std::isfinite(r) || r <= 0 || !IsFinite(centre) || std::fabs(centre.x) > kMaxCoordinate ||
         std::fabs(centre.y) > kMaxCoordinate) {
-        ReportBadShape(*this, "CircleCollider2D", "radius must be positive");
+        ReportShapeError("CircleCollider2D", "radius must be positive");
         return;
     }
     b2CircleShape shape;
@@ -76,7 +70,7 @@ void CircleCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {
 
 void PolygonCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {
     if (points.size() > kMaxPoints) {
-        ReportBadShape(*this, "PolygonCollider2D", "more than " + std::to_string(kMaxPoints) + " points");
+        ReportShapeError("PolygonCollider2D", "more than " + std::to_string(kMaxPoints) + " points");
         return;
     }
     std::vector<Vec2> outline;
@@ -85,7 +79,7 @@ void PolygonCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {
     std::vector<ConvexPiece> pieces;
     std::string error;
     if (!SplitIntoConvexPieces(std::move(outline), pieces, error))
-        ReportBadShape(*this, "PolygonCollider2D", error);
+        ReportShapeError("PolygonCollider2D", error);
     for (const ConvexPiece& piece : pieces) AddFixture(body, ToShape(piece));
 }
 

@@ -101,6 +101,20 @@ TEST_F(ColliderShapes, CollidersScaleWithTheNodeWorldScale) {
     EXPECT_TRUE(circle->OverlapPoint({0.7f, 0}));
 }
 
+TEST_F(ColliderShapes, ShapeShrunkToNothingIsReportedOnceAndComesBack) {
+    Node* n = Node::Create("Popping");
+    auto* box = n->AddComponent<BoxCollider2D>();
+    LogCapture log;
+    for (float s : {0.0f, 0.001f, 0.002f, 0.5f}) {
+        n->SetLocalScale(s);
+        E().Step(kDt);
+    }
+    size_t first = log.Text().find("too small");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.Text().find("too small", first + 1), std::string::npos);
+    EXPECT_TRUE(box->OverlapPoint({0.2f, 0.2f}));
+}
+
 TEST_F(ColliderShapes, ConcavePolygonKeepsItsNotchOpen) {
     Node* n = Node::Create("U");
     n->SetRotation(90);
