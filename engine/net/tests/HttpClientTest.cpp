@@ -41,6 +41,11 @@ protected:
         r.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64 * 1024, 'x'), "text/plain");
         });
+        r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        r.Get("/to-echo",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/missing"); });
         ASSERT_TRUE(server_.Start());
     }
 
@@ -84,6 +89,14 @@ TEST_F(HttpClientTest, RefusesSchemesOtherThanHttp) {
     }
     EXPECT_TRUE(Run(Request(HttpMethod::Get, "HTTP://127.0.0.1:1/")).error.find("only http") ==
                 std::string::npos);
+}
+
+TEST_F(HttpClientTest, RedirectsStayOnHttp) {
+    EXPECT_EQ(Run(Request(HttpMethod::Get, server_.Url("/to-echo"))).status, 404) << "followed";
+    const HttpResponse res = Run(Request(HttpMethod::Get, server_.Url("/to-file")));
+    EXPECT_FALSE(res.completed);
+    EXPECT_TRUE(res.body.empty());
+    EXPECT_FALSE(res.error.empty());
 }
 
 TEST_F(HttpClientTest, AnswerOverTheSizeLimitFails) {
