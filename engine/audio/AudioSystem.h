@@ -1,0 +1,36 @@
+#pragma once
+// The process's audio: the back end (chosen on first use) and the clips loaded by asset
+// path. With SDL_AUDIODRIVER=dummy, VORBEL_NO_AUDIO set, or no device, the null back end
+// is used, so headless runs never depend on the wall clock of a sound card.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class AudioSystem {
+public:
+    static AudioSystem& Get();
+    ~AudioSystem();
+
+    AudioBackend& backend();
+    bool headless();
+    // Uses the null back end from now on (tests); drops every loaded clip.
+    void UseNullBackend();
+
+    // A clip by asset path relative to an asset root ("Vorbel/Sounds/button"; ".wav" is
+    // added when the path has no extension). Null, logged once, when it cannot be read.
+    std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
+
+private:
+    AudioSystem() = default;
+    void ReleaseClips();
+
+    std::unique_ptr<AudioBackend> backend_;
+    bool headless_ = false;
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+};
+
+}  // namespace engine
