@@ -187,7 +187,7 @@ void WindowHost::Run(int maxFrames) {
         SDL_RenderPresent(sdl_);
         if (first && onFirstFrame) onFirstFrame();
         first = false;
-        if (!vsync_) {
+        if (!vsync_ && pace) {
             // No vsync (software or virtual displays): hold the frame to 1/60 s.
             double spent = (SDL_GetPerformanceCounter() - now) / tick;
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));

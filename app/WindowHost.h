@@ -25,6 +25,8 @@ public:
     bool Open(int width, int height);
     // Runs frames until the window closes (or maxFrames frames, when positive).
     void Run(int maxFrames = 0);
+    // Holds each frame to 1/60 s when the display has no vsync (off in tests).
+    bool pace = true;
     // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).
     std::string capturePath;
     // Called once the first frame is on the screen (start-up timing).

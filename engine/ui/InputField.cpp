@@ -66,8 +66,9 @@ void InputField::OnPointerClick(const PointerEvent&) {
 
 void InputField::OnFocusLost() {
     Show();
+    Ref<Component> self(this);  // a handler may destroy the field
     onEndEdit.Invoke();
-    if (onEnd) onEnd(text_);
+    if (self.get() && onEnd) onEnd(text_);
 }
 
 void InputField::OnTextInput(const std::string& utf8) {

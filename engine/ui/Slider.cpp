@@ -21,8 +21,9 @@ void Slider::SetValue(float v, bool notify) {
     value_ = v;
     UpdateVisuals();
     if (!changed || !notify) return;
+    Ref<Component> self(this);  // a handler may destroy the slider
     onValueChanged.Invoke();
-    if (onChanged) onChanged(value_);
+    if (self.get() && onChanged) onChanged(value_);
 }
 
 void Slider::UpdateVisuals() {

@@ -20,8 +20,10 @@ void Toggle::SetIsOn(bool on, bool notify) {
     ShowState();
     if (on && group) group->TurnedOn(this, notify);
     if (!notify) return;
+    // A handler may destroy the toggle (a dialog closing): check before going on.
+    Ref<Component> self(this);
     onValueChanged.Invoke();
-    if (onChanged) onChanged(isOn_);
+    if (self.get() && onChanged) onChanged(isOn_);
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {

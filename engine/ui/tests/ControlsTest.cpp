@@ -111,7 +111,8 @@ TEST_F(ButtonTest, ScreenPointsConvertToNodeSpace) {
 }
 
 TEST_F(ButtonTest, ClickHandlerMayDestroyTheButton) {
-    button->onClick.AddListener([this] { Node::Destroy(button->node()); });
+    // Dialogs close by destroying their node at once, from inside the click.
+    button->onClick.AddListener([this] { Node::DestroyImmediate(button->node()); });
     Tap({0, 0});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(canvas_->Find("Button"), nullptr);
