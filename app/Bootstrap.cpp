@@ -23,8 +23,8 @@
 #define VORBEL_APP_SHELL 1
 #endif
 #if __has_include("game/gameplay/RegisterGameplay.h")
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/RegisterGameplay.h"
+#include "game/progression/GameMan.h"
 #define VORBEL_APP_GAMEPLAY 1
 #endif
 #if __has_include("game/progression/RegisterProgression.h")
@@ -99,7 +99,7 @@ int ProfileLevel() {
 
 void SetPlayLevel(int level) {
 #ifdef VORBEL_APP_GAMEPLAY
-    Links().progress().currentLevel = level < 1 ? 1 : level;
+    GameMan::Instance().currentLevel = level < 1 ? 1 : level;
 #else
     (void)level;
 #endif

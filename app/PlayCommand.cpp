@@ -1,5 +1,6 @@
 // `vorbel play --headless --level N [--drag DX,DY] [--from-hint] [--frames F]`: one
-// attempt at a built-in level without a window; prints one JSON line.
+// attempt at a built-in level without a window; prints one JSON line. A new profile is
+// used unless --profile asks for the stored one (of --data-dir).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,7 @@ int RunPlay(const Args& args) {
     if (HasFlag(args, "--drag") && !ParseDrag(FlagValue(args, "--drag"), req.drag))
         return Usage("--drag needs DX,DY in play-area units");
     req.fromHint = HasFlag(args, "--from-hint");
+    req.freshProfile = !HasFlag(args, "--profile");
     if (HasFlag(args, "--frames") &&
         (!ParseInt(FlagValue(args, "--frames"), req.maxFrames) || req.maxFrames < 1))
         return Usage("--frames needs a positive number");

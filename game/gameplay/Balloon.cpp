@@ -1,4 +1,5 @@
 #include "game/gameplay/Balloon.h"
+#include "game/progression/GameMan.h"
 
 #include <string>
 
@@ -36,7 +37,7 @@ void Balloon::OnUpdateSkin(TTEvent&) {
 void Balloon::ApplySkin() {
     id = engine::Random::Global().Range(1, 16);
     if (!balloon) return;
-    int wall = Links().CurrentSkinId(PlayItem::WallSkin);
+    int wall = Links().CurrentSkinId(ItemType::WALL_SKIN);
     Links().SetSpriteFrame(balloon, "BalloonUI",
                            "balloon_" + std::to_string(wall) + "_" + std::to_string(id));
 }
@@ -49,7 +50,7 @@ void Balloon::SetExtraForce(engine::Vec3 force) {
 
 void Balloon::ShowBalloonAnim() {
     GameplayLinks& links = Links();
-    if (links.progress().editor) return;
+    if (GameMan::Instance().editor) return;
     links.PlayEffect("balloon_" + std::to_string(engine::Random::Global().Range(1, 5)));
     Node* parent = node()->parent();
     if (!parent) return;

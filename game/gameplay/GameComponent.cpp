@@ -1,4 +1,5 @@
 #include "game/gameplay/GameComponent.h"
+#include "game/progression/GameMan.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -111,7 +112,7 @@ void GameComponent::FixedUpdate(float dt) {
     fixedElpasedTime += dt;
     if (gameStep != GameStep::Start) return;
     Node* b = ball();
-    if (!b || elpasedTime - hintStartTime > Links().progress().hintTime) return;
+    if (!b || elpasedTime - hintStartTime > GameMan::Instance().hintTime) return;
     Vec3 pos = b->localPosition();
     if (!aiming::ShouldRecord(pos, lastDrawPos, fixedElpasedTime, lastDotTime)) return;
     lastDotTime = fixedElpasedTime;
@@ -207,7 +208,7 @@ void GameComponent::TouchEnded() {
     shootStartTime = fixedElpasedTime;
     lastDrawPos = b->localPosition();
     dots.push_back(aiming::Truncate(lastDrawPos));
-    Links().progress().lastRememberPos = b->localPosition();
+    GameMan::Instance().lastRememberPos = b->localPosition();
     if (Node* mark = ndStartBall.get()) Node::Destroy(mark);
     ndStartBall.reset();
 }
@@ -269,7 +270,7 @@ void GameComponent::OnGameSuccess() {
 }
 
 void GameComponent::TurnToGameWin() {
-    if (Links().progress().editor) return;
+    if (GameMan::Instance().editor) return;
     GameHelper& helper = GameHelper::Instance();
     if (Node* trail = helper.GetTrail()) trail->SetActive(false);
     if (Node* fx = helper.GetSuccessEffect()) fx->SetActive(true);

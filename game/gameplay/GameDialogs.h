@@ -16,7 +16,7 @@ struct GameDialogs {
         success;
     // VorbelFailComponent.CreateAndPop(levelId, hasThorn, restart, itemCallback)
     std::function<void(int levelId, bool hasThorn, std::function<void()> restart,
-                       std::function<void(PlayItem item)> itemCallback)>
+                       std::function<void(ItemType item)> itemCallback)>
         fail;
     // PauseComponent.CreateAndPop(resume, restart)
     std::function<void(std::function<void()> resume, std::function<void()> restart)> pause;
@@ -30,7 +30,7 @@ struct GameDialogs {
     std::function<void()> setting;
     std::function<void()> debug;
     // VorbelStoreComponent.CreateAndPop(kind)
-    std::function<void(PlayItem kind)> store;
+    std::function<void(ItemType kind)> store;
     // A short notice (tip) with a text, e.g. when a level cannot be opened.
     std::function<void(const std::string& text)> notice;
 

@@ -1,4 +1,5 @@
 #include "game/gameplay/GameHelper.h"
+#include "game/progression/GameMan.h"
 
 #include "engine/core/Log.h"
 #include "game/gameplay/GameComponent.h"
@@ -63,7 +64,7 @@ void GameHelper::UseShield() {
 }
 
 int GameHelper::GetLevelId() {
-    const auto& lc = Links().progress().levelConfig;
+    const auto& lc = GameMan::Instance().levelConfig;
     return lc ? lc->id : 0;
 }
 

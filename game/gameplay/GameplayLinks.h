@@ -3,10 +3,12 @@
 // level progression, challenge levels, ads, audio, the dialog stack and device facts.
 // Every such call goes through this one interface, so the play scene, the try-play
 // component and the level objects can be played headless and tested against a fake.
+// The run-wide progression fields (mode, level, hint time, remembered release point,
+// once-per-run flags) are read and written on GameMan itself.
 //
-// The default links answer from the managers of the other subsystems where those are
-// built; where one is not built yet they answer from a small in-memory stand-in
-// (GameplayLinks.cpp marks each one).
+// The default links (ManagerLinks.cpp) answer from PlayerMan, ConfigMan and GameMan;
+// where a manager is not built yet (dialog stack, audio, ads, challenge levels) they
+// answer with a marked stand-in.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,37 +17,16 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/data/ConfigRecords.h"
+#include "game/data/ItemType.h"
 #include "game/level/LevelContent.h"
+#include "game/online/ServerLevelConfig.h"
 
 namespace engine {
 class Node;
 }
 
 namespace vorbel {
-
-// The ItemType values gameplay uses (same numbers as the profile's).
-enum class PlayItem : int32_t {
-    Skin = 2,
-    EggSkin = 3,
-    WallSkin = 4,
-    Hint = 17,
-    Remember = 18,
-    Magnet = 19,
-    Shield = 20
-};
-
-// One built-in level: id and hint line.
-struct PlayLevelConfig {
-    int32_t id = 0;
-    std::vector<PointConfig> hintLines;
-};
-
-// A challenge level as the level server sends it (the fields gameplay reads).
-struct PlayServerLevel {
-    int32_t _id = 0;
-    std::string playerName;
-    std::string content;
-};
 
 enum class AdPlace { Pass };
 
@@ -55,9 +36,9 @@ public:
 
     // --- player profile
     virtual int PlayerLevel() = 0;
-    virtual bool IsItemUse(PlayItem item, bool isChallenge, int levelId) = 0;
-    virtual void SetItemUse(PlayItem item, bool isChallenge, int levelId, bool inUse) = 0;
-    virtual int CurrentSkinId(PlayItem kind) = 0;
+    virtual bool IsItemUse(ItemType item, bool isChallenge, int levelId) = 0;
+    virtual void SetItemUse(ItemType item, bool isChallenge, int levelId, bool inUse) = 0;
+    virtual int CurrentSkinId(ItemType kind) = 0;
     virtual bool Rated() = 0;
     virtual bool DarkMode() = 0;
     // The skins button's reminder badge rule, as the profile and progression decide it.
@@ -65,43 +46,30 @@ public:
     virtual void SetClickedSkin() = 0;
 
     // --- configuration
-    virtual PlayLevelConfig GetLevelConfig(int id, const std::string& group) = 0;
-    virtual engine::Color SkinColor(PlayItem kind) = 0;      // current skin's colour
-    virtual engine::Color SkinTailColor(PlayItem kind) = 0;  // current skin's tail colour
-    virtual std::string SkinImage(PlayItem kind) = 0;        // current skin's sprite name
+    virtual LevelConfig GetLevelConfig(int id, const std::string& group) = 0;
+    virtual engine::Color SkinColor(ItemType kind) = 0;      // current skin's colour
+    virtual engine::Color SkinTailColor(ItemType kind) = 0;  // current skin's tail colour
+    virtual std::string SkinImage(ItemType kind) = 0;        // current skin's sprite name
     virtual int LevelRewards() = 0;
     virtual bool IsDebug() = 0;
 
     // --- level progression (GameMan)
-    struct Progress {
-        bool editor = false;
-        int editorLevel = 1;
-        std::string editorGroup = "a";
-        int currentLevel = 1;
-        std::optional<PlayLevelConfig> levelConfig;
-        float hintTime = 3;
-        engine::Vec3 lastRememberPos{};
-        bool showedRate = false;
-        bool showedNetwork = false;
-    };
-    // The run-wide progression fields gameplay reads and writes.
-    virtual Progress& progress() = 0;
     virtual void GameWin() = 0;
     virtual void GameWinWithReplay() = 0;
-    virtual void GameWinWithChallenge(const PlayServerLevel& level) = 0;
-    virtual void GameOver(const PlayServerLevel* level) = 0;
+    virtual void GameWinWithChallenge(const ServerLevelConfig& level) = 0;
+    virtual void GameOver(const ServerLevelConfig* level) = 0;
     virtual void OnRefresh() = 0;
     // True when an item offer opened; useCallback(used, item) runs once it is answered.
     virtual bool ShowItemPop(int levelId, bool isChallenge, bool hasThorn,
-                             std::function<void(bool used, PlayItem item)> useCallback) = 0;
+                             std::function<void(bool used, ItemType item)> useCallback) = 0;
     virtual void EnterNextLevel() = 0;
     virtual void CheckDailyBonus() = 0;
     virtual int GetChallengeLevel() = 0;
-    virtual void SaveHintLine(const PlayLevelConfig& config) = 0;
+    virtual void SaveHintLine(const LevelConfig& config) = 0;
 
     // --- challenge levels and the level server
     virtual bool PlayingChallenge() = 0;
-    virtual std::optional<PlayServerLevel> CurrentChallenge() = 0;
+    virtual std::optional<ServerLevelConfig> CurrentChallenge() = 0;
     virtual void AddChallengeLevelCount(int32_t id) = 0;
 
     // --- ads: true when an interstitial is shown (then onClosed runs once it closes)
@@ -136,5 +104,9 @@ public:
 GameplayLinks& Links();
 // Installs links (a fake in tests); null goes back to the default links. Not owned.
 void SetGameplayLinks(GameplayLinks* links);
+
+// The challenge level being played, as the challenge sequence (LevelMan) hands it to
+// the default links.
+std::function<std::optional<ServerLevelConfig>()>& CurrentChallengeHook();
 
 }  // namespace vorbel

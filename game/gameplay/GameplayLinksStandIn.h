@@ -6,65 +6,63 @@
 
 #include "engine/core/Log.h"
 #include "game/gameplay/GameplayLinks.h"
+#include "game/progression/GameMan.h"
 
 namespace vorbel {
 
-// STAND-IN: the default links keep the profile, progression and configuration values
-// gameplay needs in memory until PlayerMan, ConfigMan, GameMan, LevelMan, AdsManager,
-// AudioPlayer, DialogManager and Utils are wired in here; the behaviour follows their
+// Profile, configuration and progression answers kept in memory, following their
 // descriptions (level key = id + 1000 for challenge levels, no ads, no dialogs).
 class StandInGameplayLinks : public GameplayLinks {
 public:
     int PlayerLevel() override { return playerLevel_; }
-    bool IsItemUse(PlayItem item, bool isChallenge, int levelId) override {
+    bool IsItemUse(ItemType item, bool isChallenge, int levelId) override {
         auto it = items_.find({item, LevelKey(isChallenge, levelId)});
         return it != items_.end() && it->second;
     }
-    void SetItemUse(PlayItem item, bool isChallenge, int levelId, bool inUse) override {
+    void SetItemUse(ItemType item, bool isChallenge, int levelId, bool inUse) override {
         items_[{item, LevelKey(isChallenge, levelId)}] = inUse;
     }
-    int CurrentSkinId(PlayItem kind) override { return kind == PlayItem::EggSkin ? 2 : 1; }
+    int CurrentSkinId(ItemType kind) override { return kind == ItemType::EGG_SKIN ? 2 : 1; }
     bool Rated() override { return false; }
     bool DarkMode() override { return false; }
     bool ShowSkinReminder() override { return false; }
     void SetClickedSkin() override {}
 
-    PlayLevelConfig GetLevelConfig(int id, const std::string&) override {
-        PlayLevelConfig c;
+    LevelConfig GetLevelConfig(int id, const std::string&) override {
+        LevelConfig c;
         c.id = id < 1 ? 1 : id;
         return c;
     }
-    engine::Color SkinColor(PlayItem) override { return engine::Color::Bytes(120, 144, 255); }
-    engine::Color SkinTailColor(PlayItem) override { return engine::Color::Bytes(255, 200, 80); }
-    std::string SkinImage(PlayItem kind) override {
-        return (kind == PlayItem::Skin ? "skin_" : "wall_") + std::to_string(CurrentSkinId(kind));
+    engine::Color SkinColor(ItemType) override { return engine::Color::Bytes(120, 144, 255); }
+    engine::Color SkinTailColor(ItemType) override { return engine::Color::Bytes(255, 200, 80); }
+    std::string SkinImage(ItemType kind) override {
+        return (kind == ItemType::SKIN ? "skin_" : "wall_") + std::to_string(CurrentSkinId(kind));
     }
     int LevelRewards() override { return 10; }
     bool IsDebug() override { return false; }
 
-    Progress& progress() override { return progress_; }
     void GameWin() override {
         ++playerLevel_;
         ResetLevelHint();
     }
     void GameWinWithReplay() override { ResetLevelHint(); }
-    void GameWinWithChallenge(const PlayServerLevel&) override { ResetLevelHint(); }
-    void GameOver(const PlayServerLevel*) override {}
+    void GameWinWithChallenge(const ServerLevelConfig&) override { ResetLevelHint(); }
+    void GameOver(const ServerLevelConfig*) override {}
     void OnRefresh() override {}
-    bool ShowItemPop(int, bool, bool, std::function<void(bool, PlayItem)>) override { return false; }
+    bool ShowItemPop(int, bool, bool, std::function<void(bool, ItemType)>) override { return false; }
     void EnterNextLevel() override {
-        progress_.currentLevel = playerLevel_;
+        GameMan::Instance().currentLevel = playerLevel_;
         engine::Log::Info("EnterNextLevel");
     }
     void CheckDailyBonus() override {}
     int GetChallengeLevel() override { return 10; }
-    void SaveHintLine(const PlayLevelConfig& config) override {
+    void SaveHintLine(const LevelConfig& config) override {
         engine::Log::Info("SaveHintLine level " + std::to_string(config.id) + " points " +
                           std::to_string(config.hintLines.size()));
     }
 
     bool PlayingChallenge() override { return false; }
-    std::optional<PlayServerLevel> CurrentChallenge() override { return std::nullopt; }
+    std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     void AddChallengeLevelCount(int32_t) override {}
 
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
@@ -90,7 +88,7 @@ public:
 
 protected:
     static int LevelKey(bool isChallenge, int levelId) { return isChallenge ? levelId + 1000 : levelId; }
-    void ResetLevelHint() { progress_.lastRememberPos = {}; }
+    void ResetLevelHint() { GameMan::Instance().lastRememberPos = {}; }
 
     int playerLevel_ = 1;
 
@@ -98,8 +96,7 @@ public:
     void SetPlayerLevel(int level) { playerLevel_ = level; }
 
 protected:
-    Progress progress_;
-    std::map<std::pair<PlayItem, int>, bool> items_;
+    std::map<std::pair<ItemType, int>, bool> items_;
 };
 
 }  // namespace vorbel

@@ -4,17 +4,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UiComponents.h"
+#include "game/data/ConfigMan.h"
+#include "game/data/PlayerMan.h"
 #include "game/gameplay/Aiming.h"
 #include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/gameplay/VorbelGameScene.h"
 #include "game/gameplay/VorbelLevelComponent.h"
-#if __has_include("engine/render/RenderComponents.h")
-#include "engine/render/RenderComponents.h"
-#define VORBEL_HAS_RENDER 1
-#endif
+#include "game/progression/GameMan.h"
 
 namespace vorbel {
 
@@ -35,9 +37,8 @@ void PrepareHeadlessPlay() {
     if (done) return;
     done = true;
     engine::RegisterPhysicsComponents();
-#ifdef VORBEL_HAS_RENDER
     engine::RegisterRenderComponents();
-#endif
+    engine::RegisterUiComponents();
     RegisterGameplayComponents();
 }
 
@@ -51,8 +52,18 @@ std::optional<ShotResult> PlayShot(const ShotRequest& request, std::string* erro
     E.Reset();
     if (!engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(request.level)))
         return fail("no built-in level " + std::to_string(request.level));
-    GameplayLinks& links = Links();
-    links.progress().currentLevel = request.level;
+    if (request.freshProfile) {
+        // A new profile in memory for every attempt: the stored one (items switched on,
+        // the player's level) would change the result.
+        auto& store = engine::KeyValueStore::Default();
+        store.Close();
+        store.Open(":memory:");
+    }
+    ConfigMan::Instance().Reload();
+    PlayerMan::Instance().InitData();
+    GameMan& progress = GameMan::Instance();
+    progress.currentLevel = request.level;
+    progress.lastRememberPos = {};
     if (!E.scenes().LoadSceneNow("Vorbel_GameScene")) return fail("no scene Vorbel_GameScene");
     E.RunFrames(2, kFrame);
     VorbelGameScene* scene = VorbelGameScene::Instance;
@@ -104,7 +115,7 @@ std::optional<ShotResult> PlayShot(const ShotRequest& request, std::string* erro
         t += kFrame;
         if (Node* b = scene->ball()) {
             last = b->localPosition();
-            if (scene->gameStep == GameStep::Start && t <= links.progress().hintTime &&
+            if (scene->gameStep == GameStep::Start && t <= progress.hintTime &&
                 aiming::ShouldRecord(last, lastDot, t, lastDotTime)) {
                 lastDot = last;
                 lastDotTime = t;

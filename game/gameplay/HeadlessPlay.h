@@ -18,6 +18,7 @@ struct ShotRequest {
     engine::Vec2 drag{0, -95};  // where the ball is pulled, from the start mark, play-area units
     bool fromHint = false;      // take the drag from the level's hint line instead
     int maxFrames = 1800;       // 30 s
+    bool freshProfile = true;   // false: play with the stored profile of the data folder
 };
 
 struct ShotResult {

@@ -18,7 +18,7 @@ void ContactSparks(Node* ball, engine::Vec2 worldPos) {
                 fx->SetPosition({worldPos.x, worldPos.y, ball->position().z});
                 fx->SetLocalScale(1.0f);
                 fx->SetAsLastSibling();
-                links.SetParticleColor(fx, links.SkinColor(PlayItem::EggSkin));
+                links.SetParticleColor(fx, links.SkinColor(ItemType::EGG_SKIN));
                 engine::Tweens::DelayedCall(fx, 2.0f, [fx] { Node::Destroy(fx); });
             }
         }
@@ -35,7 +35,7 @@ void DeathBurst(Node* ball) {
                 fx->SetPosition(ball->position());
                 fx->SetLocalScale(ball->localScale());
                 fx->SetAsFirstSibling();
-                links.SetParticleColor(fx, links.SkinTailColor(PlayItem::Skin));
+                links.SetParticleColor(fx, links.SkinTailColor(ItemType::SKIN));
             }
         }
     }

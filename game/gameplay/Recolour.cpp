@@ -1,6 +1,7 @@
 #include "game/gameplay/Recolour.h"
 
 #include "engine/scene/Node.h"
+#include "game/data/Constant.h"
 #include "game/gameplay/GameplayLinks.h"
 #include "game/shell/TTEventDispatcher.h"
 
@@ -25,20 +26,20 @@ void RecolourBehaviour::OnEvent(TTEvent&) {
 }
 
 void UpdateBallSkin::Apply() {
-    Links().SetSpriteFrame(node(), "SkinsUI", Links().SkinImage(PlayItem::Skin));
+    Links().SetSpriteFrame(node(), "SkinsUI", Links().SkinImage(ItemType::SKIN));
 }
 
 void UpdateBallSkinTrail::Apply() {
-    Links().SetTrailColor(node(), Links().SkinTailColor(PlayItem::Skin));
+    Links().SetTrailColor(node(), Links().SkinTailColor(ItemType::SKIN));
 }
 
 void UpdatePieceSprite::Apply() {
     Links().SetSpriteFrame(node(), "SquareUI",
-                           Prefix() + std::to_string(Links().CurrentSkinId(PlayItem::EggSkin)));
+                           Prefix() + std::to_string(Links().CurrentSkinId(ItemType::EGG_SKIN)));
 }
 
 void UpdateWallColor::Apply() {
-    Links().SetImageColor(node(), Links().SkinColor(PlayItem::EggSkin));
+    Links().SetImageColor(node(), Links().SkinColor(ItemType::EGG_SKIN));
 }
 
 void DarkMode::Apply() {
@@ -46,11 +47,11 @@ void DarkMode::Apply() {
 }
 
 void DarkModeFont::Apply() {
-    Links().SetTextColor(node(), Links().DarkMode() ? recolour::kDarkColor : originalColor);
+    Links().SetTextColor(node(), Links().DarkMode() ? Constant::DarkColor : originalColor);
 }
 
 void Dot::Apply() {
-    Links().SetImageColor(node(), Links().DarkMode() ? recolour::kDarkDotColor : recolour::kDotColor);
+    Links().SetImageColor(node(), Links().DarkMode() ? Constant::DarkDotColor : Constant::DotColor);
 }
 
 }  // namespace vorbel

@@ -98,11 +98,4 @@ protected:
     const char* EventName() const override { return "UpdateDarkMode"; }
 };
 
-// Colours of dark mode and dots (the game's constant table holds the same values).
-namespace recolour {
-inline constexpr engine::Color kDarkColor = engine::Color::Bytes(230, 230, 240);
-inline constexpr engine::Color kDarkDotColor = engine::Color::Bytes(230, 230, 240);
-inline constexpr engine::Color kDotColor = engine::Color::Bytes(60, 60, 80);
-}  // namespace recolour
-
 }  // namespace vorbel

@@ -1,4 +1,5 @@
 #include "game/gameplay/VorbelGameScene.h"
+#include "game/progression/GameMan.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,7 +62,7 @@ StartBall* VorbelGameScene::startBall() const {
 void VorbelGameScene::Start() {
     Instance = this;
     GameplayLinks& links = Links();
-    auto& progress = links.progress();
+    auto& progress = GameMan::Instance();
     ChooseLevel();
     if (links.IsPad() && ndPlayer) ndPlayer->SetLocalScale(0.75f);
     if (links.IsNotchScreen()) {
@@ -116,10 +117,10 @@ void VorbelGameScene::Start() {
 
 void VorbelGameScene::ChooseLevel() {
     GameplayLinks& links = Links();
-    auto& progress = links.progress();
+    auto& progress = GameMan::Instance();
     if (links.PlayingChallenge()) {
         serverConfig = links.CurrentChallenge();
-        PlayLevelConfig c;
+        LevelConfig c;
         if (serverConfig) {
             links.AddChallengeLevelCount(serverConfig->_id);
             c.id = serverConfig->_id;
@@ -173,7 +174,7 @@ void VorbelGameScene::LeaveWithNotice(const std::string& why) {
 
 bool VorbelGameScene::SetupUI() {
     GameplayLinks& links = Links();
-    auto& progress = links.progress();
+    auto& progress = GameMan::Instance();
     SetActive(ndTrail, false);
     SetActive(ndPlayer, false);
     SetActive(ndSuccessEffect, false);
@@ -244,12 +245,12 @@ bool VorbelGameScene::SetupUI() {
     SetActive(ndCreateLevel, false);
 
     bool challenge = links.PlayingChallenge();
-    if (links.IsItemUse(PlayItem::Hint, challenge, config.id)) DrawHintLines();
-    if (links.IsItemUse(PlayItem::Magnet, challenge, config.id))
+    if (links.IsItemUse(ItemType::HINT, challenge, config.id)) DrawHintLines();
+    if (links.IsItemUse(ItemType::MAGNET, challenge, config.id))
         UseMagnet();
     else
         DisableMagnet();
-    if (links.IsItemUse(PlayItem::Shield, challenge, config.id))
+    if (links.IsItemUse(ItemType::SHIELD, challenge, config.id))
         UseShield();
     else
         DisableShield();
@@ -257,7 +258,7 @@ bool VorbelGameScene::SetupUI() {
 }
 
 void VorbelGameScene::RefreshHintTimeLabel() {
-    if (lblHintTime) Links().SetText(lblHintTime, ShortFloat(Links().progress().hintTime) + "s");
+    if (lblHintTime) Links().SetText(lblHintTime, ShortFloat(GameMan::Instance().hintTime) + "s");
 }
 
 // ----------------------------------------------------------------- frame and step
@@ -277,7 +278,7 @@ void VorbelGameScene::Update(float dt) {
 void VorbelGameScene::FixedUpdate(float dt) {
     fixedElpasedTime += dt;
     if (gameStep == GameStep::Start) {
-        if (Links().progress().editor) RecordPath();
+        if (GameMan::Instance().editor) RecordPath();
         if (levelCompo) levelCompo->OnUpdate(dt);
     } else if (gameStep == GameStep::Aim) {
         if (levelCompo) levelCompo->OnUpdate(dt);
@@ -287,7 +288,7 @@ void VorbelGameScene::FixedUpdate(float dt) {
 void VorbelGameScene::RecordPath() {
     Node* b = ball();
     if (!b) return;
-    if (elpasedTime - hintStartTime > Links().progress().hintTime) return;
+    if (elpasedTime - hintStartTime > GameMan::Instance().hintTime) return;
     Vec3 pos = b->localPosition();
     if (!aiming::ShouldRecord(pos, lastDrawPos, fixedElpasedTime, lastDotTime)) return;
     lastDotTime = fixedElpasedTime;
@@ -362,7 +363,7 @@ void VorbelGameScene::TouchEnded() {
     rb->SetBodyType(engine::BodyType::Dynamic);
     rb->SetVelocity(v.xy());
     if (StartBall* sb = startBall()) sb->Shoot(LINE_MULTI);
-    bool editor = Links().progress().editor;
+    bool editor = GameMan::Instance().editor;
     if (editor) dots.clear();
     RemoveDotView();
     RemoveAimView();
@@ -374,7 +375,7 @@ void VorbelGameScene::TouchEnded() {
         DrawDotLocal(lastDrawPos);
         dots.push_back(aiming::Truncate(lastDrawPos));
     }
-    Links().progress().lastRememberPos = b->localPosition();
+    GameMan::Instance().lastRememberPos = b->localPosition();
     SetActive(ndStartBall, false);
 }
 
@@ -460,10 +461,10 @@ void VorbelGameScene::RemoveAimView() {
 }
 
 void VorbelGameScene::DrawLastStartBall() {
-    if (!IsItemInUse(PlayItem::Remember) && !Links().progress().editor) return;
+    if (!IsItemInUse(ItemType::REMEMBER) && !GameMan::Instance().editor) return;
     Node* b = ball();
     if (!b || !b->parent()) return;
-    Vec3 p = Links().progress().lastRememberPos;
+    Vec3 p = GameMan::Instance().lastRememberPos;
     if (p == Vec3{}) p = b->localPosition() + Vec3{0, 90, 0};
     const engine::Template* t = engine::TemplateLibrary::Get().Load("Prefabs/StartBall");
     Node* marker = t ? t->Instantiate(b->parent()) : Node::Create("StartBall", b->parent());
@@ -523,7 +524,7 @@ void VorbelGameScene::OnGameSuccess() {
 
 void VorbelGameScene::TurnToGameWin() {
     GameplayLinks& links = Links();
-    if (links.progress().editor) return;
+    if (GameMan::Instance().editor) return;
     SetActive(ndTrail, false);
     bool hasReward = false;
     if (links.PlayingChallenge() && serverConfig) {
@@ -568,7 +569,7 @@ void VorbelGameScene::TurnToGameLose(Node* obj) {
         sb->DisableShield();
     }
     gameStep = GameStep::End;
-    if (links.progress().editor) {
+    if (GameMan::Instance().editor) {
         LoadGameScene();
         return;
     }
@@ -598,7 +599,7 @@ void VorbelGameScene::ShowFailDialog() {
     int id = config.id;
     fail(
         id, hasThorn, [] { LoadGameScene(); },
-        [id](PlayItem item) {
+        [id](ItemType item) {
             Links().SetItemUse(item, Links().PlayingChallenge(), id, true);
             LoadGameScene();
         });
@@ -606,7 +607,7 @@ void VorbelGameScene::ShowFailDialog() {
 
 // ----------------------------------------------------------------- items
 
-bool VorbelGameScene::IsItemInUse(PlayItem type) {
+bool VorbelGameScene::IsItemInUse(ItemType type) {
     return Links().IsItemUse(type, Links().PlayingChallenge(), config.id);
 }
 
@@ -645,7 +646,7 @@ void VorbelGameScene::OnRefreshClicked() {
     int id = config.id;
     engine::Ref<Node> self(node());
     bool offered =
-        links.ShowItemPop(id, challenge, hasThorn, [self, id, challenge](bool used, PlayItem item) {
+        links.ShowItemPop(id, challenge, hasThorn, [self, id, challenge](bool used, ItemType item) {
             if (used) Links().SetItemUse(item, challenge, id, true);
             if (self) VorbelGameScene::ReloadAfterRestartStatic();
         });
@@ -710,7 +711,7 @@ void VorbelGameScene::OnLevelClicked() {
 void VorbelGameScene::OnSkinClicked() {
     Links().PlayEffect("button");
     if (auto& store = GameDialogs::Get().store)
-        store(PlayItem::Skin);
+        store(ItemType::SKIN);
     else
         LogDialogMissing("VorbelStoreComponent");
     SetActive(spSkinReminder, false);
@@ -729,17 +730,17 @@ void VorbelGameScene::OnSaveClicked() {
 }
 
 void VorbelGameScene::OnNextClicked() {
-    Links().progress().editorLevel += 1;
+    GameMan::Instance().editorLevel += 1;
     LoadGameScene();
 }
 
 void VorbelGameScene::OnAddTimeClicked() {
-    Links().progress().hintTime += 0.5f;
+    GameMan::Instance().hintTime += 0.5f;
     RefreshHintTimeLabel();
 }
 
 void VorbelGameScene::OnSubTimeClicked() {
-    Links().progress().hintTime -= 0.5f;
+    GameMan::Instance().hintTime -= 0.5f;
     RefreshHintTimeLabel();
 }
 

@@ -73,9 +73,9 @@ public:
     engine::Ref<engine::Node> line;
     const engine::Template* linePrefab = nullptr;
     bool hasTouch = false;
-    PlayLevelConfig config;
+    LevelConfig config;
     engine::Rect gameRect{};
-    std::optional<PlayServerLevel> serverConfig;
+    std::optional<ServerLevelConfig> serverConfig;
     engine::Ref<engine::Node> ndHandGuide;
     float hintStartTime = 0;
     float fixedElpasedTime = 0;
@@ -99,7 +99,7 @@ public:
     void DisableMagnet();
     void UseShield();
     void DisableShield();
-    bool IsItemInUse(PlayItem type);
+    bool IsItemInUse(ItemType type);
 
     // --- aiming
     void StartTouch();

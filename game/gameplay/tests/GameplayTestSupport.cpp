@@ -15,7 +15,7 @@ void PlayFixture::SetUp() {
         ++dialogs.success;
         dialogs.lastHasReward = hasReward;
     };
-    d.fail = [this](int, bool, std::function<void()> restart, std::function<void(PlayItem)> item) {
+    d.fail = [this](int, bool, std::function<void()> restart, std::function<void(ItemType)> item) {
         ++dialogs.fail;
         dialogs.restart = std::move(restart);
         dialogs.failItem = std::move(item);
@@ -41,7 +41,7 @@ void PlayFixture::AddLevel(int id, const std::string& childrenJson) {
 }
 
 VorbelGameScene* PlayFixture::Load(int level) {
-    links.progress().currentLevel = level;
+    GameMan::Instance().currentLevel = level;
     EXPECT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
     Frames(2);
     scene = VorbelGameScene::Instance;

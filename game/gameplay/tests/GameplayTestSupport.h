@@ -23,19 +23,23 @@ public:
     int gameWins = 0, replays = 0, challengeWins = 0, gameOvers = 0, refreshes = 0;
     bool challenge = false;
     bool offerItems = false;
-    std::function<void(bool, PlayItem)> pendingOffer;
+    std::function<void(bool, ItemType)> pendingOffer;
     std::vector<std::string> sounds;
 
     void GameWin() override { ++gameWins; }
     void GameWinWithReplay() override { ++replays; }
-    void GameWinWithChallenge(const PlayServerLevel&) override { ++challengeWins; }
-    void GameOver(const PlayServerLevel*) override { ++gameOvers; }
+    void GameWinWithChallenge(const ServerLevelConfig&) override { ++challengeWins; }
+    void GameOver(const ServerLevelConfig*) override { ++gameOvers; }
     void OnRefresh() override { ++refreshes; }
     bool PlayingChallenge() override { return challenge; }
-    std::optional<PlayServerLevel> CurrentChallenge() override {
-        return PlayServerLevel{77, "ann", challengeContent};
+    std::optional<ServerLevelConfig> CurrentChallenge() override {
+        ServerLevelConfig c;
+        c._id = 77;
+        c.playerName = "ann";
+        c.content = challengeContent;
+        return c;
     }
-    bool ShowItemPop(int, bool, bool, std::function<void(bool, PlayItem)> cb) override {
+    bool ShowItemPop(int, bool, bool, std::function<void(bool, ItemType)> cb) override {
         if (!offerItems) return false;
         pendingOffer = std::move(cb);
         return true;
@@ -49,7 +53,7 @@ struct DialogLog {
     int success = 0, fail = 0, pause = 0;
     bool lastHasReward = false;
     std::function<void()> resume, restart;
-    std::function<void(PlayItem)> failItem;
+    std::function<void(ItemType)> failItem;
 };
 
 class PlayFixture : public ::testing::Test {

@@ -56,7 +56,7 @@ TEST_F(PlaySceneTest, StartsInAimAndTheReleaseShoots) {
     EXPECT_FALSE(scene->ndStartBall->activeSelf());
     EXPECT_EQ(scene->ndDotView->childCount(), 0u);
     EXPECT_EQ(ShownAimDots(), 0);
-    EXPECT_EQ(links.progress().lastRememberPos, (engine::Vec3{0, -395, 0}));
+    EXPECT_EQ(GameMan::Instance().lastRememberPos, (engine::Vec3{0, -395, 0}));
 }
 
 TEST_F(PlaySceneTest, AimDotsArePooledAtNine) {
@@ -199,17 +199,17 @@ TEST_F(PlaySceneTest, RestartBeforeTheFailDialogCancelsIt) {
     EXPECT_EQ(dialogs.fail, 0);
     // Taking an item from the offer switches it on for this level and reloads.
     ASSERT_TRUE(links.pendingOffer);
-    links.pendingOffer(true, PlayItem::Magnet);
-    EXPECT_TRUE(links.IsItemUse(PlayItem::Magnet, false, kUpLevel));
+    links.pendingOffer(true, ItemType::MAGNET);
+    EXPECT_TRUE(links.IsItemUse(ItemType::MAGNET, false, kUpLevel));
     Frames(2);
     EXPECT_NE(VorbelGameScene::Instance, nullptr);
     EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::Aim);
 }
 
 TEST_F(PlaySceneTest, ItemsFollowTheLevelKey) {
-    links.SetItemUse(PlayItem::Shield, false, kThornLevel, true);
-    links.SetItemUse(PlayItem::Shield, true, kUpLevel, true);  // the challenge key of another level
-    links.SetItemUse(PlayItem::Hint, false, kThornLevel, true);
+    links.SetItemUse(ItemType::SHIELD, false, kThornLevel, true);
+    links.SetItemUse(ItemType::SHIELD, true, kUpLevel, true);  // the challenge key of another level
+    links.SetItemUse(ItemType::HINT, false, kThornLevel, true);
     ASSERT_TRUE(Load(kThornLevel));
     EXPECT_TRUE(scene->hasThorn);
     EXPECT_TRUE(scene->ndShield->activeSelf());
@@ -219,11 +219,11 @@ TEST_F(PlaySceneTest, ItemsFollowTheLevelKey) {
     EXPECT_FALSE(scene->hasThorn);
     EXPECT_FALSE(scene->ndShield->activeSelf());
     EXPECT_FALSE(scene->startBall()->shield);
-    EXPECT_FALSE(scene->IsItemInUse(PlayItem::Hint));
+    EXPECT_FALSE(scene->IsItemInUse(ItemType::HINT));
 }
 
 TEST_F(PlaySceneTest, ShieldSurvivesAThorn) {
-    links.SetItemUse(PlayItem::Shield, false, kThornLevel, true);
+    links.SetItemUse(ItemType::SHIELD, false, kThornLevel, true);
     ASSERT_TRUE(Load(kThornLevel));
     Shoot({0, -95});
     Frames(25);  // the ball meets the thorn after about 13 frames
@@ -258,7 +258,7 @@ TEST_F(PlaySceneTest, AMissingLevelLeavesSafelyWithANotice) {
     engine::LogCapture log;
     std::string notice;
     GameDialogs::Get().notice = [&](const std::string& text) { notice = text; };
-    links.progress().currentLevel = 4040;
+    GameMan::Instance().currentLevel = 4040;
     ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
     Frames(3);
     ASSERT_NE(VorbelGameScene::Instance, nullptr);
