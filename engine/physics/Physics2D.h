@@ -66,7 +66,8 @@ public:
     // Total mass; the colliders' densities only shape its distribution (inertia).
     void SetMass(float mass);
     bool continuous() const { return continuous_; }
-    // Continuous collision against every body (static and kinematic ones always get it).
+    // Continuous collision against dynamic bodies too (every dynamic body already has it
+    // against static and kinematic ones).
     void SetContinuous(bool on);
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
