@@ -1,12 +1,10 @@
 #include "game/level/LevelGenerater.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/data/ConfigMan.h"
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/VorbelLevelComponent.h"
@@ -21,38 +19,8 @@ namespace {
 constexpr const char* kStartPlayer = "Prefabs/LevelItems/StartPlayer";
 constexpr const char* kElementPrefix = "Prefabs/LevelItems/";
 
-// Reads the catalogue's id, prefab and sliced columns; the full records belong to the
-// configuration tables.
-std::optional<GeneratorElement> DefaultCatalogue(int32_t id) {
-    static const std::vector<GeneratorElement> entries = [] {
-        std::vector<GeneratorElement> out;
-        auto path =
-            engine::Paths::FindAsset(engine::TemplateLibrary::Get().prefix() + "Config/ElementConfigs.json");
-        auto text = path ? engine::Paths::ReadFile(*path) : std::nullopt;
-        if (!text) {
-            engine::Log::Error("LevelGenerater: no Config/ElementConfigs");
-            return out;
-        }
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (!j.is_array()) {
-            engine::Log::Error("LevelGenerater: Config/ElementConfigs is not a list");
-            return out;
-        }
-        for (const auto& row : j) {
-            if (!row.is_object()) continue;
-            GeneratorElement e;
-            if (auto it = row.find("id"); it != row.end() && it->is_number_integer())
-                e.id = it->get<int32_t>();
-            if (auto it = row.find("prefab"); it != row.end() && it->is_string())
-                e.prefab = it->get<std::string>();
-            if (auto it = row.find("sliced"); it != row.end() && it->is_boolean()) e.sliced = it->get<bool>();
-            out.push_back(std::move(e));
-        }
-        return out;
-    }();
-    for (const auto& e : entries)
-        if (e.id == id) return e;
-    return std::nullopt;
+const ElementConfig* DefaultCatalogue(int32_t id) {
+    return ConfigMan::Instance().GetElementConfig(id);
 }
 
 LevelGenerater::CatalogueLookup& Catalogue() {
@@ -117,11 +85,11 @@ std::optional<std::vector<Node*>> LevelGenerater::GetLevel(const std::vector<Ele
     }
     auto& lib = engine::TemplateLibrary::Get();
     // Check every entry before building anything, so hostile content builds nothing.
-    std::vector<std::pair<GeneratorElement, const engine::Template*>> resolved;
+    std::vector<std::pair<const ElementConfig*, const engine::Template*>> resolved;
     resolved.reserve(elementDatas->size());
     for (size_t i = 1; i < elementDatas->size(); ++i) {
         const ElementData& e = (*elementDatas)[i];
-        auto config = Catalogue()(e.id);
+        const ElementConfig* config = Catalogue()(e.id);
         if (!config) {
             engine::Log::Error("LevelGenerater unknown element id " + std::to_string(e.id));
             return std::nullopt;
@@ -132,7 +100,7 @@ std::optional<std::vector<Node*>> LevelGenerater::GetLevel(const std::vector<Ele
             engine::Log::Error("LevelGenerater no template for element id " + std::to_string(e.id));
             return std::nullopt;
         }
-        resolved.emplace_back(std::move(*config), t);
+        resolved.emplace_back(config, t);
     }
     const engine::Template* startT = lib.Load(kStartPlayer);
     if (!startT) {
@@ -156,10 +124,10 @@ std::optional<std::vector<Node*>> LevelGenerater::GetLevel(const std::vector<Ele
         std::unique_ptr<Node> element = t->Build();
         if (!element) continue;
         element->SetLocalRotation(0);
-        if (e.size && config.sliced) element->SetSize({(*e.size)[0], (*e.size)[1]});
+        if (e.size && config->sliced) element->SetSize({(*e.size)[0], (*e.size)[1]});
         MakeKinematic(element.get());
         if (generatorType == LevelGeneratorType::Editor) {
-            if (auto& decorate = Decorator()) decorate(element.get(), config, e);
+            if (auto& decorate = Decorator()) decorate(element.get(), *config, e);
         }
         Node* attachTo = ApplyParamToElement(element.get(), parent, e, generatorType);
         Node* placed = attachTo->AddChild(std::move(element));

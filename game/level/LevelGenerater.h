@@ -9,19 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/ConfigRecords.h"
 #include "game/level/LevelContent.h"
 #include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
 
 enum class LevelGeneratorType : int32_t { Playable = 0, Editor = 1, LevelList = 2 };
-
-// What the generator needs of an element catalogue entry.
-struct GeneratorElement {
-    int32_t id = 0;
-    std::string prefab;  // template "Prefabs/LevelItems/<prefab>"
-    bool sliced = false;
-};
 
 class LevelGenerater : public NodeSingleton<LevelGenerater> {
 public:
@@ -41,15 +35,15 @@ public:
     engine::Node* ApplyParamToElement(engine::Node* element, engine::Node* parent, const ElementData& data,
                                       LevelGeneratorType generatorType);
 
-    // The element catalogue lookup (ConfigMan.GetElementConfig). The default reads
-    // "Config/ElementConfigs" once; tests and the configuration owner may replace it.
-    using CatalogueLookup = std::function<std::optional<GeneratorElement>(int32_t id)>;
+    // The element catalogue lookup; the default is ConfigMan.GetElementConfig (tests
+    // give their own catalogue). Null for an unknown id.
+    using CatalogueLookup = std::function<const ElementConfig*(int32_t id)>;
     static void SetCatalogue(CatalogueLookup lookup);
 
     // Editor mode: attaches the editor's ElementComponent (config, gravity, param) and
     // switches off the image's touch hit-testing. Set by the editor.
     using EditorDecorator =
-        std::function<void(engine::Node* element, const GeneratorElement& config, const ElementData& data)>;
+        std::function<void(engine::Node* element, const ElementConfig& config, const ElementData& data)>;
     static void SetEditorDecorator(EditorDecorator decorate);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/data/ConfigMan.h"
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/HeadlessPlay.h"
@@ -19,17 +20,21 @@ namespace {
 using engine::Node;
 
 // A small catalogue: 1 balloon, 2 sliced wall, 3 plain block.
-std::optional<GeneratorElement> TestCatalogue(int32_t id) {
-    switch (id) {
-        case 1:
-            return GeneratorElement{1, "Balloon", false};
-        case 2:
-            return GeneratorElement{2, "Wall", true};
-        case 3:
-            return GeneratorElement{3, "Block", false};
-        default:
-            return std::nullopt;
-    }
+const ElementConfig* TestCatalogue(int32_t id) {
+    static const std::vector<ElementConfig> rows = [] {
+        std::vector<ElementConfig> r(3);
+        r[0].id = 1;
+        r[0].prefab = "Balloon";
+        r[1].id = 2;
+        r[1].prefab = "Wall";
+        r[1].sliced = true;
+        r[2].id = 3;
+        r[2].prefab = "Block";
+        return r;
+    }();
+    for (const auto& e : rows)
+        if (e.id == id) return &e;
+    return nullptr;
 }
 
 class LevelGeneraterTest : public ::testing::Test {
@@ -182,7 +187,7 @@ TEST_F(LevelGeneraterTest, SizeAppliesOnlyToSlicedElements) {
 TEST_F(LevelGeneraterTest, EditorModeDecoratesEveryElementAndNothingMoves) {
     std::vector<ElementData> seen;
     LevelGenerater::SetEditorDecorator(
-        [&](Node*, const GeneratorElement&, const ElementData& data) { seen.push_back(data); });
+        [&](Node*, const ElementConfig&, const ElementData& data) { seen.push_back(data); });
     Node* player = nullptr;
     ElementData mover = Element(3);
     mover.moveDistance = 30;
@@ -193,6 +198,19 @@ TEST_F(LevelGeneraterTest, EditorModeDecoratesEveryElementAndNothingMoves) {
     EXPECT_EQ(seen[0].rotationSpeed, 0);
     EXPECT_EQ(nodes[1]->parent(), parent);
     EXPECT_FALSE(nodes[1]->GetComponent<EnemyRotation>());
+}
+
+// The shipped catalogue names templates that exist, so every element can be played.
+TEST_F(LevelGeneraterTest, EveryShippedCatalogueElementBuilds) {
+    LevelGenerater::SetCatalogue(nullptr);
+    ConfigMan::Instance().Reload();
+    std::vector<ElementData> list{Start()};
+    for (const ElementConfig& e : ConfigMan::Instance().elementConfigs) list.push_back(Element(e.id));
+    ASSERT_GT(list.size(), 10u);
+    Node* player = nullptr;
+    auto nodes = Build(list, LevelGeneratorType::Playable, player);
+    EXPECT_EQ(nodes.size(), list.size() - 1);
+    EXPECT_TRUE(player);
 }
 
 }  // namespace
