@@ -8,6 +8,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

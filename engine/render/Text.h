@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/Graphic.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 

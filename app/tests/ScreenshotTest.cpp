@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/Bootstrap.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCanvas.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#if __has_include("game/gameplay/Balloon.h")
+#include "game/gameplay/Balloon.h"
+#define APP_TEST_BALLOONS 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+class GameScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vorbel::app::Bootstrap();
+        EventSystem::Ensure();
+    }
+    // The managers made by the bootstrap live on kept nodes, so scenes are not cleared between tests.
+
+    Color PixelOver(const Node* node) {
+        Vec2 p = Engine::Get().camera().WorldToScreen(node->position().xy());
+        return canvas.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    SoftwareCanvas canvas{720, 1280};
+};
+
+}  // namespace
+
+TEST_F(GameScreenshotTest, StartSceneFillsTheScreenWithItsBackground) {
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(vorbel::app::StartScene()));
+    engine.RunFrames(5);
+    Renderer renderer(canvas.renderer());
+    renderer.backgroundColor = Color::Bytes(255, 0, 255);  // shows through where nothing is drawn
+    renderer.RenderFrame();
+    for (Vec2 p : {Vec2{5, 5}, Vec2{360, 640}, Vec2{715, 1275}}) {
+        Color c = canvas.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_FALSE(c.r > 0.95f && c.g < 0.05f && c.b > 0.95f) << p.x << "," << p.y;
+    }
+    EXPECT_GT(renderer.drawnGraphics(), 3);
+}
+
+#ifdef APP_TEST_BALLOONS
+TEST_F(GameScreenshotTest, LevelOneShowsItsBalloonsInTheirColour) {
+    Engine& engine = Engine::Get();
+    if (!engine.scenes().Has("Vorbel_GameScene")) GTEST_SKIP() << "no play scene in this build";
+    vorbel::app::SetPlayLevel(1);
+    ASSERT_TRUE(engine.scenes().LoadSceneNow("Vorbel_GameScene"));
+    engine.RunFrames(30);
+    std::vector<vorbel::Balloon*> balloons;
+    for (auto& root : engine.scenes().active()->roots()) root->GetComponentsInChildren(balloons);
+    ASSERT_FALSE(balloons.empty());
+    Renderer renderer(canvas.renderer());
+    renderer.RenderFrame();
+    for (vorbel::Balloon* b : balloons) {
+        const Image* image = b->node()->GetComponentInChildren<Image>();
+        ASSERT_TRUE(image && image->sprite()) << "balloon without a picture";
+        // Balloons come in the skin's strong colour; the background is pale.
+        Color c = PixelOver(image->node());
+        float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+        EXPECT_GT(saturation, 0.3f) << image->spriteName() << ": " << c.r << " " << c.g << " " << c.b;
+    }
+}
+#endif
