@@ -3,9 +3,13 @@
 #include "GameplayTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/data/ConfigMan.h"
+#include "game/data/PlayerMan.h"
 #include "game/gameplay/GameHelper.h"
 #include "game/gameplay/StartBall.h"
 #include "game/gameplay/VorbelLevelComponent.h"
+#include "game/level/LevelContentJson.h"
 
 namespace vorbel::testing {
 namespace {
@@ -119,6 +123,13 @@ TEST_F(PlaySceneTest, WinsOnceAndRecordsItAfterTheDelays) {
 }
 
 TEST_F(PlaySceneTest, RewardDependsOnWhichLevelIsWon) {
+    ConfigMan::Instance().Reload();  // the challenge level is built from the shipped catalogue
+    ElementData ball, balloon;
+    ball.pos = {0, -300};
+    balloon.id = 1;
+    balloon.pos = {0, 100};
+    balloon.size = std::array<float, 2>{72, 100};
+    const std::string challengeLevel = WriteLevelContent(StorageData{{ball, balloon}, std::nullopt});
     struct Case {
         const char* name;
         int playerLevel;
@@ -128,17 +139,21 @@ TEST_F(PlaySceneTest, RewardDependsOnWhichLevelIsWon) {
     } cases[] = {
         {"current level", kUpLevel, false, 1, 0, 0, true},
         {"replay", kUpLevel + 5, false, 0, 1, 0, false},
+        {"challenge", kUpLevel, true, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         links = FakeLinks{};
         dialogs = DialogLog{};
         links.SetPlayerLevel(c.playerLevel);
+        links.challenge = c.challenge;
+        links.challengeContent = challengeLevel;
         ASSERT_TRUE(Load(kUpLevel));
         Shoot({0, -95});
         Seconds(3.5f);
         EXPECT_EQ(links.gameWins, c.wins);
         EXPECT_EQ(links.replays, c.replays);
+        EXPECT_EQ(links.challengeWins, c.challengeWins);
         EXPECT_EQ(dialogs.success, 1);
         EXPECT_EQ(dialogs.lastHasReward, c.hasReward);
     }
@@ -207,9 +222,19 @@ TEST_F(PlaySceneTest, RestartBeforeTheFailDialogCancelsIt) {
 }
 
 TEST_F(PlaySceneTest, ItemsFollowTheLevelKey) {
-    links.SetItemUse(ItemType::SHIELD, false, kThornLevel, true);
-    links.SetItemUse(ItemType::SHIELD, true, kUpLevel, true);  // the challenge key of another level
-    links.SetItemUse(ItemType::HINT, false, kThornLevel, true);
+    // The real profile: items are stored per level key (challenge levels apart).
+    auto& store = engine::KeyValueStore::Default();
+    store.Close();
+    store.Open(":memory:");
+    SetGameplayLinks(nullptr);
+    // Built-in levels are found by position in the level table: make room for the test ids.
+    auto& table = ConfigMan::Instance().levelConfigs;
+    table.resize(kThornLevel);
+    for (size_t i = 0; i < table.size(); ++i) table[i].id = static_cast<int32_t>(i + 1);
+    PlayerMan::Instance().InitData();
+    PlayerMan::Instance().SetItemUse(ItemType::SHIELD, false, kThornLevel, true);
+    PlayerMan::Instance().SetItemUse(ItemType::SHIELD, true, kUpLevel, true);  // a challenge level's key
+    PlayerMan::Instance().SetItemUse(ItemType::HINT, true, kUpLevel, true);
     ASSERT_TRUE(Load(kThornLevel));
     EXPECT_TRUE(scene->hasThorn);
     EXPECT_TRUE(scene->ndShield->activeSelf());
@@ -220,6 +245,17 @@ TEST_F(PlaySceneTest, ItemsFollowTheLevelKey) {
     EXPECT_FALSE(scene->ndShield->activeSelf());
     EXPECT_FALSE(scene->startBall()->shield);
     EXPECT_FALSE(scene->IsItemInUse(ItemType::HINT));
+    EXPECT_EQ(scene->ndDotView->childCount(), 0u);
+    // Switched on for this level from the fail dialog: on for the next attempt.
+    Shoot({0, 95});
+    Seconds(3);
+    ASSERT_TRUE(dialogs.failItem);
+    dialogs.failItem(ItemType::SHIELD);
+    Frames(3);
+    scene = VorbelGameScene::Instance;
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->startBall()->shield);
+    EXPECT_TRUE(PlayerMan::Instance().IsItemUse(ItemType::SHIELD, false, kUpLevel));
 }
 
 TEST_F(PlaySceneTest, ShieldSurvivesAThorn) {
@@ -237,6 +273,20 @@ TEST_F(PlaySceneTest, AThornWithoutShieldLoses) {
     Frames(25);
     EXPECT_EQ(scene->gameStep, GameStep::End);
     EXPECT_EQ(std::find(links.sounds.begin(), links.sounds.end(), "knock"), links.sounds.end());
+}
+
+TEST_F(PlaySceneTest, HintRecordingReloadsAtOnceOnALossAndRecordsThePath) {
+    GameMan::Instance().editor = true;
+    GameMan::Instance().editorLevel = kUpLevel;
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, 95});
+    ASSERT_EQ(scene->dots.size(), 1u);  // the release point
+    VorbelGameScene* first = scene;
+    for (int i = 0; i < 240 && VorbelGameScene::Instance == first; ++i) Frames(1);
+    ASSERT_NE(VorbelGameScene::Instance, first);  // reloaded, no dialog, no result recorded
+    EXPECT_EQ(dialogs.fail, 0);
+    EXPECT_EQ(links.gameOvers, 0);
+    GameMan::Instance().editor = false;
 }
 
 TEST_F(PlaySceneTest, PauseStopsTimeAndResumeGoesOnInStart) {
