@@ -9,10 +9,14 @@ PORT="${VORBEL_SERVER_PORT:-8642}"
 if [ -x build/server/vorbel-server ]; then
   if ! (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
     # Local settings of the server live in the data folder, made once with random secrets.
+    # The application secret is the one the game's release endpoint is configured with;
+    # the moderator key is made once at random and kept readable only by this user.
     CONF="$DATA_DIR/server-config.json"
+    SECRET=$(sed -n 's/.*"release".*"secret": *"\([^"]*\)".*/\1/p' assets/Vorbel/Config/ServerConfigs.json)
     if [ ! -f "$CONF" ]; then
-      umask 077
-      printf '{"moderator_key":"%s"}\n' "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" > "$CONF"
+      (umask 077
+       printf '{"appSecret":"%s","moderatorKey":"%s"}\n' "$SECRET" \
+         "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" > "$CONF")
     fi
     build/server/vorbel-server --host 127.0.0.1 --port "$PORT" --db "$DATA_DIR/levels.db" --config "$CONF" \
       >>"$DATA_DIR/server.log" 2>&1 &

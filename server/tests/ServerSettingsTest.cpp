@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <map>
+#include <string>
+
+#include <unistd.h>
 
 #include "server/ServerSettings.h"
 
@@ -19,7 +22,9 @@ protected:
     }
 
     std::string WriteConfig(const std::string& text) {
-        const std::string path = ::testing::TempDir() + "vorbel-server-settings-test.json";
+        // One file per process: CTest runs the cases of this suite in parallel processes.
+        const std::string path =
+            ::testing::TempDir() + "vorbel-server-settings-test-" + std::to_string(::getpid()) + ".json";
         std::ofstream(path) << text;
         return path;
     }
