@@ -1,7 +1,7 @@
-// `vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] --out FILE.png`:
-// runs the scene headless for F frames (default 30) and draws it with the software
-// renderer at the layout's reference size. --popup puts a template on the scene's canvas
-// first (a dialog to look at).
+// `vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] [--notice TEXT]
+//  --out FILE.png`: runs the scene headless for F frames (default 30) and draws it with the
+// software renderer at the layout's reference size. --popup opens a template as a dialog
+// first, --notice a one-button notice (dialogs to look at).
 #include <cstdio>
 
 #include "app/Bootstrap.h"
@@ -12,6 +12,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/EventSystem.h"
+#if __has_include("game/shell/DialogManager.h") && __has_include("game/shell/NoticeComponent.h")
+#include "game/shell/DialogManager.h"
+#include "game/shell/NoticeComponent.h"
+#define VORBEL_SCREENSHOT_DIALOGS 1
+#endif
 
 namespace vorbel::app {
 namespace {
@@ -19,7 +24,7 @@ namespace {
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "vorbel screenshot: %s\nusage: vorbel screenshot --scene NAME [--level N] [--frames F] "
-                 "[--popup TEMPLATE] --out FILE.png\n",
+                 "[--popup TEMPLATE] [--notice TEXT] --out FILE.png\n",
                  why);
     return 2;
 }
@@ -51,11 +56,23 @@ int RunScreenshot(const Args& args) {
             return 1;
         }
         engine::Node* dialog = t->Instantiate(canvas);
+#ifdef VORBEL_SCREENSHOT_DIALOGS
+        if (dialog) DialogManager::Instance().Popup(dialog);
+#else
         if (dialog) {
             dialog->SetAnchors({0, 0}, {1, 1});
             dialog->SetSizeDelta({0, 0});
             dialog->SetAnchoredPosition({0, 0});
         }
+#endif
+    }
+    if (HasFlag(args, "--notice")) {
+#ifdef VORBEL_SCREENSHOT_DIALOGS
+        NoticeComponent::CreateAndPopYes(FlagValue(args, "--notice"), nullptr);
+#else
+        std::fprintf(stderr, "vorbel screenshot: this build has no dialogs\n");
+        return 1;
+#endif
     }
     engine.RunFrames(frames);
 

@@ -8,7 +8,6 @@ PORT="${VORBEL_SERVER_PORT:-8642}"
 
 if [ -x build/server/vorbel-server ]; then
   if ! (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
-    # Local settings of the server live in the data folder, made once with random secrets.
     # The application secret is the one the game's release endpoint is configured with;
     # the moderator key is made once at random and kept readable only by this user.
     CONF="$DATA_DIR/server-config.json"
