@@ -22,6 +22,10 @@
 #include "game/shell/RegisterShell.h"
 #define VORBEL_APP_SHELL 1
 #endif
+#if __has_include("game/platform/RegisterPlatform.h")
+#include "game/platform/RegisterPlatform.h"
+#define VORBEL_APP_PLATFORM 1
+#endif
 #if __has_include("game/gameplay/RegisterGameplay.h")
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/progression/GameMan.h"
@@ -66,6 +70,9 @@ void Bootstrap() {
 #endif
 #ifdef VORBEL_APP_SHELL
     RegisterShellComponents();
+#endif
+#ifdef VORBEL_APP_PLATFORM
+    RegisterPlatformComponents();
 #endif
 #ifdef VORBEL_APP_GAMEPLAY
     RegisterGameplayComponents();
