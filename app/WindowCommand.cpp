@@ -10,6 +10,10 @@
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#if __has_include("game/shell/DialogManager.h")
+#include "game/shell/DialogManager.h"
+#define VORBEL_WINDOW_DIALOGS 1
+#endif
 
 namespace vorbel::app {
 namespace {
@@ -28,6 +32,17 @@ void PrintTime(const char* what) {
 
 void PrintFirstFrame() { PrintTime("first frame"); }
 
+// Esc closes the top dialog, unless the game has put its own back handling in place.
+void InstallDefaultBack() {
+#ifdef VORBEL_WINDOW_DIALOGS
+    if (engine::EventSystem::backHook()) return;
+    engine::EventSystem::backHook() = [] {
+        DialogManager& dialogs = DialogManager::Instance();
+        if (dialogs.HasDialog() && !dialogs.dialogStack.empty()) dialogs.Close(dialogs.dialogStack.back().get());
+    };
+#endif
+}
+
 int RunWindow(const Args& args) {
     int width = 450, height = 800;
     std::string size = FlagValue(args, "--size");
@@ -43,6 +58,7 @@ int RunWindow(const Args& args) {
     if (!host.Open(width, height)) return 1;
     PrintTime("window");
     engine::EventSystem::Ensure();
+    InstallDefaultBack();
     SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
     if (!engine::Engine::Get().scenes().LoadSceneNow(StartScene())) return 1;
     PrintTime("scene");
