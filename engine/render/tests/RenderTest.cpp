@@ -180,3 +180,14 @@ TEST_F(RenderTest, CanvasGroupFadesItsSubtree) {
     Render();
     EXPECT_TRUE(Near(At({0, 0}), {0.5f, 0.5f, 0.5f, 1}, 0.02f));
 }
+
+TEST_F(RenderTest, NativeSizeAndPreservedAspectFollowTheSprite) {
+    Image* img = Plain(root_, {0, 0}, {100, 100}, Color::White());
+    img->SetSprite("Test", "split");  // 20 x 10
+    img->preserveAspect = true;
+    Render();
+    EXPECT_TRUE(Near(At({-25, 20}), kRed));  // fitted to 100 x 50, centred
+    EXPECT_TRUE(Near(At({-25, 40}), Color::Black()));
+    img->SetNativeSize();
+    EXPECT_EQ(img->node()->Size(), Vec2(20, 10));
+}
