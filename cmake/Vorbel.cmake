@@ -6,6 +6,10 @@ find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 include(GoogleTest)
 
+# Every user of the HTTP library sees the same settings (its code is inline). A deeper
+# listen queue keeps bursts of connections from being dropped and retried.
+add_compile_definitions(CPPHTTPLIB_LISTEN_BACKLOG=128)
+
 # Where assets are looked up at run time: generated art and sound first, then the sources.
 set(VORBEL_SOURCE_ASSETS ${CMAKE_SOURCE_DIR}/assets)
 set(VORBEL_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated-assets)

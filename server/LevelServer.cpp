@@ -74,6 +74,7 @@ LevelServer::LevelServer(LevelService& service, const HttpLimits& limits)
     }
     http.set_payload_max_length(limits.maxBodyBytes);
     http.set_keep_alive_max_count(limits.keepAliveRequests);
+    http.set_keep_alive_timeout(limits.keepAliveSeconds);
     http.set_read_timeout(limits.readTimeoutSeconds);
     http.set_write_timeout(limits.writeTimeoutSeconds);
 

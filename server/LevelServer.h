@@ -16,6 +16,8 @@ struct HttpLimits {
     size_t maxBodyBytes = 512 * 1024;  // a 64 KiB level escaped inside JSON fits
     int threads = 0;                   // 0: the HTTP library's default pool
     size_t keepAliveRequests = 100;
+    // Idle keep-alive connections each hold a worker thread; let them go soon.
+    std::time_t keepAliveSeconds = 1;
     std::time_t readTimeoutSeconds = 5;
     std::time_t writeTimeoutSeconds = 5;
 };
