@@ -137,6 +137,9 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 mouseDown_ = false;
                 input.Cancel(kMouseFinger);
             }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                minimized_ = false;
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -177,6 +180,11 @@ void WindowHost::Run(int maxFrames) {
     for (int frame = 0; running_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
+        // A minimised window draws nothing and waits, rather than spinning without vsync.
+        while (minimized_ && running_ && SDL_WaitEvent(&e)) {
+            HandleEvent(e);
+            last = SDL_GetPerformanceCounter();
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = first ? static_cast<float>(kFrameSeconds) : static_cast<float>((now - last) / tick);
         last = now;

@@ -44,6 +44,7 @@ private:
     bool running_ = true;
     bool mouseDown_ = false;
     bool vsync_ = false;
+    bool minimized_ = false;
     std::map<SDL_FingerID, int> fingers_;
 };
 
