@@ -45,6 +45,7 @@ void AntiGravity::UpdateDots() {
         if (!p) p = dot->AddComponent<DotsParam>();
         DrawParam(*p);
         dots.emplace_back(dot);
+        dotParams.push_back(p);
     }
 }
 
@@ -52,16 +53,16 @@ void AntiGravity::ClearDots() {
     for (auto& d : dots)
         if (Node* n = d.get()) Node::Destroy(n);
     dots.clear();
+    dotParams.clear();
 }
 
 void AntiGravity::Update(float dt) {
     if (stopped) return;
     auto& rnd = engine::Random::Global();
-    for (auto& d : dots) {
-        Node* dot = d.get();
-        if (!dot) continue;
-        auto* p = dot->GetComponent<DotsParam>();
-        if (!p) continue;
+    for (size_t i = 0; i < dots.size(); ++i) {
+        Node* dot = dots[i].get();
+        if (!dot) continue;  // destroyed with its parameters
+        DotsParam* p = dotParams[i];
         engine::Vec3 pos = dot->localPosition();
         pos.y += p->speed * dt;
         if (pos.y > p->maxY) {

@@ -25,6 +25,8 @@ public:
     float maxHeight = 0;
     float MoveSpeed = 200;
     std::vector<engine::Ref<engine::Node>> dots;
+    // Each dot's parameters, parallel to `dots`, so the per-frame drift needs no lookups.
+    std::vector<DotsParam*> dotParams;
     const engine::Template* dotPrefab = nullptr;
     bool stopped = false;
 
