@@ -11,6 +11,15 @@ void Toggle::ShowState() {
     if (offGraphic) offGraphic->SetActive(!isOn_);
 }
 
+ToggleGroup* Toggle::Group() {
+    if (group != watched_) {  // newly set, by the template or by code
+        watched_ = group;
+        groupLife_ = Ref<ToggleGroup>(group);
+    }
+    if (group && !groupLife_.get()) group = watched_ = nullptr;
+    return group;
+}
+
 void Toggle::SetIsOn(bool on, bool notify) {
     if (isOn_ == on) {
         ShowState();
@@ -18,7 +27,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     }
     isOn_ = on;
     ShowState();
-    if (on && group) group->TurnedOn(this, notify);
+    if (on && Group()) group->TurnedOn(this, notify);
     if (!notify) return;
     // A handler may destroy the toggle (a dialog closing): check before going on.
     Ref<Component> self(this);
@@ -27,26 +36,26 @@ void Toggle::SetIsOn(bool on, bool notify) {
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {
-    if (group == g) return;
+    if (Group() == g) return;
     if (group) group->Remove(this);
     group = g;
-    if (group && isActiveAndEnabled()) group->Add(this);
+    if (Group() && isActiveAndEnabled()) group->Add(this);
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
     if (!interactable_ || !isActiveAndEnabled()) return;
-    if (isOn_ && group && !group->allowSwitchOff) return;
+    if (isOn_ && Group() && !group->allowSwitchOff) return;
     SetIsOn(!isOn_);
 }
 
 void Toggle::OnEnable() {
-    if (group) group->Add(this);
+    if (Group()) group->Add(this);
     ShowState();
 }
 
 void Toggle::OnDisable() {
     Selectable::OnDisable();
-    if (group) group->Remove(this);
+    if (Group()) group->Remove(this);
 }
 
 Toggle* ToggleGroup::ActiveToggle() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Selectable.h"
 
@@ -33,8 +34,12 @@ public:
     bool* isOnField() { return &isOn_; }
 
 private:
+    // The group, or null once it has been destroyed (groups may go before their toggles).
+    ToggleGroup* Group();
     void ShowState();
     bool isOn_ = false;
+    ToggleGroup* watched_ = nullptr;
+    Ref<ToggleGroup> groupLife_;
 };
 
 class ToggleGroup : public Component {

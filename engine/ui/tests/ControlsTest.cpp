@@ -147,6 +147,14 @@ TEST_F(UiTest, ToggleGroupKeepsExactlyOneOn) {
     group->allowSwitchOff = true;
     Tap({150, 0});
     EXPECT_FALSE(group->AnyOn());
+
+    // The group's node goes first (toggles moved out of it): the toggles carry on alone.
+    for (Toggle* t : toggles) t->node()->SetParent(canvas_);
+    Node::DestroyImmediate(groupNode);
+    Tap({0, 0});
+    Tap({150, 0});
+    EXPECT_TRUE(toggles[0]->isOn() && toggles[1]->isOn());
+    EXPECT_EQ(toggles[0]->group, nullptr);
 }
 
 TEST_F(UiTest, SliderFollowsTheFingerWithinItsRange) {
