@@ -10,6 +10,10 @@
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
+#if __has_include("game/shell/NoticeComponent.h")
+#include "game/shell/NoticeComponent.h"
+#define APP_TEST_NOTICE 1
+#endif
 #if __has_include("game/gameplay/Balloon.h")
 #include "game/gameplay/Balloon.h"
 #define APP_TEST_BALLOONS 1
@@ -71,5 +75,25 @@ TEST_F(GameScreenshotTest, LevelOneShowsItsBalloonsInTheirColour) {
         float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
         EXPECT_GT(saturation, 0.3f) << image->spriteName() << ": " << c.r << " " << c.g << " " << c.b;
     }
+}
+#endif
+
+#ifdef APP_TEST_NOTICE
+TEST_F(GameScreenshotTest, OpenNoticeDimsTheSceneAroundItsPanel) {
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.scenes().LoadSceneNow(vorbel::app::StartScene()));
+    engine.RunFrames(5);
+    Renderer renderer(canvas.renderer());
+    auto brightness = [&](int x, int y) {
+        Color c = canvas.PixelAt(x, y);
+        return (c.r + c.g + c.b) / 3;
+    };
+    renderer.RenderFrame();
+    const float before = brightness(360, 1250);
+    vorbel::NoticeComponent::CreateAndPopYes("Hello", nullptr);
+    engine.RunFrames(30);  // past the opening animation
+    renderer.RenderFrame();
+    EXPECT_LT(brightness(360, 1250), before * 0.35f);  // under the overlay
+    EXPECT_GT(brightness(360, 640), 0.85f);            // the notice's own panel
 }
 #endif
