@@ -1,0 +1,126 @@
+#include "game/shell/DialogManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/time/Tween.h"
+#include "game/data/AppConstant.h"
+#include "game/shell/TTEventDispatcher.h"
+
+namespace vorbel {
+
+namespace {
+engine::Node* FindCanvas() {
+    auto& scenes = engine::Engine::Get().scenes();
+    if (engine::Scene* active = scenes.active())
+        if (engine::Node* canvas = active->FindNode("Canvas")) return canvas;
+    return scenes.FindNode("Canvas");
+}
+}  // namespace
+
+void DialogManager::AttachToCanvas(engine::Node* node, engine::Node* canvas) {
+    if (!canvas) return;
+    node->SetParent(canvas, false);
+    node->SetAnchors({0, 0}, {1, 1});
+    node->SetSizeDelta({0, 0});
+    node->SetAnchoredPosition({0, 0});
+    engine::Vec3 p = node->localPosition();
+    node->SetLocalPosition({p.x, p.y, 0});
+    node->SetLocalScale(1.0f);
+}
+
+engine::Node* DialogManager::EnsureOverlay(engine::Node* canvas) {
+    // A reference whose node went with its scene counts as no overlay.
+    if (engine::Node* existing = overLay.get(); existing && !existing->destroying()) return existing;
+    engine::Node* made = engine::Node::Create("OverLay", canvas);
+    auto* image = made->AddComponent<engine::Image>();
+    image->SetAtlasName("UI");
+    image->SetSpriteName("white");
+    image->imageType = engine::ImageType::Sliced;
+    image->color = layerNormalColor;
+    AttachToCanvas(made, canvas);
+    overLay = made;
+    return made;
+}
+
+void DialogManager::ShowDialogAnim(engine::Node* dlg) {
+    dlg->SetLocalScale({0.8f, 0.8f, 1});
+    engine::Tweens::NewSequence(dlg)
+        .Append(engine::Tweens::Scale(dlg, {1.05f, 1.05f, 1}, 0.066f).SetEase(engine::Ease::OutElastic))
+        .Append(engine::Tweens::Scale(dlg, {0.98f, 0.98f, 1}, 0.05f).SetEase(engine::Ease::OutElastic))
+        .Append(engine::Tweens::Scale(dlg, {1, 1, 1}, 0.084f).SetEase(engine::Ease::OutElastic));
+}
+
+void DialogManager::Popup(engine::Node* dlg, const PopupParams& param) {
+    if (!dlg) return;
+    DropDestroyed();
+    engine::Node* canvas = FindCanvas();
+    if (!canvas) engine::Log::Warning("DialogManager: no Canvas in the scene for " + dlg->name());
+    engine::Node* overlay = EnsureOverlay(canvas);
+    dialogStack.emplace_back(dlg);
+    AttachToCanvas(dlg, canvas);
+    overlay->SetAsLastSibling();
+    dlg->SetAsLastSibling();
+
+    auto* image = overlay->GetComponent<engine::Image>();
+    if (param.count("withoutAnim")) {
+        // still: neither animation nor tint
+    } else if (param.count("darkColor")) {
+        if (image) image->color = layerDarkColor;
+    } else if (param.count("blueColor")) {
+        if (image) image->color = layerBlueColor;
+    } else {
+        ShowDialogAnim(dlg);
+    }
+    TTEventDispatcher::Instance().DispatchEvent(AppConstant::DialogPoped);
+}
+
+void DialogManager::Close(engine::Node* dlg) {
+    if (!dlg) return;
+    for (size_t i = dialogStack.size(); i-- > 0;) {
+        if (dialogStack[i].get() != dlg) continue;
+        dialogStack.erase(dialogStack.begin() + static_cast<std::ptrdiff_t>(i));
+        engine::Node::DestroyImmediate(dlg);
+        TTEventDispatcher::Instance().DispatchEvent(AppConstant::DialogClosed);
+        RestackTop();
+        return;
+    }
+}
+
+void DialogManager::CloseAll() {
+    // One "DialogClosed" per entry, also for a dialog whose node already went with its
+    // scene, so listeners that count openings stay balanced.
+    while (!dialogStack.empty()) {
+        engine::Ref<engine::Node> top = dialogStack.back();
+        dialogStack.pop_back();
+        if (engine::Node* n = top.get()) engine::Node::DestroyImmediate(n);
+        TTEventDispatcher::Instance().DispatchEvent(AppConstant::DialogClosed);
+    }
+    RestackTop();
+}
+
+void DialogManager::RestackTop() {
+    DropDestroyed();
+    if (dialogStack.empty()) {
+        if (engine::Node* overlay = overLay.get()) engine::Node::DestroyImmediate(overlay);
+        overLay.reset();
+        return;
+    }
+    if (engine::Node* overlay = overLay.get()) overlay->SetAsLastSibling();
+    dialogStack.back()->SetAsLastSibling();
+}
+
+void DialogManager::DropDestroyed() {
+    std::erase_if(dialogStack, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); });
+}
+
+bool DialogManager::HasDialog() {
+    DropDestroyed();
+    return !dialogStack.empty();
+}
+
+bool DialogManager::IsTopestDialog(const engine::Node* node) {
+    DropDestroyed();
+    return node && !dialogStack.empty() && dialogStack.back().get() == node;
+}
+
+}  // namespace vorbel
