@@ -5,10 +5,13 @@
 #include "GameplayTestSupport.h"
 
 #include "game/gameplay/AntiGravity.h"
+#include "game/gameplay/Balloon.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/GameComponent.h"
 #include "game/gameplay/GameHelper.h"
+#include "game/gameplay/MagnetTrigger.h"
 #include "game/gameplay/StartBall.h"
+#include "game/gameplay/VorbelLevelComponent.h"
 
 namespace vorbel::testing {
 namespace {
@@ -24,6 +27,7 @@ protected:
         E().scenes().Register("BallTest", [](engine::Scene&) {});
         E().scenes().LoadSceneNow("BallTest");
         Node* host = Node::Create("Host");
+        host->SetLocalScale(0.01f);  // a canvas: 100 layout units per world unit
         loop = host->AddComponent<GameComponent>();
         GameComponent::Instance = loop;
         loop->gameStep = GameStep::Start;
@@ -166,6 +170,67 @@ TEST_F(BallTest, EnemyMoveSwingsToEitherSide) {
     EXPECT_TRUE(turnedLeftFirst);
     EXPECT_NEAR(minX, -50, 0.6);
     EXPECT_NEAR(maxX, 50, 0.6);
+}
+
+TEST_F(BallTest, EnemyUpAndDownStaysBetweenItsStartAndMaxY) {
+    Node* n = Node::Create("Lift");
+    n->SetLocalPosition({0, 100, 0});
+    auto* lift = n->AddComponent<EnemyUpAndDown>();
+    lift->speed = 60;
+    lift->maxY = 1;  // world units: the node sits in world space here
+    lift->Init();
+    const float step = 1.0f / 60, oneMove = 60 * step;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 1200; ++i) {
+        lift->OnUpdate(step);
+        lo = std::min(lo, n->position().y);
+        hi = std::max(hi, n->position().y);
+    }
+    EXPECT_GE(lo, 100 - oneMove - 1e-3f);
+    EXPECT_LE(hi, 100 + 1 + oneMove + 1e-3f);
+    EXPECT_GT(hi, 100 + 1 - 1e-3f);
+}
+
+TEST_F(BallTest, TheMagnetPullsBalloonsWhileTheBallFlies) {
+    ball->EnableMagnet();
+    ASSERT_TRUE(ball->magnetObj);
+    Node* magnet = ball->magnetObj.get();
+    EXPECT_TRUE(magnet->activeSelf());
+    Node* balloonNode =
+        engine::TemplateLibrary::Get().Load("Prefabs/LevelItems/Balloon")->Instantiate(ballNode->parent());
+    balloonNode->SetPosition(magnet->position() + engine::Vec3{3, 4, 0});
+    engine::Ref<Node> alive(balloonNode);
+    Frames(1);
+    ASSERT_TRUE(alive);
+    ASSERT_TRUE(balloonNode->Find("Trigger"));
+    auto* trigger = balloonNode->Find("Trigger")->GetComponent<engine::Collider2D>();
+    auto* pull = magnet->GetComponent<MagnetTrigger>();
+    ASSERT_TRUE(pull && trigger);
+    pull->OnTriggerStay2D(*trigger);
+    // 10 units per second from the balloon's area towards the magnet.
+    Vec2 v = balloonNode->GetComponent<engine::Rigidbody2D>()->velocity();
+    Vec2 dir = (magnet->position().xy() - trigger->node()->position().xy()).Normalized();
+    EXPECT_NEAR(v.Length(), 10, 1e-3);
+    EXPECT_NEAR(v.x, dir.x * 10, 1e-3);
+    EXPECT_NEAR(v.y, dir.y * 10, 1e-3);
+    EXPECT_TRUE(balloonNode->GetComponent<Balloon>()->hasExtraForce);
+    pull->OnTriggerExit2D(*trigger);
+    EXPECT_FALSE(balloonNode->GetComponent<Balloon>()->hasExtraForce);
+    ball->DisableMagnet();
+    EXPECT_FALSE(magnet->activeSelf());
+}
+
+TEST_F(BallTest, APreviewKeepsItsDotsStill) {
+    Node* level = Node::Create("Level");
+    level->AddComponent<VorbelLevelComponent>();
+    Node* zone = engine::TemplateLibrary::Get().Load("Prefabs/LevelItems/Anti")->Instantiate(level);
+    Frames(1);
+    auto* anti = zone->GetComponent<AntiGravity>();
+    ASSERT_EQ(anti->dots.size(), 10u);  // 200 x 200: the minimum
+    level->GetComponent<VorbelLevelComponent>()->InitLevelList();
+    engine::Vec3 before = anti->dots[0]->localPosition();
+    Frames(10);
+    EXPECT_EQ(anti->dots[0]->localPosition(), before);
 }
 
 }  // namespace
