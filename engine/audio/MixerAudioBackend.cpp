@@ -34,6 +34,7 @@ public:
         Mix_QuerySpec(&rate_, &format_, &outChannels_);
         Mix_AllocateChannels(kChannels);
         owner_.assign(kChannels, 0);
+        paused_.assign(kChannels, false);
         return true;
     }
 
@@ -71,6 +72,7 @@ public:
         Mix_Volume(ch, VolumeOf(volume));
         VoiceHandle h = (++next_ << 8) | VoiceHandle(ch);
         owner_[ch] = h;
+        paused_[ch] = false;
         return h;
     }
     void Stop(VoiceHandle v) override {
@@ -80,17 +82,25 @@ public:
         }
     }
     void Pause(VoiceHandle v) override {
-        if (int ch = Channel(v); ch >= 0) Mix_Pause(ch);
+        if (int ch = Channel(v); ch >= 0) {
+            Mix_Pause(ch);
+            paused_[ch] = true;
+        }
     }
     void Resume(VoiceHandle v) override {
-        if (int ch = Channel(v); ch >= 0) Mix_Resume(ch);
+        if (int ch = Channel(v); ch >= 0) {
+            Mix_Resume(ch);
+            paused_[ch] = false;
+        }
     }
     void SetVolume(VoiceHandle v, float volume) override {
         if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, VolumeOf(volume));
     }
     bool IsPlaying(VoiceHandle v) const override {
         int ch = Channel(v);
-        return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+        // Our own flag: SDL_mixer stores the pause as a tick count, which reads as "not
+        // paused" when taken in the first millisecond after start-up.
+        return ch >= 0 && !paused_[ch] && Mix_Playing(ch);
     }
 
 private:
@@ -141,6 +151,7 @@ private:
     Uint16 format_ = AUDIO_S16SYS;
     int outChannels_ = 2;
     std::vector<VoiceHandle> owner_;
+    std::vector<bool> paused_;
     std::map<std::pair<Mix_Chunk*, int>, Mix_Chunk*> pitched_;
     VoiceHandle next_ = 0;
 };
