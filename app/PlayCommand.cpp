@@ -1,13 +1,16 @@
-// `vorbel play --headless --level N [--drag DX,DY] [--from-hint] [--frames F]`: one
-// attempt at a built-in level without a window; prints one JSON line. A new profile is
-// used unless --profile asks for the stored one (of --data-dir).
+// `vorbel play --headless (--level N | --content FILE) [--drag DX,DY] [--from-hint]
+// [--frames F | --seconds S] [--profile]`: one attempt at a built-in level (in the play
+// scene) or at level content (in the try-play component) without a window; prints one
+// JSON line. A new profile is used unless --profile asks for the stored one.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/Command.h"
+#include "engine/core/Paths.h"
 #include "game/gameplay/HeadlessPlay.h"
+#include "game/level/LevelContent.h"
 
 namespace vorbel::app {
 namespace {
@@ -37,8 +40,9 @@ bool ParseDrag(const std::string& s, engine::Vec2& out) {
 
 int Usage(const char* why) {
     std::fprintf(stderr,
-                 "vorbel play: %s\nusage: vorbel play --headless --level N [--drag DX,DY] [--from-hint] "
-                 "[--frames F]\n",
+                 "vorbel play: %s\nusage: vorbel play --headless (--level N | --content FILE) [--drag DX,DY] "
+                 "[--from-hint] "
+                 "[--frames F | --seconds S] [--profile]\n",
                  why);
     return 2;
 }
@@ -46,8 +50,16 @@ int Usage(const char* why) {
 int RunPlay(const Args& args) {
     if (!HasFlag(args, "--headless")) return Usage("only --headless play is supported here");
     ShotRequest req;
-    if (!ParseInt(FlagValue(args, "--level"), req.level) || req.level < 1)
-        return Usage("--level needs a number from 1");
+    if (HasFlag(args, "--content")) {
+        std::string path = FlagValue(args, "--content");
+        auto text = path.empty() ? std::nullopt : engine::Paths::ReadFile(path);
+        if (!text) return Usage("--content needs a readable file of level content");
+        if (text->size() > kMaxContentTextBytes) return Usage("--content: the file is too large");
+        req.content = std::move(*text);
+        req.level = 0;
+    } else if (!ParseInt(FlagValue(args, "--level"), req.level) || req.level < 1) {
+        return Usage("--level needs a number from 1 (or --content FILE)");
+    }
     if (HasFlag(args, "--drag") && !ParseDrag(FlagValue(args, "--drag"), req.drag))
         return Usage("--drag needs DX,DY in play-area units");
     req.fromHint = HasFlag(args, "--from-hint");
@@ -55,6 +67,12 @@ int RunPlay(const Args& args) {
     if (HasFlag(args, "--frames") &&
         (!ParseInt(FlagValue(args, "--frames"), req.maxFrames) || req.maxFrames < 1))
         return Usage("--frames needs a positive number");
+    if (HasFlag(args, "--seconds")) {
+        int seconds = 0;
+        if (!ParseInt(FlagValue(args, "--seconds"), seconds) || seconds < 1 || seconds > 3600)
+            return Usage("--seconds needs a whole number from 1 to 3600");
+        req.maxFrames = seconds * 60;
+    }
     std::string error;
     auto result = PlayShot(req, &error);
     if (!result) {

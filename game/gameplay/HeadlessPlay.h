@@ -1,9 +1,9 @@
 #pragma once
-// One attempt at a built-in level without a window: the play scene is loaded, the
-// ball is pressed, dragged in a few moves and released by injected touches, and frames
-// of 1/60 s run until the attempt is won (after the win delay, so the win is recorded),
-// lost, or the frame budget runs out. Used by `vorbel play --headless`, tests and the
-// benchmark.
+// One attempt at a level without a window: the play scene (built-in level) or the
+// try-play component (level content) is loaded, the ball is pressed, dragged in a few
+// moves and released by injected touches, and frames of 1/60 s run until the attempt
+// is won (after the win delay, so the win is recorded), lost, or the frame budget runs
+// out. Used by `vorbel play --headless`, tests and the benchmark.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +19,9 @@ struct ShotRequest {
     bool fromHint = false;      // take the drag from the level's hint line instead
     int maxFrames = 1800;       // 30 s
     bool freshProfile = true;   // false: play with the stored profile of the data folder
+    // Level content to play in the try-play component (as the editor's try does) instead
+    // of built-in level `level`.
+    std::optional<std::string> content;
 };
 
 struct ShotResult {

@@ -28,6 +28,31 @@ TEST(HeadlessPlayTest, LevelOneWinsAndLosesAndRepeats) {
     EXPECT_EQ(c->balloonsLeft, 1);
 }
 
+// Content played as the editor's try: the reported time includes the 2 s win delay.
+TEST(HeadlessPlayTest, ContentIsPlayedByTheTry) {
+    const char* content =
+        R"({"elements":[{"id":0,"pos":[0.0,-300.0],"scale":[1.0,1.0]},)"
+        R"({"id":1,"pos":[0.0,100.0],"scale":[1.0,1.0],"size":[72.0,100.0]}],"hints":[{"x":0,"y":-395}]})";
+    ShotRequest req;
+    req.content = content;
+    req.fromHint = true;
+    auto win = PlayShot(req);
+    ASSERT_TRUE(win);
+    EXPECT_EQ(win->result, "win");
+    EXPECT_GT(win->flightSeconds, 2.0f);
+    req.fromHint = false;
+    req.drag = {0, 95};
+    auto lose = PlayShot(req);
+    ASSERT_TRUE(lose);
+    EXPECT_EQ(lose->result, "lose");
+
+    req.content =
+        R"({"elements":[{"id":0,"pos":[0,0],"scale":[1,1]},{"id":4242,"pos":[0,0],"scale":[1,1]}]})";
+    std::string error;
+    EXPECT_FALSE(PlayShot(req, &error));
+    EXPECT_EQ(error, "the content yields no level");
+}
+
 TEST(HeadlessPlayTest, AnUnknownLevelIsAnError) {
     ShotRequest r;
     r.level = 9999;
