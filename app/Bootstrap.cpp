@@ -35,6 +35,10 @@
 #include "game/progression/RegisterProgression.h"
 #define VORBEL_APP_PROGRESSION 1
 #endif
+#if __has_include("game/progression/RegisterLevelSelect.h")
+#include "game/progression/RegisterLevelSelect.h"
+#define VORBEL_APP_LEVEL_SELECT 1
+#endif
 #if __has_include("game/screens/RegisterScreens.h")
 #include "game/screens/RegisterScreens.h"
 #define VORBEL_APP_SCREENS 1
@@ -79,6 +83,9 @@ void Bootstrap() {
 #endif
 #ifdef VORBEL_APP_PROGRESSION
     RegisterProgressionComponents();
+#endif
+#ifdef VORBEL_APP_LEVEL_SELECT
+    RegisterLevelSelectComponents();
 #endif
 #ifdef VORBEL_APP_SCREENS
     RegisterScreensComponents();
