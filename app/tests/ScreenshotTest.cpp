@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/Bootstrap.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -23,9 +28,24 @@ using namespace engine;
 
 namespace {
 
+// A profile of the tests' own: the player's real one is never read or written.
+struct TempDataDir {
+    std::string path;
+    TempDataDir() {
+        char dir[] = "/tmp/vorbel-app-test-XXXXXX";
+        if (mkdtemp(dir)) path = dir;
+        if (!path.empty()) Paths::SetDataDir(path);
+    }
+    ~TempDataDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 class GameScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        static TempDataDir dataDir;
         vorbel::app::Bootstrap();
         EventSystem::Ensure();
     }
