@@ -138,7 +138,7 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
 
 void Image::DrawFilled(RenderContext& ctx, Rect r, Color c) {
     float amount = Clamp01(fillAmount);
-    if (amount <= 0) return;
+    if (!(amount > 0)) return;  // also NaN
     SpriteUv uv = UvOf(sprite_);
     SDL_Texture* tex = sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr;
     // Normalised rectangle point (0..1, y up) to local space and texture space.

@@ -191,3 +191,18 @@ TEST_F(RenderTest, NativeSizeAndPreservedAspectFollowTheSprite) {
     img->SetNativeSize();
     EXPECT_EQ(img->node()->Size(), Vec2(20, 10));
 }
+
+TEST_F(RenderTest, BrokenTransformsAreSkippedNotDrawn) {
+    Image* nan = Plain(root_, {0, 0}, {100, 100}, kRed);
+    nan->node()->SetLocalPosition({NAN, 0, 0});
+    Image* huge = Plain(root_, {0, 0}, {1e12f, 1e12f}, kBlue);
+    Image* fill = Plain(root_, {200, 0}, {100, 100}, kGreen);
+    fill->imageType = ImageType::Filled;
+    fill->fillAmount = NAN;
+    Plain(root_, {-200, 0}, {50, 50}, kGreen);
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), Color::Black()));
+    EXPECT_TRUE(Near(At({200, 0}), Color::Black()));
+    EXPECT_TRUE(Near(At({-200, 0}), kGreen));  // the rest of the frame is drawn
+    (void)huge;
+}
