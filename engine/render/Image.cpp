@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Node.h"
 
@@ -104,9 +105,36 @@ SpriteUv UvOf(const Sprite* s) {
     return {{s->x / aw, s->y / ah}, {(s->x + s->w) / aw, (s->y + s->h) / ah}};
 }
 
+// A turned (not sheared) sprite on the software renderer: its rotating copy filters, where
+// its triangles would not. True when drawn.
+bool DrawTurnedCopy(RenderContext& ctx, const Sprite& s, Rect r, Color c) {
+    const Affine& m = ctx.transform();
+    if (std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f) return false;  // upright: triangles are fine
+    Vec2 ex{m.a, m.b}, ey{m.c, m.d};
+    float lx = ex.Length(), ly = ey.Length();
+    if (lx <= 0 || ly <= 0 || std::fabs(Vec2::Dot(ex, ey)) > 1e-3f * lx * ly) return false;
+    SDL_Texture* tex = ctx.AtlasTexture(s.atlas);
+    if (!tex) return false;
+    Vec2 centre = m.Apply(r.center());
+    SDL_FRect dst{centre.x - r.width * lx * 0.5f, centre.y - r.height * ly * 0.5f, r.width * lx,
+                  r.height * ly};
+    SDL_Rect src{s.x, s.y, s.w, s.h};
+    double angle = std::atan2(m.b, m.a) * kRad2Deg;
+    // Local y runs up the picture; a mirrored transform flips it.
+    SDL_RendererFlip flip = m.a * m.d - m.b * m.c > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    SDL_Color k = ToSdl(c);
+    SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(tex, k.a);
+    SDL_RenderCopyExF(ctx.sdl(), tex, &src, &dst, angle, nullptr, flip);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
 }  // namespace
 
 void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
+    if (sprite_ && ctx.renderer().software() && DrawTurnedCopy(ctx, *sprite_, r, c)) return;
     SpriteUv uv = UvOf(sprite_);
     ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
     ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr);

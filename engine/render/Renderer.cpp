@@ -41,6 +41,8 @@ void RenderTexture::Reset() {
 Renderer::Renderer(SDL_Renderer* sdl)
     : sdl_(sdl), textures_(std::make_shared<RendererTextures>()), ctx_(*this) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     UpdateViewport();
 }
 

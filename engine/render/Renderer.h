@@ -27,6 +27,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // SDL's software renderer samples triangles without filtering; turned sprites go another way.
+    bool software() const { return software_; }
 
     // Colour of the bars outside the letterboxed layout, and of the layout's empty background.
     Color barColor = Color::Bytes(24, 26, 40);
@@ -69,6 +71,7 @@ private:
     Affine view_;  // world units to output pixels
     Clip rootClip_{0, 0, 720, 1280};
     int drawn_ = 0;
+    bool software_ = false;
 };
 
 }  // namespace engine

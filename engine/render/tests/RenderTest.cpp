@@ -206,3 +206,27 @@ TEST_F(RenderTest, BrokenTransformsAreSkippedNotDrawn) {
     EXPECT_TRUE(Near(At({-200, 0}), kGreen));  // the rest of the frame is drawn
     (void)huge;
 }
+
+TEST_F(RenderTest, TurnedAndMirroredSpritesKeepTheirOrientation) {
+    // "split" is red on the left, green on the right; 200 x 100 here.
+    struct Case {
+        float rotation;
+        Vec2 scale;
+        Vec2 red, green;
+    } cases[] = {
+        {90, {1, 1}, {0, -50}, {0, 50}},  // turned anticlockwise: left side down
+        {-90, {1, 1}, {0, 50}, {0, -50}},   {180, {1, 1}, {50, 0}, {-50, 0}},
+        {90, {-1, 1}, {0, 50}, {0, -50}},  // mirrored, then turned
+        {30, {1, 1}, {-43, -25}, {43, 25}},
+    };
+    for (const Case& c : cases) {
+        Image* img = Plain(root_, {0, 0}, {200, 100}, Color::White());
+        img->SetSprite("Test", "split");
+        img->node()->SetLocalRotation(c.rotation);
+        img->node()->SetLocalScale({c.scale.x, c.scale.y, 1});
+        Render();
+        EXPECT_TRUE(Near(At(c.red), kRed, 0.1f)) << c.rotation << " " << c.scale.x;
+        EXPECT_TRUE(Near(At(c.green), kGreen, 0.1f)) << c.rotation << " " << c.scale.x;
+        Node::DestroyImmediate(img->node());
+    }
+}
