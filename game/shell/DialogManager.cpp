@@ -9,6 +9,15 @@
 namespace vorbel {
 
 namespace {
+// A node that is already being destroyed, or whose ancestor is (a scene closing its
+// dialogs while it is torn down), goes with that destruction; destroying it again here
+// would free it under the outer teardown.
+void DestroyUnlessGoing(engine::Node* node) {
+    for (engine::Node* n = node; n; n = n->parent())
+        if (n->destroying()) return;
+    engine::Node::DestroyImmediate(node);
+}
+
 engine::Node* FindCanvas() {
     auto& scenes = engine::Engine::Get().scenes();
     if (engine::Scene* active = scenes.active())
@@ -79,7 +88,7 @@ void DialogManager::Close(engine::Node* dlg) {
     for (size_t i = dialogStack.size(); i-- > 0;) {
         if (dialogStack[i].get() != dlg) continue;
         dialogStack.erase(dialogStack.begin() + static_cast<std::ptrdiff_t>(i));
-        engine::Node::DestroyImmediate(dlg);
+        DestroyUnlessGoing(dlg);
         TTEventDispatcher::Instance().DispatchEvent(AppConstant::DialogClosed);
         RestackTop();
         return;
@@ -92,7 +101,7 @@ void DialogManager::CloseAll() {
     while (!dialogStack.empty()) {
         engine::Ref<engine::Node> top = dialogStack.back();
         dialogStack.pop_back();
-        if (engine::Node* n = top.get()) engine::Node::DestroyImmediate(n);
+        if (engine::Node* n = top.get()) DestroyUnlessGoing(n);
         TTEventDispatcher::Instance().DispatchEvent(AppConstant::DialogClosed);
     }
     RestackTop();
@@ -101,7 +110,7 @@ void DialogManager::CloseAll() {
 void DialogManager::RestackTop() {
     DropDestroyed();
     if (dialogStack.empty()) {
-        if (engine::Node* overlay = overLay.get()) engine::Node::DestroyImmediate(overlay);
+        if (engine::Node* overlay = overLay.get()) DestroyUnlessGoing(overlay);
         overLay.reset();
         return;
     }

@@ -103,6 +103,24 @@ TEST_F(DialogStackTest, ASceneChangeLeavesNoStaleDialogOrOverlay) {
     EXPECT_EQ(Overlay()->parent(), canvas);
 }
 
+namespace {
+// What every scene does: close all dialogs when it is destroyed.
+class ClosesDialogsWhenDestroyed : public engine::Component {
+public:
+    void OnDestroy() override { DialogManager::Instance().CloseAll(); }
+};
+}  // namespace
+
+TEST_F(DialogStackTest, ASceneClosingAllDialogsWhileTornDownDestroysEachOnce) {
+    canvas->AddComponent<ClosesDialogsWhenDestroyed>();
+    DM().Popup(Dialog("Lower"));
+    DM().Popup(Dialog("Upper"), {{"withoutAnim", "true"}});
+    engine::Engine::Get().scenes().LoadSceneNow("Shell");
+    EXPECT_EQ(closed, 2);
+    EXPECT_FALSE(DM().HasDialog());
+    EXPECT_FALSE(Overlay());
+}
+
 TEST_F(DialogStackTest, NoticeButtonsRunTheRightCallbackAfterClosing) {
     struct Case {
         bool yesNo;
