@@ -19,8 +19,9 @@
 #include "game/shell/NoticeComponent.h"
 #define APP_TEST_NOTICE 1
 #endif
-#if __has_include("game/gameplay/Balloon.h")
+#if __has_include("game/gameplay/Balloon.h") && __has_include("game/gameplay/StartBall.h")
 #include "game/gameplay/Balloon.h"
+#include "game/gameplay/StartBall.h"
 #define APP_TEST_BALLOONS 1
 #endif
 
@@ -76,7 +77,7 @@ TEST_F(GameScreenshotTest, StartSceneFillsTheScreenWithItsBackground) {
 }
 
 #ifdef APP_TEST_BALLOONS
-TEST_F(GameScreenshotTest, LevelOneShowsItsBalloonsInTheirColour) {
+TEST_F(GameScreenshotTest, LevelOneShowsItsBalloonsAndBallInTheirColours) {
     Engine& engine = Engine::Get();
     if (!engine.scenes().Has("Vorbel_GameScene")) GTEST_SKIP() << "no play scene in this build";
     vorbel::app::SetPlayLevel(1);
@@ -95,6 +96,15 @@ TEST_F(GameScreenshotTest, LevelOneShowsItsBalloonsInTheirColour) {
         float saturation = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
         EXPECT_GT(saturation, 0.3f) << image->spriteName() << ": " << c.r << " " << c.g << " " << c.b;
     }
+
+    // The ball waits on its mark in the skin's colour (the hand that points at it moved aside).
+    if (Node* hand = engine.scenes().FindNode("HandGuide")) hand->SetActive(false);
+    std::vector<vorbel::StartBall*> balls;
+    for (auto& root : engine.scenes().active()->roots()) root->GetComponentsInChildren(balls);
+    ASSERT_EQ(balls.size(), 1u);
+    renderer.RenderFrame();
+    Color c = PixelOver(balls[0]->node());
+    EXPECT_GT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 0.3f) << c.r << " " << c.g << " " << c.b;
 }
 #endif
 
