@@ -309,13 +309,14 @@ TEST_F(PlaySceneTest, AMissingLevelLeavesSafelyWithANotice) {
     std::string notice;
     GameDialogs::Get().notice = [&](const std::string& text) { notice = text; };
     GameMan::Instance().currentLevel = 4040;
+    // Where the scene goes back to (level select), when that scene exists.
+    E().scenes().Register("Vorbel_LevelScene", [](engine::Scene&) {});
     ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
-    Frames(3);
-    ASSERT_NE(VorbelGameScene::Instance, nullptr);
-    EXPECT_TRUE(VorbelGameScene::Instance->failedToLoad());
-    EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::None);
+    Frames(1);  // the scene starts, finds no level and leaves at the end of the frame
     EXPECT_FALSE(notice.empty());
     EXPECT_TRUE(log.Contains("cannot be built"));
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_LevelScene");
+    EXPECT_EQ(VorbelGameScene::Instance, nullptr);
 }
 
 TEST_F(PlaySceneTest, HostileChallengeContentLeavesSafely) {
@@ -323,7 +324,7 @@ TEST_F(PlaySceneTest, HostileChallengeContentLeavesSafely) {
     links.challengeContent = R"({"elements":[{"id":0,"pos":[0,0],"scale":[1,1]}],"hints":null})";
     engine::LogCapture log;
     ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
-    Frames(3);
+    Frames(1);
     ASSERT_NE(VorbelGameScene::Instance, nullptr);
     EXPECT_TRUE(VorbelGameScene::Instance->failedToLoad());
     EXPECT_TRUE(log.Contains("LevelGenerater elementDatas Count is <= 1"));
