@@ -160,6 +160,14 @@ TEST_F(DialogStackTest, NoticeButtonsRunTheRightCallbackAfterClosing) {
     }
 }
 
+TEST_F(DialogStackTest, NoticeButtonTextReplacesTheTemplatesLocalisedText) {
+    NoticeComponent* notice = NoticeComponent::CreateAndPopYes("Hi", nullptr, "Retry");
+    ASSERT_TRUE(notice);
+    engine::Engine::Get().RunFrames(2);
+    EXPECT_EQ(notice->lblOk->text(), "Retry");
+    EXPECT_EQ(notice->lblTitle->text(), "Notice") << "the title keeps the template's text";
+}
+
 TEST_F(DialogStackTest, NetworkNoticeClosesItselfOnceTheNetworkIsBack) {
     host->networkReachable = false;
     NetworkCheckComponent* dialog = NetworkCheckComponent::CreateAndPop();
