@@ -19,6 +19,8 @@ public:
     bool headless();
     // Uses the null back end from now on (tests); drops every loaded clip.
     void UseNullBackend();
+    // Closes the audio device before the program ends; sound is silent afterwards.
+    void Shutdown();
 
     // A clip by asset path relative to an asset root ("Vorbel/Sounds/button"; ".wav" is
     // added when the path has no extension). Null, logged once, when it cannot be read.
