@@ -12,9 +12,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/data/PlayerMan.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/VorbelLevelComponent.h"
 #include "game/progression/GameMan.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace vorbel {
 
@@ -71,7 +71,7 @@ void VorbelLevelItemComponent::BuildPreview() {
 }
 
 void VorbelLevelItemComponent::LevelClicked() {
-    Links().PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     if (IsLocked()) return;
     GameMan::Instance().currentLevel = levelConfig->id;
     engine::Engine::Get().scenes().LoadScene("Vorbel_GameScene");

@@ -13,8 +13,10 @@
 #include "engine/ui/PageView.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/progression/VorbelLevelPageComponent.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/Utils.h"
 
 namespace vorbel {
 
@@ -45,7 +47,7 @@ VorbelLevelPageComponent* VorbelLevelScene::page(int index) const {
 }
 
 void VorbelLevelScene::Start() {
-    if (Links().IsNotchScreen()) {
+    if (Utils::IsNotchScreen()) {
         if (ndLeftTopUI)
             ndLeftTopUI->SetLocalPosition(ndLeftTopUI->localPosition() + engine::Vec3{kNotchInset, 0, 0});
         if (ndRightTopUI)
@@ -140,7 +142,7 @@ void VorbelLevelScene::RefreshArrows() {
 }
 
 void VorbelLevelScene::Turn(int delta) {
-    Links().PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     SetInteractable(leftButton, false);
     SetInteractable(rightButton, false);
     turning_ = true;
@@ -156,7 +158,7 @@ void VorbelLevelScene::RightClicked() {
 }
 
 void VorbelLevelScene::BackClicked() {
-    Links().PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     engine::Engine::Get().scenes().LoadScene("Vorbel_GameScene");
 }
 
@@ -171,8 +173,8 @@ void VorbelLevelScene::Update(float) {
 
 void VorbelLevelScene::OnDestroy() {
     if (pageView) pageView->onPageChanged = nullptr;
-    Links().ClearAllSounds();
-    Links().CloseAllDialogs();
+    AudioPlayer::Instance().ClearAll();
+    DialogManager::Instance().CloseAll();
 }
 
 }  // namespace vorbel

@@ -19,14 +19,19 @@
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
-#include "game/gameplay/GameplayLinksStandIn.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/VorbelGameScene.h"
+#include "game/platform/AndroidUtils.h"
+#include "game/platform/ScriptedHost.h"
 #include "game/progression/GameMan.h"
 #include "game/progression/RegisterLevelSelect.h"
 #include "game/progression/VorbelLevelItemComponent.h"
 #include "game/progression/VorbelLevelPageComponent.h"
 #include "game/progression/VorbelLevelScene.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/NoticeComponent.h"
+#include "game/shell/RegisterShell.h"
 
 namespace vorbel {
 namespace {
@@ -34,30 +39,21 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 
-class RecordingLinks : public StandInGameplayLinks {
-public:
-    std::vector<std::string> sounds;
-    int soundClears = 0, dialogCloses = 0;
-    bool notch = false;
-    void PlayEffect(const std::string& key) override { sounds.push_back(key); }
-    void ClearAllSounds() override { ++soundClears; }
-    void CloseAllDialogs() override { ++dialogCloses; }
-    bool IsNotchScreen() override { return notch; }
-};
-
 class LevelSelectTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
         PrepareHeadlessPlay();
+        RegisterShellComponents();
         RegisterLevelSelectComponents();
-        SetGameplayLinks(&links);
+        previousHost = AndroidUtils::InstalledHost();
+        AndroidUtils::UseHost(host);
         UseAssetRoots({});
         engine::EventSystem::Ensure();
     }
     void TearDown() override {
-        SetGameplayLinks(nullptr);
         DataTest::TearDown();
+        AndroidUtils::UseHost(previousHost);
         engine::Paths::SetAssetRoots({VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS});
         engine::TemplateLibrary::Get().Clear();
     }
@@ -101,12 +97,21 @@ protected:
     }
     VorbelLevelItemComponent* Cell(int page, int idx) const { return scene->page(page)->items().at(idx); }
     Vec2 ScreenOf(Node* n) { return E().camera().WorldToScreen(n->position().xy()); }
+    // Press and release over the node; the click runs in the release frame.
     void Tap(Node* n) {
         Vec2 at = ScreenOf(n);
         E().input().Press(0, at);
         Frames(1);
         E().input().Release(0, at);
-        Frames(2);
+        Frames(1);
+    }
+    // Voices of that sound still playing (they are kept across scene loads until they end;
+    // the button clip lasts several frames).
+    int Playing(const std::string& sound) {
+        int n = 0;
+        for (auto& root : E().scenes().persistent().roots())
+            if (root->name() == "Sounds/" + sound && !root->destroying()) ++n;
+        return n;
     }
     // Drags the paged view by `dx` screen pixels in a few moves and lets go.
     void Swipe(float dx) {
@@ -122,7 +127,8 @@ protected:
     }
     bool Interactable(engine::Button* b) const { return b->interactable(); }
 
-    RecordingLinks links;
+    std::shared_ptr<ScriptedHost> host = std::make_shared<ScriptedHost>();
+    std::shared_ptr<HostBridge> previousHost;
     VorbelLevelScene* scene = nullptr;
 };
 
@@ -226,7 +232,7 @@ TEST_F(LevelSelectTest, PreviewStaysStill) {
         EXPECT_NEAR(now.x, before[i].x, 1e-4);
         EXPECT_NEAR(now.y, before[i].y, 1e-4);
     }
-    EXPECT_TRUE(links.sounds.empty());
+    EXPECT_EQ(Playing("button"), 0);
 }
 
 TEST_F(LevelSelectTest, ShortLastPageHidesItsEmptyCells) {
@@ -248,7 +254,7 @@ TEST_F(LevelSelectTest, ShortLastPageHidesItsEmptyCells) {
 TEST_F(LevelSelectTest, ArrowsAndSwipesTurnPagesAndLoadTheNextNeighbour) {
     ASSERT_TRUE(Open(1));
     Tap(scene->rightButton->node());
-    EXPECT_EQ(links.sounds, std::vector<std::string>{"button"});
+    EXPECT_EQ(Playing("button"), 1);
     // While the page turns both arrows are off.
     EXPECT_FALSE(Interactable(scene->leftButton));
     EXPECT_FALSE(Interactable(scene->rightButton));
@@ -287,38 +293,50 @@ TEST_F(LevelSelectTest, ArrowsComeBackWhenATurnIsCaughtAndPutBack) {
 TEST_F(LevelSelectTest, TappingAnUnlockedLevelPlaysIt) {
     ASSERT_TRUE(Open(5));
     GameMan::Instance().currentLevel = 5;
-    EXPECT_EQ(links.soundClears + links.dialogCloses, 0);
     Tap(Cell(0, 2)->node());
-    EXPECT_EQ(links.sounds, std::vector<std::string>{"button"});
+    EXPECT_EQ(Playing("button"), 1);
     EXPECT_EQ(GameMan::Instance().currentLevel, 3);
     ASSERT_EQ(E().scenes().active()->name(), "Vorbel_GameScene");
+    Frames(1);  // the play scene starts
     ASSERT_TRUE(VorbelGameScene::Instance);
     EXPECT_EQ(VorbelGameScene::Instance->config.id, 3);
-    // Leaving the scene silences its sounds and closes its dialogs.
-    EXPECT_GE(links.soundClears, 1);
-    EXPECT_GE(links.dialogCloses, 1);
 }
 
 TEST_F(LevelSelectTest, TappingALockedLevelOnlyPlaysTheButtonSound) {
     ASSERT_TRUE(Open(5));
     GameMan::Instance().currentLevel = 5;
     Tap(Cell(0, 5)->node());
+    EXPECT_EQ(Playing("button"), 1);
     Frames(2);
-    EXPECT_EQ(links.sounds, std::vector<std::string>{"button"});
     EXPECT_EQ(GameMan::Instance().currentLevel, 5);
     EXPECT_EQ(E().scenes().active()->name(), "Vorbel_LevelScene");
 }
 
-TEST_F(LevelSelectTest, BackGoesToThePlaySceneAndNotchedScreensMoveTheCorners) {
-    links.notch = true;
+TEST_F(LevelSelectTest, BackGoesToThePlaySceneClosingTheScenesDialogs) {
+    ASSERT_TRUE(Open(4));
+    GameMan::Instance().currentLevel = 4;
+    Tap(scene->ndLeftTopUI->Find("Back"));
+    EXPECT_EQ(Playing("button"), 1);
+    EXPECT_TRUE(AudioPlayer::Instance().effects.empty());  // still playing, but forgotten
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_GameScene");
+    EXPECT_EQ(GameMan::Instance().currentLevel, 4);
+
+    ASSERT_TRUE(Open(4));
+    NoticeComponent::CreateAndPopYes("open", nullptr);
+    Frames(1);
+    EventRecorder closed({"DialogClosed"});
+    scene->BackClicked();
+    Frames(1);
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_GameScene");
+    EXPECT_EQ(closed.seen.size(), 1u);
+    EXPECT_FALSE(DialogManager::Instance().HasDialog());
+}
+
+TEST_F(LevelSelectTest, NotchedScreensMoveTheTopCornersInwards) {
+    host->SetIntAnswer("isNotchScreen", 1);
     ASSERT_TRUE(Open(4));
     EXPECT_FLOAT_EQ(scene->ndLeftTopUI->anchoredPosition().x, 70 + 40);
     EXPECT_FLOAT_EQ(scene->ndRightTopUI->anchoredPosition().x, -70 - 40);
-    GameMan::Instance().currentLevel = 4;
-    Tap(scene->ndLeftTopUI->Find("Back"));
-    EXPECT_EQ(links.sounds, std::vector<std::string>{"button"});
-    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_GameScene");
-    EXPECT_EQ(GameMan::Instance().currentLevel, 4);
 }
 
 }  // namespace
