@@ -1,0 +1,62 @@
+#pragma once
+// Plays candidate drags on one level with the game's own headless attempt (the same
+// fixed-step simulation as play), in this process or spread over forked worker
+// processes: the engine is process-wide and single-threaded, so each worker gets its
+// own copy of it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DragGrid.h"
+#include "game/gameplay/HeadlessPlay.h"
+
+namespace vorbel::solver {
+
+// Which level to play: a built-in level, or a level template text played in the slot
+// of that level (the built-in template is replaced in memory only).
+struct LevelSource {
+    int level = 1;
+    std::string templateText;  // empty: the built-in template
+};
+
+struct ShotOutcome {
+    Drag drag;
+    bool win = false;
+    bool encodable = false;  // the recorded release point is exactly mark + drag
+    float flightSeconds = 0;
+};
+
+class ShotRunner {
+public:
+    // Loads the level and finds its start mark and drag limit. None with `error` set
+    // when the level cannot be played or its start mark is not on whole units.
+    static std::optional<ShotRunner> Open(const LevelSource& source, std::string* error);
+
+    // Plays every drag; results in the order of `drags`. threads > 1 forks that many
+    // workers for the batch.
+    std::vector<ShotOutcome> Run(const std::vector<Drag>& drags, int threads);
+
+    // One full attempt in this process (path and all), as play would run it.
+    std::optional<ShotResult> Play(Drag drag, int maxFrames = 1800) const;
+
+    Drag mark() const { return mark_; }
+    int lineLen() const { return lineLen_; }
+    int64_t shots() const { return shots_; }
+    int64_t frames() const { return frames_; }
+
+    // Frames a solver attempt may run: a win later than this is not sought.
+    static constexpr int kSearchFrames = 900;
+
+private:
+    ShotOutcome Evaluate(Drag drag, int* frames) const;
+    std::vector<ShotOutcome> RunForked(const std::vector<Drag>& drags, int threads);
+
+    LevelSource source_;
+    Drag mark_;
+    int lineLen_ = 0;
+    int64_t shots_ = 0;
+    int64_t frames_ = 0;
+};
+
+}  // namespace vorbel::solver

@@ -1,0 +1,116 @@
+// The solver on small levels of its own: an open level is solved with a margin and its
+// hint replays the shot; a sealed one is reported unsolvable; workers agree with the
+// main process.
+#include <gtest/gtest.h>
+
+#include "Solver.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Template.h"
+
+namespace vorbel::solver {
+namespace {
+
+// Side walls, the ball low in the middle and a balloon above it; `extra` adds nodes.
+std::string LevelText(const std::string& extra) {
+    return R"({"name":"Level 1","size":[720,1000],"components":[{"type":"VorbelLevelComponent"}],"children":[
+      {"template":"Prefabs/LevelItems/WallVertical","pos":[-345,0],"size":[30,1000]},
+      {"template":"Prefabs/LevelItems/WallVertical","pos":[345,0],"size":[30,1000]},
+      {"template":"Prefabs/LevelItems/StartPlayer","pos":[0,-330]},
+      {"template":"Prefabs/LevelItems/Balloon","pos":[0,150]})" +
+           extra + "]}";
+}
+
+class SolverTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetMinimumLevel(engine::LogLevel::Error); }
+    // The levels here replace level 1 in memory only: later tests read the real one again.
+    void TearDown() override {
+        engine::TemplateLibrary::Get().Clear();
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    }
+    static SolveOptions Coarse() {
+        SolveOptions o;
+        o.stages = {DefaultStages().front()};
+        o.maxRated = 8;
+        return o;
+    }
+};
+
+TEST_F(SolverTest, AnOpenLevelIsSolvedWithAMarginAndItsHintReplaysTheShot) {
+    std::string error;
+    auto runner = ShotRunner::Open({1, LevelText("")}, &error);
+    ASSERT_TRUE(runner) << error;
+    EXPECT_EQ(runner->mark(), (Drag{0, -330}));
+    SolveOptions options = Coarse();
+    options.threads = 3;
+    SolveReport report = Solve(*runner, options);
+    ASSERT_TRUE(report.solution);
+    const Solution& s = *report.solution;
+    EXPECT_GT(s.margin, 0);
+    EXPECT_LE(s.margin, s.neighbours);
+    ASSERT_FALSE(s.hintLines.empty());
+    EXPECT_EQ(s.hintLines.front(), (PointConfig{runner->mark().x + s.drag.x, runner->mark().y + s.drag.y}));
+
+    // The drag the hint line encodes wins again, on a fresh attempt.
+    Drag encoded{s.hintLines.front().x - runner->mark().x, s.hintLines.front().y - runner->mark().y};
+    auto replay = runner->Play(encoded);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->result, "win");
+    EXPECT_EQ(replay->path, s.hintLines);
+}
+
+TEST_F(SolverTest, ABalloonSealedInWallsIsUnsolvable) {
+    const std::string box = R"(,
+      {"template":"Prefabs/LevelItems/Wall","pos":[0,70],"size":[200,30]},
+      {"template":"Prefabs/LevelItems/Wall","pos":[0,240],"size":[200,30]},
+      {"template":"Prefabs/LevelItems/WallVertical","pos":[-85,155],"size":[30,200]},
+      {"template":"Prefabs/LevelItems/WallVertical","pos":[85,155],"size":[30,200]})";
+    std::string error;
+    auto runner = ShotRunner::Open({1, LevelText(box)}, &error);
+    ASSERT_TRUE(runner) << error;
+    SolveOptions options = Coarse();
+    options.threads = 4;
+    SolveReport report = Solve(*runner, options);
+    EXPECT_FALSE(report.solution);
+    EXPECT_GT(report.shots, 100);
+}
+
+TEST_F(SolverTest, WorkersGiveTheSameResultsAsTheMainProcess) {
+    std::string error;
+    auto runner = ShotRunner::Open({1, LevelText("")}, &error);
+    ASSERT_TRUE(runner) << error;
+    std::vector<Drag> drags;
+    for (int x = -30; x <= 30; x += 6) drags.push_back({x, -95 + std::abs(x) / 2});
+    auto here = runner->Run(drags, 1);
+    auto forked = runner->Run(drags, 4);
+    ASSERT_EQ(here.size(), forked.size());
+    int wins = 0;
+    for (size_t i = 0; i < here.size(); ++i) {
+        EXPECT_EQ(here[i].drag, forked[i].drag);
+        EXPECT_EQ(here[i].win, forked[i].win) << i;
+        EXPECT_EQ(here[i].encodable, forked[i].encodable) << i;
+        EXPECT_FLOAT_EQ(here[i].flightSeconds, forked[i].flightSeconds) << i;
+        wins += here[i].win;
+    }
+    EXPECT_GT(wins, 0);
+    EXPECT_LT(wins, static_cast<int>(here.size()));
+}
+
+TEST_F(SolverTest, ALevelWithoutABallOrNotJsonCannotBeOpened) {
+    std::string error;
+    EXPECT_FALSE(ShotRunner::Open({1, "not json"}, &error));
+    EXPECT_FALSE(error.empty());
+    const std::string noBall =
+        R"({"name":"Level 1","components":[{"type":"VorbelLevelComponent"}],"children":[
+        {"template":"Prefabs/LevelItems/Balloon","pos":[0,150]}]})";
+    EXPECT_FALSE(ShotRunner::Open({1, noBall}, &error));
+    EXPECT_NE(error.find("ball"), std::string::npos);
+    const std::string offGrid =
+        R"({"name":"Level 1","components":[{"type":"VorbelLevelComponent"}],"children":[
+        {"template":"Prefabs/LevelItems/StartPlayer","pos":[0.5,-330]}]})";
+    EXPECT_FALSE(ShotRunner::Open({1, offGrid}, &error));
+    EXPECT_NE(error.find("whole units"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorbel::solver
