@@ -17,6 +17,11 @@
 #include "game/gameplay/GameplayLinks.h"
 #include "game/online/HttpMan.h"
 #include "game/progression/GameMan.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/NetworkCheckComponent.h"
+#include "game/shell/NoticeComponent.h"
+#include "game/shell/Utils.h"
 
 namespace vorbel {
 
@@ -101,22 +106,23 @@ public:
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
     void RemoveBannerAd(const std::string&) override {}
 
-    // --- shell. STAND-IN until DialogManager and AudioPlayer are built: no dialog is
-    // ever open, sounds and vibration are silent.
-    bool HasDialog() override { return false; }
-    void CloseAllDialogs() override {}
-    void PlayEffect(const std::string&) override {}
-    void VibrateShort() override {}
-    void ClearAllSounds() override {}
-    bool IsPad() override { return false; }
-    bool IsNotchScreen() override { return false; }
-    bool HasNetwork() override { return true; }
+    // --- shell
+    bool HasDialog() override { return DialogManager::Instance().HasDialog(); }
+    void CloseAllDialogs() override { DialogManager::Instance().CloseAll(); }
+    void PlayEffect(const std::string& key) override { AudioPlayer::Instance().PlayEffectByKey(key); }
+    void VibrateShort() override { AudioPlayer::Instance().VibrateShort(); }
+    void ClearAllSounds() override { AudioPlayer::Instance().ClearAll(); }
+    bool IsPad() override { return Utils::IsPad(); }
+    bool IsNotchScreen() override { return Utils::IsNotchScreen(); }
+    bool HasNetwork() override { return Utils::IsNetworkReachable(); }
 
     void SetSpriteFrame(engine::Node* n, const std::string& atlas, const std::string& sprite) override {
-        if (auto* image = n ? n->GetComponent<engine::Image>() : nullptr) {
-            image->SetAtlasName(atlas);
-            image->SetSpriteName(sprite);
-        }
+        auto* image = n ? n->GetComponent<engine::Image>() : nullptr;
+        if (!image) return;
+        if (atlas.empty())
+            image->SetSprite(atlas, sprite);  // a picture of its own ("Textures/bg")
+        else
+            Utils::SetSpriteFrame(image, atlas, sprite);
     }
     void SetImageColor(engine::Node* n, engine::Color color) override {
         if (auto* image = n ? n->GetComponent<engine::Image>() : nullptr) image->SetColor(color);
@@ -177,7 +183,13 @@ void SetGameplayLinks(GameplayLinks* links) {
 }
 
 GameDialogs& GameDialogs::Get() {
-    static GameDialogs dialogs;
+    // The shell's own dialogs are plugged in from the start; the others plug in theirs.
+    static GameDialogs dialogs = [] {
+        GameDialogs d;
+        d.networkCheck = [] { NetworkCheckComponent::CreateAndPop(); };
+        d.notice = [](const std::string& text) { NoticeComponent::CreateAndPopYes(text, nullptr); };
+        return d;
+    }();
     return dialogs;
 }
 
