@@ -1,6 +1,7 @@
 #include "game/gameplay/HeadlessPlay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -219,6 +220,8 @@ void PrepareHeadlessPlay() {
     static bool done = false;
     if (done) return;
     done = true;
+    // No sound card is wanted for a headless attempt (an explicit choice is kept).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
