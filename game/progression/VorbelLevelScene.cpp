@@ -1,6 +1,7 @@
 #include "game/progression/VorbelLevelScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -68,9 +69,10 @@ void VorbelLevelScene::Start() {
     }
     BuildPageDots();
     // The page of the player's current level; a player past the last level sees the last page.
-    int level = PlayerMan::Instance().GetLevel();
-    int k = level >= 1 ? (level + PageSkinCount - 1) / PageSkinCount - 1 : 0;
-    k = std::clamp(k, 0, pageCount() - 1);
+    // ceil(level / 6) - 1, in 64 bits: a damaged profile may hold any number.
+    const int64_t level = PlayerMan::Instance().GetLevel();
+    const int64_t page = level >= 1 ? (level - 1) / PageSkinCount : 0;
+    const int k = static_cast<int>(std::min<int64_t>(page, pageCount() - 1));
     pageView->OnStart();
     OnPageChanged(k);
     // At once: sliding over the pages before it would show them empty.

@@ -140,10 +140,11 @@ TEST_F(LevelSelectTest, OpensOnThePlayersPageWithOnlyItAndItsNeighboursBuilt) {
         bool left, right;
     };
     const Case cases[] = {
-        {1, 0, {0, 1}, false, true},   {6, 0, {0, 1}, false, true},
-        {7, 1, {0, 1, 2}, true, true}, {13, 2, {1, 2, 3}, true, true},
-        {60, 9, {8, 9}, true, false},  {61, 9, {8, 9}, true, false},  // every level won
-        {0, 0, {0, 1}, false, true},                                  // a damaged profile level
+        {1, 0, {0, 1}, false, true},          {6, 0, {0, 1}, false, true},
+        {7, 1, {0, 1, 2}, true, true},        {13, 2, {1, 2, 3}, true, true},
+        {60, 9, {8, 9}, true, false},         {61, 9, {8, 9}, true, false},  // every level won
+        {0, 0, {0, 1}, false, true},                                         // damaged profile levels
+        {2147483647, 9, {8, 9}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("player level " + std::to_string(c.playerLevel));
