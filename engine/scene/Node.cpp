@@ -245,7 +245,18 @@ void Node::DestroyImmediate(Node* node) {
     node->DestroyNow();
 }
 
+namespace {
+// Depth of immediate tear-downs in progress. OnDestroy may destroy other nodes, possibly
+// inside the very subtree being torn down; such requests wait until the tear-down ends.
+int g_teardownDepth = 0;
+}  // namespace
+
 void Node::DestroyNow() {
+    if (g_teardownDepth > 0) {
+        Engine::Get().QueueDestroy(this);
+        return;
+    }
+    ++g_teardownDepth;
     // Callbacks first (parent before children, as components see their node intact),
     // then the memory goes with the detached tree.
     std::vector<Node*> stack{this};
@@ -261,7 +272,8 @@ void Node::DestroyNow() {
         for (size_t i = 0; i < n->components_.size(); ++i) n->ReleaseComponent(n->components_[i].get());
     }
     std::unique_ptr<Node> self = Detach();
-    // self goes out of scope here; a node nobody owned (never attached) is left to its owner.
+    self.reset();  // a node nobody owned (never attached) is left to its owner
+    --g_teardownDepth;
 }
 
 // --- transform

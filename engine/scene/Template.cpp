@@ -338,6 +338,11 @@ const Template* TemplateLibrary::AddFromText(const std::string& path, const std:
         Log::Error("template " + path + " is not a JSON object");
         return nullptr;
     }
+    // A template already handed out keeps its address: holders see the new text.
+    if (auto it = cache_.find(path); it != cache_.end()) {
+        it->second->Replace(std::move(j));
+        return it->second.get();
+    }
     auto t = std::make_unique<Template>(path, std::move(j));
     const Template* raw = t.get();
     cache_[path] = std::move(t);

@@ -160,6 +160,7 @@ public:
     std::unique_ptr<Node> Build() const;
     // Builds the tree under parent (null: a root of the active scene).
     Node* Instantiate(Node* parent = nullptr) const;
+    void Replace(Json root) { root_ = std::move(root); }
 
 private:
     std::string path_;
@@ -178,11 +179,16 @@ public:
     bool Exists(const std::string& path) const;
     // Adds a template from text (tests, generated content).
     const Template* AddFromText(const std::string& path, const std::string& text);
-    void Clear() { cache_.clear(); }
+    // Forgets every template; those handed out stay valid (they are retired, not freed).
+    void Clear() {
+        for (auto& [path, t] : cache_) retired_.push_back(std::move(t));
+        cache_.clear();
+    }
 
 private:
     std::string prefix_ = "Vorbel/";
     std::unordered_map<std::string, std::unique_ptr<Template>> cache_;
+    std::vector<std::unique_ptr<Template>> retired_;
 };
 
 // Builds one node (and its subtree) from a JSON node description. References are

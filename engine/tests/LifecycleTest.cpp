@@ -32,6 +32,16 @@ public:
     }
 };
 
+// Destroys another node at once from its own OnDestroy.
+class Chain : public Component {
+public:
+    Node* victim = nullptr;
+    void OnDestroy() override {
+        g_calls.push_back("chain.OnDestroy");
+        Node::DestroyImmediate(victim);
+    }
+};
+
 }  // namespace
 
 class LifecycleTest : public EngineTest {
@@ -109,4 +119,20 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     g_calls.clear();
     E().RunFrames(30, 1 / 30.0f);  // slow frames catch up with two steps each
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.FixedUpdate"), 60);
+}
+
+TEST_F(LifecycleTest, DestroyingNodesFromOnDestroyDuringATearDownIsSafe) {
+    // A child destroys its sibling (inside the subtree being torn down) and its own
+    // parent (the root of it); both requests wait for the tear-down to finish.
+    Node* root = Node::Create("Root");
+    Node* a = Node::Create("A", root);
+    Node* b = Node::Create("B", root);
+    b->AddComponent<Recorder>()->id = "b";
+    a->AddComponent<Chain>()->victim = b;
+    b->AddComponent<Chain>()->victim = root;
+    Ref<Node> ref = root;
+    Node::DestroyImmediate(root);
+    E().Step(1 / 60.0f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.OnDestroy"), 1);
 }
