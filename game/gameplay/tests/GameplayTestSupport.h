@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "StandInLinks.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "game/gameplay/GameDialogs.h"
-#include "game/gameplay/GameplayLinksStandIn.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/VorbelGameScene.h"
 

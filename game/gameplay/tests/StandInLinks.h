@@ -1,6 +1,6 @@
 #pragma once
-// The links gameplay uses until the other subsystems' managers are wired in, and the
-// base of the tests' fakes: profile, progression and configuration values in memory.
+// The base of the tests' fake links: profile, progression and configuration answers in
+// memory, so a test controls the player's level, the items and what gets recorded.
 #include <map>
 #include <utility>
 
@@ -86,16 +86,13 @@ public:
     void SetText(engine::Node*, const std::string&) override {}
     std::string Localized(const std::string& key) override { return key; }
 
+    void SetPlayerLevel(int level) { playerLevel_ = level; }
+
 protected:
     static int LevelKey(bool isChallenge, int levelId) { return isChallenge ? levelId + 1000 : levelId; }
     void ResetLevelHint() { GameMan::Instance().lastRememberPos = {}; }
 
     int playerLevel_ = 1;
-
-public:
-    void SetPlayerLevel(int level) { playerLevel_ = level; }
-
-protected:
     std::map<std::pair<ItemType, int>, bool> items_;
 };
 
