@@ -19,7 +19,7 @@ int CountLevelTemplates() {
 }
 
 TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::LogCapture quiet;  // missing art and texts are expected headless
     const int count = CountLevelTemplates();
     EXPECT_GE(count, 60);
     ConfigMan::Instance().Reload();
@@ -44,7 +44,6 @@ TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
         EXPECT_EQ(r->result, "win");
         EXPECT_EQ(r->path, entry.hintLines) << "the replay follows the recorded hint line";
     }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
 
 }  // namespace

@@ -22,12 +22,9 @@ std::string LevelText(const std::string& extra) {
 
 class SolverTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Log::SetMinimumLevel(engine::LogLevel::Error); }
+    engine::LogCapture quiet_;  // missing art and texts are expected headless
     // The levels here replace level 1 in memory only: later tests read the real one again.
-    void TearDown() override {
-        engine::TemplateLibrary::Get().Clear();
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-    }
+    void TearDown() override { engine::TemplateLibrary::Get().Clear(); }
     static SolveOptions Coarse() {
         SolveOptions o;
         o.stages = {DefaultStages().front()};
