@@ -91,7 +91,7 @@ int SolveAll(const SolveOptions& options, const std::string& writePath) {
             std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
             return 2;
         }
-        auto r = SolveOne({level, ""}, options, &error);
+        auto r = SolveOne(LevelSource::BuiltIn(level), options, &error);
         if (!r) {
             std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
             return 2;
@@ -148,13 +148,16 @@ int RunSolve(const Args& args) {
         if (path.empty()) return Usage("--content needs a file");
         auto text = engine::Paths::ReadFile(path);
         if (!text) return Usage("cannot read " + path);
-        // A level file is played in the slot of level 1; nothing is written.
+        // Level content (with "elements") plays in the try-play component like the
+        // editor's try; a level template plays in the slot of level 1. Nothing is written.
+        auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_object() && json.contains("elements")) source.content = *text;
+        else source.templateText = *text;
         source.level = 1;
-        source.templateText = *text;
         what = "\"content\":" + nlohmann::json(path).dump();
     }
     std::string error;
-    if (!Listed(source.level, &error)) {
+    if (source.content.empty() && !Listed(source.level, &error)) {
         std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
         return 2;
     }

@@ -12,10 +12,14 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/gameplay/GameComponent.h"
+#include "game/level/LevelContentJson.h"
 
 namespace vorbel::solver {
 
 namespace {
+
+bool OnWholeUnits(float x, float y) { return x == std::trunc(x) && y == std::trunc(y); }
 
 std::string LevelPath(int level) { return "Prefabs/Levels/Level " + std::to_string(level); }
 
@@ -61,6 +65,7 @@ std::optional<ShotRunner> ShotRunner::Open(const LevelSource& source, std::strin
         return std::nullopt;
     };
     PrepareHeadlessPlay();
+    if (!source.content.empty()) return OpenContent(source, error);
     auto& library = engine::TemplateLibrary::Get();
     const std::string path = LevelPath(source.level);
     if (!source.templateText.empty() && !library.AddFromText(path, source.templateText))
@@ -82,7 +87,7 @@ std::optional<ShotRunner> ShotRunner::Open(const LevelSource& source, std::strin
             if (child->CompareTag("Player")) ball = child.get();
     if (!ball) return fail("level " + std::to_string(source.level) + " has no ball (a child tagged Player)");
     engine::Vec3 p = ball->localPosition();
-    if (p.x != std::trunc(p.x) || p.y != std::trunc(p.y))
+    if (!OnWholeUnits(p.x, p.y))
         return fail("the ball's start position must lie on whole units, so a hint line can encode the drag");
     runner.mark_ = {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
 
@@ -96,11 +101,37 @@ std::optional<ShotRunner> ShotRunner::Open(const LevelSource& source, std::strin
     return runner;
 }
 
+std::optional<ShotRunner> ShotRunner::OpenContent(const LevelSource& source, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<ShotRunner> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    std::string why;
+    auto data = ParseLevelContent(source.content, &why);
+    if (!data) return fail("the level content cannot be read: " + why);
+    if (data->elements.empty()) return fail("the level content has no start player");
+    // Entry 0 is the start player; the try-play level sits at the play area's origin.
+    const auto& pos = data->elements.front().pos;
+    if (!OnWholeUnits(pos[0], pos[1]))
+        return fail("the ball's start position must lie on whole units, so a hint line can encode the drag");
+    ShotRunner runner;
+    runner.source_ = source;
+    runner.lineLen_ = static_cast<int>(GameComponent().LINE_LEN);
+    runner.mark_ = {static_cast<int32_t>(pos[0]), static_cast<int32_t>(pos[1])};
+    ShotRequest probe;
+    probe.content = source.content;
+    probe.drag = {0, 0};
+    probe.maxFrames = 1;
+    if (!PlayShot(probe, &why)) return fail(why);
+    return runner;
+}
+
 std::optional<ShotResult> ShotRunner::Play(Drag drag, int maxFrames) const {
     ShotRequest req;
     req.level = source_.level;
     req.drag = {static_cast<float>(drag.x), static_cast<float>(drag.y)};
     req.maxFrames = maxFrames;
+    if (!source_.content.empty()) req.content = source_.content;
     return PlayShot(req);
 }
 

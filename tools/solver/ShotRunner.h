@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DragGrid.h"
@@ -13,11 +14,17 @@
 
 namespace vorbel::solver {
 
-// Which level to play: a built-in level, or a level template text played in the slot
-// of that level (the built-in template is replaced in memory only).
+// Which level to play: a built-in level, a level template text played in the slot of
+// that level (the built-in template is replaced in memory only), or level content played
+// in the try-play component as the editor's try does.
 struct LevelSource {
     int level = 1;
     std::string templateText;  // empty: the built-in template
+    std::string content;       // level content JSON; when set, level and templateText are unused
+
+    static LevelSource BuiltIn(int level) { return {level, {}, {}}; }
+    static LevelSource Template(int level, std::string text) { return {level, std::move(text), {}}; }
+    static LevelSource Content(std::string text) { return {1, {}, std::move(text)}; }
 };
 
 struct ShotOutcome {
@@ -49,6 +56,7 @@ public:
     static constexpr int kSearchFrames = 900;
 
 private:
+    static std::optional<ShotRunner> OpenContent(const LevelSource& source, std::string* error);
     ShotOutcome Evaluate(Drag drag, int* frames) const;
     std::vector<ShotOutcome> RunForked(const std::vector<Drag>& drags, int threads);
 

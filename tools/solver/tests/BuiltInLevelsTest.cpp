@@ -31,7 +31,7 @@ TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
         EXPECT_EQ(entry.id, level);
         ASSERT_FALSE(entry.hintLines.empty());
         std::string error;
-        auto runner = ShotRunner::Open({level, ""}, &error);
+        auto runner = ShotRunner::Open(LevelSource::BuiltIn(level), &error);
         ASSERT_TRUE(runner) << error;
         Drag drag{entry.hintLines.front().x - runner->mark().x, entry.hintLines.front().y - runner->mark().y};
         EXPECT_TRUE(WithinLimit(drag, runner->lineLen())) << drag.x << "," << drag.y;

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(SolverTest, AnOpenLevelIsSolvedWithAMarginAndItsHintReplaysTheShot) {
     std::string error;
-    auto runner = ShotRunner::Open({1, LevelText("")}, &error);
+    auto runner = ShotRunner::Open(LevelSource::Template(1, LevelText("")), &error);
     ASSERT_TRUE(runner) << error;
     EXPECT_EQ(runner->mark(), (Drag{0, -330}));
     SolveOptions options = Coarse();
@@ -63,7 +63,7 @@ TEST_F(SolverTest, ABalloonSealedInWallsIsUnsolvable) {
       {"template":"Prefabs/LevelItems/WallVertical","pos":[-85,155],"size":[30,200]},
       {"template":"Prefabs/LevelItems/WallVertical","pos":[85,155],"size":[30,200]})";
     std::string error;
-    auto runner = ShotRunner::Open({1, LevelText(box)}, &error);
+    auto runner = ShotRunner::Open(LevelSource::Template(1, LevelText(box)), &error);
     ASSERT_TRUE(runner) << error;
     SolveOptions options = Coarse();
     options.threads = 4;
@@ -74,7 +74,7 @@ TEST_F(SolverTest, ABalloonSealedInWallsIsUnsolvable) {
 
 TEST_F(SolverTest, WorkersGiveTheSameResultsAsTheMainProcess) {
     std::string error;
-    auto runner = ShotRunner::Open({1, LevelText("")}, &error);
+    auto runner = ShotRunner::Open(LevelSource::Template(1, LevelText("")), &error);
     ASSERT_TRUE(runner) << error;
     std::vector<Drag> drags;
     for (int x = -30; x <= 30; x += 6) drags.push_back({x, -95 + std::abs(x) / 2});
@@ -93,19 +93,40 @@ TEST_F(SolverTest, WorkersGiveTheSameResultsAsTheMainProcess) {
     EXPECT_LT(wins, static_cast<int>(here.size()));
 }
 
+TEST_F(SolverTest, LevelContentIsSolvedFromItsStartPlayer) {
+    auto element = [](int id, int x, int y, const char* size) {
+        return "{\"id\":" + std::to_string(id) + ",\"pos\":[" + std::to_string(x) + "," + std::to_string(y) +
+               "],\"rotation\":0,\"scale\":[1,1],\"size\":" + size +
+               ",\"rotationSpeed\":0,\"moveDirection\":0,\"moveDistance\":0,\"moveSpeed\":0,\"gravity\":false}";
+    };
+    const std::string content = "{\"elements\":[" + element(0, 0, -300, "null") + "," +
+                                element(1, 0, 100, "[72,100]") + "," + element(3, -345, 0, "[30,1000]") + "," +
+                                element(3, 345, 0, "[30,1000]") + "],\"hints\":[]}";
+    std::string error;
+    auto runner = ShotRunner::Open(LevelSource::Content(content), &error);
+    ASSERT_TRUE(runner) << error;
+    EXPECT_EQ(runner->mark(), (Drag{0, -300}));
+    SolveOptions options = Coarse();
+    options.threads = 2;
+    SolveReport report = Solve(*runner, options);
+    ASSERT_TRUE(report.solution);
+    EXPECT_EQ(report.solution->hintLines.front(),
+              (PointConfig{report.solution->drag.x, -300 + report.solution->drag.y}));
+}
+
 TEST_F(SolverTest, ALevelWithoutABallOrNotJsonCannotBeOpened) {
     std::string error;
-    EXPECT_FALSE(ShotRunner::Open({1, "not json"}, &error));
+    EXPECT_FALSE(ShotRunner::Open(LevelSource::Template(1, "not json"), &error));
     EXPECT_FALSE(error.empty());
     const std::string noBall =
         R"({"name":"Level 1","components":[{"type":"VorbelLevelComponent"}],"children":[
         {"template":"Prefabs/LevelItems/Balloon","pos":[0,150]}]})";
-    EXPECT_FALSE(ShotRunner::Open({1, noBall}, &error));
+    EXPECT_FALSE(ShotRunner::Open(LevelSource::Template(1, noBall), &error));
     EXPECT_NE(error.find("ball"), std::string::npos);
     const std::string offGrid =
         R"({"name":"Level 1","components":[{"type":"VorbelLevelComponent"}],"children":[
         {"template":"Prefabs/LevelItems/StartPlayer","pos":[0.5,-330]}]})";
-    EXPECT_FALSE(ShotRunner::Open({1, offGrid}, &error));
+    EXPECT_FALSE(ShotRunner::Open(LevelSource::Template(1, offGrid), &error));
     EXPECT_NE(error.find("whole units"), std::string::npos);
 }
 
