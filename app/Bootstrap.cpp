@@ -1,5 +1,6 @@
 #include "app/Bootstrap.h"
 
+#include "app/AdOverlayView.h"
 #include "app/PlaceholderScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@
 #define VORBEL_APP_SHELL 1
 #endif
 #if __has_include("game/platform/RegisterPlatform.h")
+#include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
 #define VORBEL_APP_PLATFORM 1
 #endif
@@ -56,6 +58,9 @@
 #include "game/data/PlayerMan.h"
 #define VORBEL_APP_DATA 1
 #endif
+#if defined(VORBEL_APP_DATA) && defined(VORBEL_APP_SHELL)
+#include "game/shell/AudioPlayer.h"
+#endif
 
 namespace vorbel::app {
 
@@ -71,6 +76,7 @@ void Bootstrap() {
 #endif
 #ifdef VORBEL_APP_UI
     engine::RegisterUiComponents();
+    RegisterAdOverlayComponents();
 #endif
 #ifdef VORBEL_APP_SHELL
     RegisterShellComponents();
@@ -97,9 +103,21 @@ void Bootstrap() {
     RegisterOnlineComponents();
 #endif
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
+#ifdef VORBEL_APP_PLATFORM
+    // The host's late answers need their receiver before any manager asks the host.
+    NativeCallBack::Ensure();
+#endif
 #ifdef VORBEL_APP_DATA
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();
+#ifdef VORBEL_APP_SHELL
+    // The profile library sits below the shell: it reaches audio and vibration through hooks.
+    PlayerMan& player = PlayerMan::Instance();
+    player.playEffectHook = [](const std::string& effect) {
+        AudioPlayer::Instance().PlayEffectByKey(effect);
+    };
+    player.vibrateShortHook = [] { AudioPlayer::Instance().VibrateShort(); };
+#endif
 #endif
 }
 

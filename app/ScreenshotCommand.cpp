@@ -1,17 +1,20 @@
 // `vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] [--notice TEXT]
-//  --out FILE.png`: runs the scene headless for F frames (default 30) and draws it with the
-// software renderer at the layout's reference size. --popup opens a template as a dialog
-// first, --notice a one-button notice (dialogs to look at).
+//  [--ad video|interstitial] --out FILE.png`: runs the scene headless for F frames (default
+// 30) and draws it with the software renderer at the layout's reference size. --popup opens
+// a template as a dialog first, --notice a one-button notice (dialogs to look at), --ad the
+// desktop host's simulated ad on its overlay.
 #include <cstdio>
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
+#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/EventSystem.h"
+#include "game/platform/AndroidUtils.h"
 #if __has_include("game/shell/DialogManager.h") && __has_include("game/shell/NoticeComponent.h")
 #include "game/shell/DialogManager.h"
 #include "game/shell/NoticeComponent.h"
@@ -24,7 +27,7 @@ namespace {
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "vorbel screenshot: %s\nusage: vorbel screenshot --scene NAME [--level N] [--frames F] "
-                 "[--popup TEMPLATE] [--notice TEXT] --out FILE.png\n",
+                 "[--popup TEMPLATE] [--notice TEXT] [--ad video|interstitial] --out FILE.png\n",
                  why);
     return 2;
 }
@@ -36,6 +39,9 @@ int RunScreenshot(const Args& args) {
     if (out.empty()) return Usage("--out is missing");
     int frames = FlagInt(args, "--frames", 30);
     if (frames < 0 || frames > 100000) return Usage("--frames needs a number from 0 to 100000");
+    std::string ad = FlagValue(args, "--ad");
+    if (HasFlag(args, "--ad") && ad != "video" && ad != "interstitial")
+        return Usage("--ad needs video or interstitial");
 
     Bootstrap();
     engine::Engine& engine = engine::Engine::Get();
@@ -73,6 +79,19 @@ int RunScreenshot(const Args& args) {
         std::fprintf(stderr, "vorbel screenshot: this build has no dialogs\n");
         return 1;
 #endif
+    }
+    if (!ad.empty()) {
+        ScreenAdOverlay* overlay = InstallAdOverlay();
+        if (overlay) {
+            if (ad == "video")
+                AndroidUtils::Instance().CallStatic("showRewardVideoAd", {std::string("screenshot")});
+            else
+                AndroidUtils::Instance().CallStatic("showInterstitalAd", {std::string("default")});
+        }
+        if (!overlay || !overlay->host().currentAd()) {
+            std::fprintf(stderr, "vorbel screenshot: the desktop host has no %s ad ready\n", ad.c_str());
+            return 1;
+        }
     }
     engine.RunFrames(frames);
 

@@ -7,6 +7,7 @@
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
+#include "app/ScreenAdOverlay.h"
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -59,6 +60,7 @@ int RunWindow(const Args& args) {
     PrintTime("window");
     engine::EventSystem::Ensure();
     InstallDefaultBack();
+    InstallAdOverlay();
     SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
     if (!engine::Engine::Get().scenes().LoadSceneNow(StartScene())) return 1;
     PrintTime("scene");
