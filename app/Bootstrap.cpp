@@ -103,21 +103,25 @@ void Bootstrap() {
     RegisterOnlineComponents();
 #endif
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
+#ifdef VORBEL_APP_DATA
+    ConfigMan::Instance().Reload();
+    PlayerMan::Instance().InitData();
+#endif
+    ConnectServices();
+}
+
+void ConnectServices() {
 #ifdef VORBEL_APP_PLATFORM
     // The host's late answers need their receiver before any manager asks the host.
     NativeCallBack::Ensure();
 #endif
-#ifdef VORBEL_APP_DATA
-    ConfigMan::Instance().Reload();
-    PlayerMan::Instance().InitData();
-#ifdef VORBEL_APP_SHELL
+#if defined(VORBEL_APP_DATA) && defined(VORBEL_APP_SHELL)
     // The profile library sits below the shell: it reaches audio and vibration through hooks.
     PlayerMan& player = PlayerMan::Instance();
     player.playEffectHook = [](const std::string& effect) {
         AudioPlayer::Instance().PlayEffectByKey(effect);
     };
     player.vibrateShortHook = [] { AudioPlayer::Instance().VibrateShort(); };
-#endif
 #endif
 }
 

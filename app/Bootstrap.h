@@ -5,6 +5,9 @@ namespace vorbel::app {
 
 // Runs once; later calls do nothing.
 void Bootstrap();
+// The host's receiver node and the profile's sound and vibration hooks on the audio
+// player (Bootstrap's last step; again after an engine reset).
+void ConnectServices();
 // The profile's level (1 when there is no profile code in this build).
 int ProfileLevel();
 // Makes the next play scene open this built-in level.
