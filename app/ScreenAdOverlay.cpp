@@ -32,7 +32,7 @@ void ScreenAdOverlay::ShowAd(const DesktopAd& ad) {
     std::unique_ptr<engine::Node> built = t ? t->Build() : nullptr;
     AdOverlayView* view = built ? built->GetComponent<AdOverlayView>() : nullptr;
     if (!view) {
-        // The player could never leave an ad with no buttons: finish it here instead.
+        // No buttons to press: UpdateAd ends the ad with its countdown instead.
         engine::Log::Error(std::string("ad overlay: cannot build ") + AdOverlayView::kTemplate);
         return;
     }
