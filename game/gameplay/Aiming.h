@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "game/level/LevelContent.h"
 
@@ -20,6 +21,31 @@ inline constexpr float kPathMinDistance = 12;     // play-area units between pat
 inline constexpr float kPathMinInterval = 0.03f;  // physics seconds between path dots
 inline constexpr float kBoundsMargin = 25;        // play bounds beyond the play area
 inline constexpr float kLineWidth = 2;
+
+// This frame's touches, in index order, by phase: a began touch decides whether it is
+// followed; moves and the end of followed touches go on. All fingers share one flag.
+template <class Began, class Moved, class Ended>
+void DispatchTouches(bool& hasTouch, Began began, Moved moved, Ended ended) {
+    const engine::Input& input = engine::Engine::Get().input();
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const engine::Touch& t = input.GetTouch(i);
+        switch (t.phase) {
+            case engine::TouchPhase::Began:
+                hasTouch = began(t.position);
+                break;
+            case engine::TouchPhase::Moved:
+                if (hasTouch) moved(t.position);
+                break;
+            case engine::TouchPhase::Stationary:
+                break;
+            case engine::TouchPhase::Ended:
+            case engine::TouchPhase::Canceled:
+                if (hasTouch) ended();
+                hasTouch = false;
+                break;
+        }
+    }
+}
 
 // Where the ball goes for a drag of `delta` from the touch's start: at most lineLen
 // from the mark, in the drag's direction.

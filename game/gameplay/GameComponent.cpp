@@ -121,25 +121,9 @@ void GameComponent::FixedUpdate(float dt) {
 }
 
 void GameComponent::StartTouch() {
-    const engine::Input& input = engine::Engine::Get().input();
-    for (int i = 0; i < input.touchCount(); ++i) {
-        const engine::Touch& t = input.GetTouch(i);
-        switch (t.phase) {
-            case engine::TouchPhase::Began:
-                hasTouch = TouchBegan(t.position);
-                break;
-            case engine::TouchPhase::Moved:
-                if (hasTouch) TouchMoved(t.position);
-                break;
-            case engine::TouchPhase::Stationary:
-                break;
-            case engine::TouchPhase::Ended:
-            case engine::TouchPhase::Canceled:
-                if (hasTouch) TouchEnded();
-                hasTouch = false;
-                break;
-        }
-    }
+    aiming::DispatchTouches(
+        hasTouch, [this](Vec2 p) { return TouchBegan(p); }, [this](Vec2 p) { TouchMoved(p); },
+        [this] { TouchEnded(); });
 }
 
 bool GameComponent::TouchBegan(Vec2 screen) {
