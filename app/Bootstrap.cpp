@@ -41,6 +41,10 @@
 #include "game/progression/RegisterLevelSelect.h"
 #define VORBEL_APP_LEVEL_SELECT 1
 #endif
+#if __has_include("game/progression/RegisterProgressionDialogs.h")
+#include "game/progression/RegisterProgressionDialogs.h"
+#define VORBEL_APP_PROGRESSION_DIALOGS 1
+#endif
 #if __has_include("game/screens/RegisterScreens.h")
 #include "game/screens/RegisterScreens.h"
 #define VORBEL_APP_SCREENS 1
@@ -92,6 +96,9 @@ void Bootstrap() {
 #endif
 #ifdef VORBEL_APP_LEVEL_SELECT
     RegisterLevelSelectComponents();
+#endif
+#ifdef VORBEL_APP_PROGRESSION_DIALOGS
+    RegisterProgressionDialogs();
 #endif
 #ifdef VORBEL_APP_SCREENS
     RegisterScreensComponents();
