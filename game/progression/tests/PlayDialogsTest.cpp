@@ -265,6 +265,40 @@ TEST_F(PlayDialogsTest, TheFailDialogsHintIsUsedForTheRetry) {
     EXPECT_FALSE(DialogManager::Instance().HasDialog());
 }
 
+TEST_F(PlayDialogsTest, AnItemOfferOverTheFailDialogRetriesWithTheItemOrLeavesTheDialog) {
+    for (bool use : {true, false}) {
+        SCOPED_TRACE(use ? "used" : "closed");
+        VorbelGameScene* scene = Load(1);
+        ASSERT_TRUE(scene);
+        pm().SetItem(ItemType::REMEMBER, 1);
+        pm().SetItemUse(ItemType::REMEMBER, false, 1, false);
+        GameMan::Instance().failCount = 9;  // this loss is the tenth: an item is offered
+        GameMan::Instance().lastItemType = ItemType::NONE;
+        scene->gameStep = GameStep::Start;
+        scene->TurnToGameLose(scene->ball());
+        for (int i = 0; i < 90 && !TopDialog<VorbelFailComponent>(); ++i) Frames(1);
+        auto* fail = TopDialog<VorbelFailComponent>();
+        ASSERT_TRUE(fail);
+        Seconds(0.45f);
+        EXPECT_EQ(TopDialog<VorbelFailComponent>(), fail);
+        Seconds(0.1f);
+        auto* offer = TopDialog<VorbelItemComponent>();
+        ASSERT_TRUE(offer);
+        EXPECT_EQ(offer->itemType, ItemType::REMEMBER);
+        Tap(Child(offer, use ? "Panel/Normal" : "Panel/Close"));
+        Frames(1);
+        EXPECT_EQ(pm().GetItemCount(ItemType::REMEMBER), use ? 0 : 1);
+        EXPECT_EQ(pm().IsItemUse(ItemType::REMEMBER, false, 1), use);
+        if (use) {
+            EXPECT_FALSE(Alive(scene));  // the retry
+            EXPECT_FALSE(DialogManager::Instance().HasDialog());
+        } else {
+            EXPECT_TRUE(Alive(scene));
+            EXPECT_EQ(TopDialog<VorbelFailComponent>(), fail);
+        }
+    }
+}
+
 TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
     for (GameStep before : {GameStep::Aim, GameStep::Start}) {
         SCOPED_TRACE(GameStepName(before));
