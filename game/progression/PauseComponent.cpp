@@ -22,6 +22,7 @@ void PauseComponent::InitWith(std::function<void()> resume, std::function<void()
 
 void PauseComponent::RunThenClose(const std::function<void()>& action) {
     AudioPlayer::Instance().PlayEffectByKey("button");
+    answered_ = true;
     // The action may close every dialog on its way out; close by node only if still open.
     std::function<void()> run = action;
     engine::Ref<engine::Node> self(node());
@@ -39,9 +40,17 @@ void PauseComponent::RestartClicked() {
 
 void PauseComponent::HomeClicked() {
     AudioPlayer::Instance().PlayEffectByKey("button");
+    answered_ = true;
     Close();
     engine::Engine::Get().time().timeScale = 1;
     engine::Engine::Get().scenes().LoadScene("SelectScene");
+}
+
+void PauseComponent::OnDestroy() {
+    if (answered_) return;
+    answered_ = true;
+    std::function<void()> resume = std::move(resumeAction);
+    if (resume) resume();
 }
 
 }  // namespace vorbel

@@ -23,6 +23,10 @@ public:
     void RestartClicked();
     void HomeClicked();
 
+    // Closed without a button (the back key closes the top dialog): the level must not
+    // stay frozen, so that counts as resume.
+    void OnDestroy() override;
+
     // Template fields, in order.
     engine::Button* btnResume = nullptr;
     engine::Button* btnRestart = nullptr;
@@ -30,6 +34,7 @@ public:
     std::function<void()> restartAction;
 
 private:
+    bool answered_ = false;
     void RunThenClose(const std::function<void()>& action);
 };
 

@@ -301,19 +301,24 @@ TEST_F(PlayDialogsTest, AnItemOfferOverTheFailDialogRetriesWithTheItemOrLeavesTh
 
 TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
     for (GameStep before : {GameStep::Aim, GameStep::Start}) {
-        SCOPED_TRACE(GameStepName(before));
-        VorbelGameScene* scene = Load(1);
-        ASSERT_TRUE(scene);
-        scene->gameStep = before;
-        scene->OnPauseClicked();
-        Frames(1);
-        EXPECT_EQ(E().time().timeScale, 0);
-        auto* pause = TopDialog<PauseComponent>();
-        ASSERT_TRUE(pause);
-        Tap(pause->btnResume->node());
-        EXPECT_EQ(scene->gameStep, GameStep::Start);
-        EXPECT_EQ(E().time().timeScale, 1);
-        EXPECT_FALSE(DialogManager::Instance().HasDialog());
+        for (bool backKey : {false, true}) {
+            SCOPED_TRACE(std::string(GameStepName(before)) + (backKey ? " back key" : " resume button"));
+            VorbelGameScene* scene = Load(1);
+            ASSERT_TRUE(scene);
+            scene->gameStep = before;
+            scene->OnPauseClicked();
+            Frames(1);
+            EXPECT_EQ(E().time().timeScale, 0);
+            auto* pause = TopDialog<PauseComponent>();
+            ASSERT_TRUE(pause);
+            if (backKey)  // what the window's Esc does: close the top dialog
+                DialogManager::Instance().Close(pause->node());
+            else
+                Tap(pause->btnResume->node());
+            EXPECT_EQ(scene->gameStep, GameStep::Start);
+            EXPECT_EQ(E().time().timeScale, 1);
+            EXPECT_FALSE(DialogManager::Instance().HasDialog());
+        }
     }
 }
 
