@@ -43,13 +43,20 @@ SolveReport Solve(ShotRunner& runner, const SolveOptions& options) {
         for (const ShotOutcome& o : runner.Run(fresh, options.threads)) played[KeyOf(o.drag)] = o;
     };
 
+    auto releaseClear = [&](Drag d) {
+        const float x = static_cast<float>(runner.mark().x + d.x), y = static_cast<float>(runner.mark().y + d.y);
+        return x >= -options.releaseMaxAbsX && x <= options.releaseMaxAbsX && y >= options.releaseMinY;
+    };
     std::optional<Rated> best;
     std::map<Key, bool> rated;
     for (const GridStage& stage : options.stages) {
-        playAll(StageDrags(stage, limit));
+        std::vector<Drag> stageDrags;
+        for (Drag d : StageDrags(stage, limit))
+            if (releaseClear(d)) stageDrags.push_back(d);
+        playAll(stageDrags);
         std::vector<const ShotOutcome*> winners;
         for (const auto& [key, o] : played)
-            if (o.win && o.encodable && !rated.count(key)) winners.push_back(&o);
+            if (o.win && o.encodable && releaseClear(o.drag) && !rated.count(key)) winners.push_back(&o);
         std::sort(winners.begin(), winners.end(),
                   [&](const ShotOutcome* a, const ShotOutcome* b) { return order[KeyOf(a->drag)] < order[KeyOf(b->drag)]; });
         // Rate an even spread of the winners, so one wide winning region does not crowd

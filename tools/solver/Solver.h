@@ -17,6 +17,11 @@ struct SolveOptions {
     std::vector<GridStage> stages = DefaultStages();
     int marginRadius = 2;  // neighbours within +-this many units on each axis
     int maxRated = 40;     // winners per stage whose neighbours are played
+    // Where a chosen release point may lie (play-area units): not in the side walls (30
+    // units thick, so the ball would start pushed out of a wall) and not below the play
+    // area.
+    float releaseMaxAbsX = 300;
+    float releaseMinY = -500;
 };
 
 struct Solution {
