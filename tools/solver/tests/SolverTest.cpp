@@ -56,6 +56,20 @@ TEST_F(SolverTest, AnOpenLevelIsSolvedWithAMarginAndItsHintReplaysTheShot) {
     EXPECT_EQ(replay->path, s.hintLines);
 }
 
+TEST_F(SolverTest, TheChosenReleasePointStaysInTheAllowedArea) {
+    std::string error;
+    auto runner = ShotRunner::Open(LevelSource::Template(1, LevelText("")), &error);
+    ASSERT_TRUE(runner) << error;
+    SolveOptions options = Coarse();
+    options.threads = 3;
+    options.releaseMaxAbsX = 0;  // only straight shots from the mark at x = 0
+    options.releaseMinY = -424;  // not the full straight drag, which reaches -425
+    SolveReport report = Solve(*runner, options);
+    ASSERT_TRUE(report.solution);
+    EXPECT_EQ(report.solution->drag.x, 0);
+    EXPECT_GE(report.solution->hintLines.front().y, -424);
+}
+
 TEST_F(SolverTest, ABalloonSealedInWallsIsUnsolvable) {
     const std::string box = R"(,
       {"template":"Prefabs/LevelItems/Wall","pos":[0,70],"size":[200,30]},
