@@ -62,6 +62,7 @@ TEST_F(SolverTest, TheChosenReleasePointStaysInTheAllowedArea) {
     ASSERT_TRUE(runner) << error;
     SolveOptions options = Coarse();
     options.threads = 3;
+    options.stages = {{6, 2, 85}};
     options.releaseMaxAbsX = 0;  // only straight shots from the mark at x = 0
     options.releaseMinY = -424;  // not the full straight drag, which reaches -425
     SolveReport report = Solve(*runner, options);
