@@ -79,4 +79,13 @@ void VorbelItemComponent::Close() {
     if (callback) callback(used);
 }
 
+void VorbelItemComponent::OnDestroy() {
+    if (!closeCallback) return;
+    for (engine::Node* n = node()->parent(); n; n = n->parent())
+        if (n->destroying()) return;
+    if (!node()->parent()) return;
+    std::function<void(bool)> callback = std::move(closeCallback);
+    callback(false);
+}
+
 }  // namespace vorbel

@@ -23,6 +23,10 @@ public:
     void CloseClicked();
     // Closes through the dialog stack, then reports useItem to the caller.
     void Close();
+    // Closed by the dialog stack alone (the back key closes the top dialog): the caller
+    // still learns that nothing was used, so a waiting restart goes on. Not while the
+    // scene itself is being left.
+    void OnDestroy() override;
 
     // Template fields, in order.
     engine::Node* ndWatchAds = nullptr;

@@ -299,6 +299,22 @@ TEST_F(PlayDialogsTest, AnItemOfferOverTheFailDialogRetriesWithTheItemOrLeavesTh
     }
 }
 
+TEST_F(PlayDialogsTest, TheRestartsItemOfferClosedByTheBackKeyStillRestarts) {
+    VorbelGameScene* scene = Load(1);
+    ASSERT_TRUE(scene);
+    GameMan::Instance().failCount = 10;  // a restart while aiming adds no failure: ten, an item is offered
+    scene->OnRefreshClicked();
+    Frames(1);
+    auto* offer = TopDialog<VorbelItemComponent>();
+    ASSERT_TRUE(offer);
+    EXPECT_TRUE(Alive(scene));  // waiting for the answer
+    DialogManager::Instance().Close(offer->node());
+    Frames(2);  // the reload, then the new scene's start
+    EXPECT_FALSE(Alive(scene));
+    ASSERT_TRUE(VorbelGameScene::Instance);
+    EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::Aim);
+}
+
 TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
     for (GameStep before : {GameStep::Aim, GameStep::Start}) {
         for (bool backKey : {false, true}) {
