@@ -58,7 +58,8 @@ std::string ReportJson(const std::string& what, const SolveReport& r) {
     return head + HintJson(c) + "}";
 }
 
-std::optional<SolveReport> SolveOne(const LevelSource& source, const SolveOptions& options, std::string* error) {
+std::optional<SolveReport> SolveOne(const LevelSource& source, const SolveOptions& options,
+                                    std::string* error) {
     auto runner = ShotRunner::Open(source, error);
     if (!runner) return std::nullopt;
     return solver::Solve(*runner, options);
@@ -78,10 +79,12 @@ int SolveAll(const SolveOptions& options, const std::string& writePath) {
     ConfigMan::Instance().Reload();
     std::vector<LevelConfig> table = ConfigMan::Instance().levelConfigs;
     int count = 0;
-    while (engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(count + 1))) ++count;
+    while (engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(count + 1)))
+        ++count;
     if (count == 0) return Usage("no built-in levels found");
     if (static_cast<int>(table.size()) < count)
-        for (int id = static_cast<int>(table.size()) + 1; id <= count; ++id) table.push_back(LevelConfig{id, {}});
+        for (int id = static_cast<int>(table.size()) + 1; id <= count; ++id)
+            table.push_back(LevelConfig{id, {}});
     int unsolved = 0;
     int64_t shots = 0;
     double seconds = 0;
@@ -100,13 +103,16 @@ int SolveAll(const SolveOptions& options, const std::string& writePath) {
         seconds += r->seconds;
         std::printf("%s\n", ReportJson("\"level\":" + std::to_string(level), *r).c_str());
         std::fflush(stdout);
-        if (r->solution) table[static_cast<size_t>(level - 1)].hintLines = r->solution->hintLines;
-        else ++unsolved;
+        if (r->solution)
+            table[static_cast<size_t>(level - 1)].hintLines = r->solution->hintLines;
+        else
+            ++unsolved;
     }
-    std::printf("{\"levels\":%d,\"unsolvable\":%d,\"shots\":%lld,\"seconds\":%.2f,\"threads\":%d,"
-                "\"shots_per_second_per_core\":%.0f}\n",
-                count, unsolved, static_cast<long long>(shots), seconds, options.threads,
-                seconds > 0 ? static_cast<double>(shots) / seconds / options.threads : 0.0);
+    std::printf(
+        "{\"levels\":%d,\"unsolvable\":%d,\"shots\":%lld,\"seconds\":%.2f,\"threads\":%d,"
+        "\"shots_per_second_per_core\":%.0f}\n",
+        count, unsolved, static_cast<long long>(shots), seconds, options.threads,
+        seconds > 0 ? static_cast<double>(shots) / seconds / options.threads : 0.0);
     if (!writePath.empty()) {
         std::string text = "[\n";
         for (size_t i = 0; i < table.size(); ++i) {
@@ -128,7 +134,8 @@ int RunSolve(const Args& args) {
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (HasFlag(args, "--threads")) {
         options.threads = FlagInt(args, "--threads", 0);
-        if (options.threads < 1 || options.threads > 256) return Usage("--threads needs a number from 1 to 256");
+        if (options.threads < 1 || options.threads > 256)
+            return Usage("--threads needs a number from 1 to 256");
     }
     // --quick skips the exhaustive last stage: for trying out a layout while designing.
     if (HasFlag(args, "--quick") && options.stages.size() > 1) options.stages.pop_back();
@@ -151,8 +158,10 @@ int RunSolve(const Args& args) {
         // Level content (with "elements") plays in the try-play component like the
         // editor's try; a level template plays in the slot of level 1. Nothing is written.
         auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_object() && json.contains("elements")) source.content = *text;
-        else source.templateText = *text;
+        if (json.is_object() && json.contains("elements"))
+            source.content = *text;
+        else
+            source.templateText = *text;
         source.level = 1;
         what = "\"content\":" + nlohmann::json(path).dump();
     }
@@ -170,7 +179,8 @@ int RunSolve(const Args& args) {
     return r->solution ? 0 : 1;
 }
 
-const bool registered = RegisterCommand({"solve", "find a winning drag for a level and print its hint line", &RunSolve});
+const bool registered =
+    RegisterCommand({"solve", "find a winning drag for a level and print its hint line", &RunSolve});
 
 }  // namespace
 }  // namespace vorbel::app

@@ -37,7 +37,8 @@ std::vector<Drag> StageDrags(const GridStage& stage, int limit) {
         return out;
     }
     std::vector<int> lengths;
-    for (int len = limit; len >= stage.minLength; len -= std::max(1, stage.lengthStep)) lengths.push_back(len);
+    for (int len = limit; len >= stage.minLength; len -= std::max(1, stage.lengthStep))
+        lengths.push_back(len);
     std::reverse(lengths.begin(), lengths.end());
     int steps = static_cast<int>(std::lround(360.0 / stage.angleStep));
     for (int len : lengths)
@@ -47,8 +48,10 @@ std::vector<Drag> StageDrags(const GridStage& stage, int limit) {
                    static_cast<int32_t>(std::lround(len * std::sin(a)))};
             // Rounding may push a full-length drag just past the limit: pull it back in.
             while (!WithinLimit(d, limit)) {
-                if (std::abs(d.x) >= std::abs(d.y)) d.x += d.x > 0 ? -1 : 1;
-                else d.y += d.y > 0 ? -1 : 1;
+                if (std::abs(d.x) >= std::abs(d.y))
+                    d.x += d.x > 0 ? -1 : 1;
+                else
+                    d.y += d.y > 0 ? -1 : 1;
             }
             add(d);
         }

@@ -33,6 +33,8 @@ std::vector<Drag> StageDrags(const GridStage& stage, int limit);
 // that stay within the drag limit.
 std::vector<Drag> Neighbours(Drag centre, int radius, int limit);
 
-inline bool WithinLimit(Drag d, int limit) { return d.x * d.x + d.y * d.y <= limit * limit; }
+inline bool WithinLimit(Drag d, int limit) {
+    return d.x * d.x + d.y * d.y <= limit * limit;
+}
 
 }  // namespace vorbel::solver

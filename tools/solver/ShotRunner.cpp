@@ -19,9 +19,13 @@ namespace vorbel::solver {
 
 namespace {
 
-bool OnWholeUnits(float x, float y) { return x == std::trunc(x) && y == std::trunc(y); }
+bool OnWholeUnits(float x, float y) {
+    return x == std::trunc(x) && y == std::trunc(y);
+}
 
-std::string LevelPath(int level) { return "Prefabs/Levels/Level " + std::to_string(level); }
+std::string LevelPath(int level) {
+    return "Prefabs/Levels/Level " + std::to_string(level);
+}
 
 // One result as a worker sends it through its pipe.
 struct WireOutcome {

@@ -10,7 +10,9 @@ namespace vorbel::solver {
 namespace {
 
 using Key = std::pair<int32_t, int32_t>;
-Key KeyOf(Drag d) { return {d.x, d.y}; }
+Key KeyOf(Drag d) {
+    return {d.x, d.y};
+}
 
 struct Rated {
     ShotOutcome shot;
@@ -21,7 +23,8 @@ struct Rated {
 
 // More winning neighbours (as a share) first, then the shorter flight, then search order.
 bool Better(const Rated& a, const Rated& b) {
-    int64_t lhs = static_cast<int64_t>(a.margin) * b.neighbours, rhs = static_cast<int64_t>(b.margin) * a.neighbours;
+    int64_t lhs = static_cast<int64_t>(a.margin) * b.neighbours,
+            rhs = static_cast<int64_t>(b.margin) * a.neighbours;
     if (lhs != rhs) return lhs > rhs;
     if (a.neighbours != b.neighbours) return a.neighbours > b.neighbours;
     if (a.shot.flightSeconds != b.shot.flightSeconds) return a.shot.flightSeconds < b.shot.flightSeconds;
@@ -44,7 +47,8 @@ SolveReport Solve(ShotRunner& runner, const SolveOptions& options) {
     };
 
     auto releaseClear = [&](Drag d) {
-        const float x = static_cast<float>(runner.mark().x + d.x), y = static_cast<float>(runner.mark().y + d.y);
+        const float x = static_cast<float>(runner.mark().x + d.x),
+                    y = static_cast<float>(runner.mark().y + d.y);
         return x >= -options.releaseMaxAbsX && x <= options.releaseMaxAbsX && y >= options.releaseMinY;
     };
     std::optional<Rated> best;
@@ -57,8 +61,9 @@ SolveReport Solve(ShotRunner& runner, const SolveOptions& options) {
         std::vector<const ShotOutcome*> winners;
         for (const auto& [key, o] : played)
             if (o.win && o.encodable && releaseClear(o.drag) && !rated.count(key)) winners.push_back(&o);
-        std::sort(winners.begin(), winners.end(),
-                  [&](const ShotOutcome* a, const ShotOutcome* b) { return order[KeyOf(a->drag)] < order[KeyOf(b->drag)]; });
+        std::sort(winners.begin(), winners.end(), [&](const ShotOutcome* a, const ShotOutcome* b) {
+            return order[KeyOf(a->drag)] < order[KeyOf(b->drag)];
+        });
         // Rate an even spread of the winners, so one wide winning region does not crowd
         // out another.
         std::vector<const ShotOutcome*> chosen;

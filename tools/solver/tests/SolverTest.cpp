@@ -112,11 +112,12 @@ TEST_F(SolverTest, LevelContentIsSolvedFromItsStartPlayer) {
     auto element = [](int id, int x, int y, const char* size) {
         return "{\"id\":" + std::to_string(id) + ",\"pos\":[" + std::to_string(x) + "," + std::to_string(y) +
                "],\"rotation\":0,\"scale\":[1,1],\"size\":" + size +
-               ",\"rotationSpeed\":0,\"moveDirection\":0,\"moveDistance\":0,\"moveSpeed\":0,\"gravity\":false}";
+               ",\"rotationSpeed\":0,\"moveDirection\":0,\"moveDistance\":0,\"moveSpeed\":0,\"gravity\":"
+               "false}";
     };
     const std::string content = "{\"elements\":[" + element(0, 0, -300, "null") + "," +
-                                element(1, 0, 100, "[72,100]") + "," + element(3, -345, 0, "[30,1000]") + "," +
-                                element(3, 345, 0, "[30,1000]") + "],\"hints\":[]}";
+                                element(1, 0, 100, "[72,100]") + "," + element(3, -345, 0, "[30,1000]") +
+                                "," + element(3, 345, 0, "[30,1000]") + "],\"hints\":[]}";
     std::string error;
     auto runner = ShotRunner::Open(LevelSource::Content(content), &error);
     ASSERT_TRUE(runner) << error;
