@@ -3,6 +3,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "game/data/PlayerMan.h"
 #include "game/gameplay/GameDialogs.h"
 #include "game/progression/GameMan.h"
 #include "game/progression/ItemCount.h"
@@ -74,9 +75,12 @@ void RegisterProgressionDialogs() {
     RegisterTypes();
     GameDialogs& d = GameDialogs::Get();
     // A dialog whose template cannot be built (logged) must not leave the player stuck
-    // in a paused or ended level: the way on is taken as if its main button was pressed.
+    // in a paused or ended level: the way on is taken as if its main button was pressed
+    // (a won level is still paid).
     d.success = [](int levelId, bool hasReward, bool isChallenge, int count, std::function<void()> c) {
-        if (!VorbelSuccessComponent::CreateAndPop(levelId, hasReward, isChallenge, count, c) && c) c();
+        if (VorbelSuccessComponent::CreateAndPop(levelId, hasReward, isChallenge, count, c)) return;
+        if (hasReward) PlayerMan::Instance().AddDiamonds(count, "pass", "none", 0, true);
+        if (c) c();
     };
     d.fail = [](int levelId, bool hasThorn, std::function<void()> restart,
                 std::function<void(ItemType)> item) {

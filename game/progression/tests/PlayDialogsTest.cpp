@@ -387,6 +387,27 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
     }
 }
 
+TEST_F(PlayDialogsTest, ADamagedDialogTemplateDoesNotStrandTheLevel) {
+    // Templates without their dialog component: logged, and the level goes on.
+    for (const char* path : {"Prefabs/PauseView", "Prefabs/SuccessView"})
+        engine::TemplateLibrary::Get().AddFromText(path, R"({"name":"Broken"})");
+    pm().ForceSetLevel(1);
+    VorbelGameScene* scene = Load(1);
+    ASSERT_TRUE(scene);
+    scene->OnPauseClicked();
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+    EXPECT_EQ(E().time().timeScale, 1);
+    EXPECT_FALSE(DialogManager::Instance().HasDialog());
+
+    const int diamonds = pm().GetDiamonds();
+    scene->OnGameSuccess();
+    Seconds(2.05f);
+    EXPECT_EQ(pm().GetDiamonds(), diamonds + 20);
+    Frames(1);
+    ASSERT_TRUE(VorbelGameScene::Instance);
+    EXPECT_EQ(VorbelGameScene::Instance->config.id, 2);
+}
+
 TEST_F(PlayDialogsTest, TheItemOfferUsesStockOrAVideoAndReportsOnClosing) {
     ASSERT_TRUE(Load(1));
     int reports = 0;
