@@ -82,7 +82,8 @@ SolveReport Solve(ShotRunner& runner, const SolveOptions& options) {
             rated[KeyOf(w->drag)] = true;
             if (!best || Better(r, *best)) best = r;
         }
-        if (best && best->margin == best->neighbours) break;  // nothing can beat a full margin
+        // Three winning neighbours in four is margin enough to skip the costlier stages.
+        if (best && 4 * best->margin >= 3 * best->neighbours) break;
     }
 
     SolveReport report;
