@@ -49,7 +49,8 @@ bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
         m_dictListeners.clear();
         return true;
     }
-    if (auto it = m_dictListeners.find(eventType); it != m_dictListeners.end() && it->second) it->second->clear();
+    if (auto it = m_dictListeners.find(eventType); it != m_dictListeners.end() && it->second)
+        it->second->clear();
     return false;
 }
 

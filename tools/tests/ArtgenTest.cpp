@@ -72,7 +72,8 @@ TEST(Canvas, ClipKeepsPaintInsideAndCutsMakeHoles) {
 TEST(Canvas, TranslucentPaintKeepsItsColourOverTransparency) {
     Canvas cv(8, 8);
     cv.shape().rect(0, 0, 8, 8).fill(rgb(200, 100, 50, 128));
-    const uint8_t* p = cv.resolve().pixel(4, 4);
+    Image img = cv.resolve();  // keep the image alive while its pixels are read
+    const uint8_t* p = img.pixel(4, 4);
     EXPECT_EQ(p[0], 200);
     EXPECT_EQ(p[1], 100);
     EXPECT_EQ(p[2], 50);
