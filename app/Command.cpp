@@ -14,7 +14,9 @@ bool RegisterCommand(Command command) {
     return true;
 }
 
-const std::vector<Command>& Commands() { return Table(); }
+const std::vector<Command>& Commands() {
+    return Table();
+}
 
 bool HasFlag(const Args& args, const std::string& flag) {
     for (const auto& a : args)

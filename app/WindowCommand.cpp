@@ -31,7 +31,9 @@ void PrintTime(const char* what) {
     std::fflush(stdout);
 }
 
-void PrintFirstFrame() { PrintTime("first frame"); }
+void PrintFirstFrame() {
+    PrintTime("first frame");
+}
 
 // Esc closes the top dialog, unless the game has put its own back handling in place.
 void InstallDefaultBack() {
@@ -39,7 +41,8 @@ void InstallDefaultBack() {
     if (engine::EventSystem::backHook()) return;
     engine::EventSystem::backHook() = [] {
         DialogManager& dialogs = DialogManager::Instance();
-        if (dialogs.HasDialog() && !dialogs.dialogStack.empty()) dialogs.Close(dialogs.dialogStack.back().get());
+        if (dialogs.HasDialog() && !dialogs.dialogStack.empty())
+            dialogs.Close(dialogs.dialogStack.back().get());
     };
 #endif
 }

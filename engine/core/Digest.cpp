@@ -30,9 +30,15 @@ std::string DigestHex(const EVP_MD* md, std::string_view bytes) {
 
 }  // namespace
 
-std::string Md5Hex(std::string_view bytes) { return DigestHex(EVP_md5(), bytes); }
-std::string Sha1Hex(std::string_view bytes) { return DigestHex(EVP_sha1(), bytes); }
-std::string Sha256Hex(std::string_view bytes) { return DigestHex(EVP_sha256(), bytes); }
+std::string Md5Hex(std::string_view bytes) {
+    return DigestHex(EVP_md5(), bytes);
+}
+std::string Sha1Hex(std::string_view bytes) {
+    return DigestHex(EVP_sha1(), bytes);
+}
+std::string Sha256Hex(std::string_view bytes) {
+    return DigestHex(EVP_sha256(), bytes);
+}
 
 std::string RandomHex(size_t byteCount) {
     std::vector<unsigned char> buffer(byteCount);

@@ -33,7 +33,8 @@ void Engine::RegisterLive(Component* c) {
 }
 
 void Engine::UnregisterLive(Component* c) {
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < live_.size() && live_[c->updateSlot_] == c) {
+    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < live_.size() &&
+        live_[c->updateSlot_] == c) {
         live_[c->updateSlot_] = nullptr;
         liveHoles_ = true;
     }
@@ -42,7 +43,8 @@ void Engine::UnregisterLive(Component* c) {
 }
 
 size_t Engine::LiveComponentCount() const {
-    return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
 }
 
 void Engine::Compact() {
@@ -66,9 +68,13 @@ void Engine::RemoveFixedStepSystem(FixedStepSystem* system) {
     fixedSystems_.erase(std::remove(fixedSystems_.begin(), fixedSystems_.end(), system), fixedSystems_.end());
 }
 
-void Engine::QueueDestroy(Node* node) { toDestroy_.emplace_back(node); }
+void Engine::QueueDestroy(Node* node) {
+    toDestroy_.emplace_back(node);
+}
 
-void Engine::QueueComponentDelete(Node* node, Component* c) { componentDeletes_.push_back({Ref<Node>(node), c}); }
+void Engine::QueueComponentDelete(Node* node, Component* c) {
+    componentDeletes_.push_back({Ref<Node>(node), c});
+}
 
 void Engine::FlushDestroyed() {
     // Destroying may queue more destruction (OnDestroy destroying other nodes).
@@ -83,8 +89,9 @@ void Engine::FlushDestroyed() {
             Node* n = pc.node.get();
             if (!n) continue;
             auto& list = n->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == pc.component; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == pc.component; }),
+                list.end());
         }
     }
 }

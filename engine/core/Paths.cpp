@@ -35,7 +35,8 @@ std::vector<std::string>& RootsSlot() {
 std::string DefaultDataDir() {
     if (const char* env = std::getenv("VORBEL_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vorbel";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/vorbel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/vorbel";
     return ".vorbel-data";
 }
 
@@ -72,11 +73,14 @@ const std::vector<std::string>& AssetRoots() {
     return roots;
 }
 
-void SetAssetRoots(std::vector<std::string> roots) { RootsSlot() = std::move(roots); }
+void SetAssetRoots(std::vector<std::string> roots) {
+    RootsSlot() = std::move(roots);
+}
 
 std::optional<std::string> FindAsset(const std::string& relative) {
     // Asset names come from data; never let one climb out of its root.
-    if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos) return std::nullopt;
+    if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos)
+        return std::nullopt;
     for (const auto& root : AssetRoots()) {
         std::string path = root + "/" + relative;
         struct stat st;

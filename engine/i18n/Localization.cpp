@@ -50,7 +50,8 @@ std::string FormatPlaceholders(const std::string& pattern, const std::vector<std
             size_t close = pattern.find('}', i);
             if (close != std::string::npos && close > i + 1 && close - i <= 4) {
                 bool digits = true;
-                for (size_t k = i + 1; k < close; ++k) digits = digits && std::isdigit(static_cast<unsigned char>(pattern[k]));
+                for (size_t k = i + 1; k < close; ++k)
+                    digits = digits && std::isdigit(static_cast<unsigned char>(pattern[k]));
                 if (digits) {
                     size_t index = std::stoul(pattern.substr(i + 1, close - i - 1));
                     if (index < args.size()) {

@@ -4,10 +4,18 @@
 
 namespace engine {
 
-void Input::Press(int finger, Vec2 screen) { queue_.push_back({Raw::Press, finger, screen}); }
-void Input::Move(int finger, Vec2 screen) { queue_.push_back({Raw::Move, finger, screen}); }
-void Input::Release(int finger, Vec2 screen) { queue_.push_back({Raw::Release, finger, screen}); }
-void Input::Cancel(int finger) { queue_.push_back({Raw::Cancel, finger, {}}); }
+void Input::Press(int finger, Vec2 screen) {
+    queue_.push_back({Raw::Press, finger, screen});
+}
+void Input::Move(int finger, Vec2 screen) {
+    queue_.push_back({Raw::Move, finger, screen});
+}
+void Input::Release(int finger, Vec2 screen) {
+    queue_.push_back({Raw::Release, finger, screen});
+}
+void Input::Cancel(int finger) {
+    queue_.push_back({Raw::Cancel, finger, {}});
+}
 
 Input::Finger* Input::FindFinger(int id) {
     for (auto& f : fingers_)
@@ -54,7 +62,8 @@ void Input::BeginFrame() {
                 if (!f || !f->down) break;
                 // Later moves of the same finger before any other event fold into this one.
                 Vec2 pos = e.pos;
-                while (i + 1 < queue_.size() && queue_[i + 1].finger == e.finger && queue_[i + 1].kind == Raw::Move)
+                while (i + 1 < queue_.size() && queue_[i + 1].finger == e.finger &&
+                       queue_[i + 1].kind == Raw::Move)
                     pos = queue_[++i].pos;
                 touches_.push_back({e.finger, pos, pos - f->pos, TouchPhase::Moved});
                 f->pos = pos;

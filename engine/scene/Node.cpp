@@ -29,7 +29,9 @@ Node* Node::root() {
     return n;
 }
 
-Scene* Node::scene() { return root()->scene_; }
+Scene* Node::scene() {
+    return root()->scene_;
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = parent_; n; n = n->parent_)
@@ -91,8 +93,10 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
 
 int Node::GetSiblingIndex() const {
     const std::vector<std::unique_ptr<Node>>* list = nullptr;
-    if (parent_) list = &parent_->children_;
-    else if (scene_) list = &scene_->roots_;
+    if (parent_)
+        list = &parent_->children_;
+    else if (scene_)
+        list = &scene_->roots_;
     if (!list) return 0;
     for (size_t i = 0; i < list->size(); ++i)
         if ((*list)[i].get() == this) return static_cast<int>(i);
@@ -101,8 +105,10 @@ int Node::GetSiblingIndex() const {
 
 void Node::SetSiblingIndex(int index) {
     std::vector<std::unique_ptr<Node>>* list = nullptr;
-    if (parent_) list = &parent_->children_;
-    else if (scene_) list = &scene_->roots_;
+    if (parent_)
+        list = &parent_->children_;
+    else if (scene_)
+        list = &scene_->roots_;
     if (!list || list->empty()) return;
     int current = GetSiblingIndex();
     int last = static_cast<int>(list->size()) - 1;
@@ -214,7 +220,9 @@ void Component::SetEnabled(bool enabled) {
     if (node_) node_->RefreshLive();
 }
 
-const char* Component::TypeName() const { return type_ ? type_->name.c_str() : "Component"; }
+const char* Component::TypeName() const {
+    return type_ ? type_->name.c_str() : "Component";
+}
 
 void Node::ReleaseComponent(Component* c) {
     if (c->destroyed_) return;
@@ -329,7 +337,9 @@ void Node::SetPosition(Vec3 world) {
     }
 }
 
-float Node::rotation() const { return LocalToWorld().RotationDeg(); }
+float Node::rotation() const {
+    return LocalToWorld().RotationDeg();
+}
 
 void Node::SetRotation(float worldDegrees) {
     float parentRot = parent_ ? parent_->rotation() : 0.0f;
@@ -348,11 +358,14 @@ Vec3 Node::InverseTransformPoint(Vec3 world) const {
 
 // --- layout rectangle
 
-Vec2 Node::ParentSize() const { return parent_ ? parent_->Size() : Vec2{}; }
+Vec2 Node::ParentSize() const {
+    return parent_ ? parent_->Size() : Vec2{};
+}
 
 Vec2 Node::Size() const {
     Vec2 ps = ParentSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 void Node::SetSizeDelta(Vec2 s) {
@@ -362,7 +375,8 @@ void Node::SetSizeDelta(Vec2 s) {
 
 void Node::SetSize(Vec2 size) {
     Vec2 ps = ParentSize();
-    SetSizeDelta({size.x - ps.x * (anchorMax_.x - anchorMin_.x), size.y - ps.y * (anchorMax_.y - anchorMin_.y)});
+    SetSizeDelta(
+        {size.x - ps.x * (anchorMax_.x - anchorMin_.x), size.y - ps.y * (anchorMax_.y - anchorMin_.y)});
 }
 
 void Node::SetAnchors(Vec2 min, Vec2 max) {
@@ -390,7 +404,9 @@ Vec2 Node::AnchorReference() const {
     return {Lerp(lo.x, hi.x, pivot_.x), Lerp(lo.y, hi.y, pivot_.y)};
 }
 
-Vec2 Node::anchoredPosition() const { return localPosition_.xy() - AnchorReference(); }
+Vec2 Node::anchoredPosition() const {
+    return localPosition_.xy() - AnchorReference();
+}
 
 void Node::SetAnchoredPosition(Vec2 p) {
     Vec2 ref = AnchorReference();

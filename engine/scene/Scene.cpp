@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();
@@ -44,7 +46,9 @@ void Scene::DestroyAll() {
 
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-SceneManager::~SceneManager() { Clear(); }
+SceneManager::~SceneManager() {
+    Clear();
+}
 
 void SceneManager::Clear() {
     if (active_) {
@@ -56,13 +60,17 @@ void SceneManager::Clear() {
     pendingAsync_.reset();
 }
 
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 bool SceneManager::Has(const std::string& name) const {
     return builders_.count(name) || TemplateLibrary::Get().Exists("Scenes/" + name);
 }
 
-void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    pending_ = name;
+}
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     pendingAsync_ = std::make_shared<SceneLoad>();
@@ -70,7 +78,9 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
     return pendingAsync_;
 }
 
-bool SceneManager::LoadSceneNow(const std::string& name) { return Build(name); }
+bool SceneManager::LoadSceneNow(const std::string& name) {
+    return Build(name);
+}
 
 bool SceneManager::Build(const std::string& name) {
     if (!Has(name)) {

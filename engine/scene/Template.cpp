@@ -21,7 +21,8 @@ bool ReadFloat(const Json& j, float& out) {
 
 bool ReadVec2(const Json& j, Vec2& out) {
     if (j.is_array() && j.size() >= 2) return ReadFloat(j[0], out.x) && ReadFloat(j[1], out.y);
-    if (j.is_object() && j.contains("x") && j.contains("y")) return ReadFloat(j["x"], out.x) && ReadFloat(j["y"], out.y);
+    if (j.is_object() && j.contains("x") && j.contains("y"))
+        return ReadFloat(j["x"], out.x) && ReadFloat(j["y"], out.y);
     return false;
 }
 
@@ -178,28 +179,37 @@ void ApplyComponentFields(Component& c, const Json& spec, TemplateContext& ctx) 
 void ApplyNodeProperties(Node& node, const Json& spec, TemplateContext& ctx) {
     Vec2 v2;
     Vec3 v3;
-    if (auto it = spec.find("name"); it != spec.end() && it->is_string()) node.SetName(it->get<std::string>());
+    if (auto it = spec.find("name"); it != spec.end() && it->is_string())
+        node.SetName(it->get<std::string>());
     if (auto it = spec.find("tag"); it != spec.end() && it->is_string()) node.SetTag(it->get<std::string>());
     if (auto it = spec.find("active"); it != spec.end() && it->is_boolean()) node.SetActive(it->get<bool>());
-    if (auto it = spec.find("anchorMin"); it != spec.end() && ReadVec2(*it, v2)) node.SetAnchors(v2, node.anchorMax());
-    if (auto it = spec.find("anchorMax"); it != spec.end() && ReadVec2(*it, v2)) node.SetAnchors(node.anchorMin(), v2);
+    if (auto it = spec.find("anchorMin"); it != spec.end() && ReadVec2(*it, v2))
+        node.SetAnchors(v2, node.anchorMax());
+    if (auto it = spec.find("anchorMax"); it != spec.end() && ReadVec2(*it, v2))
+        node.SetAnchors(node.anchorMin(), v2);
     if (auto it = spec.find("pivot"); it != spec.end() && ReadVec2(*it, v2)) node.SetPivot(v2);
     if (auto it = spec.find("size"); it != spec.end() && ReadVec2(*it, v2)) node.SetSizeDelta(v2);
     if (auto it = spec.find("pos"); it != spec.end()) {
-        if (ReadVec3(*it, v3)) node.SetLocalPosition(v3);
-        else ctx.Error("bad pos on " + node.name());
+        if (ReadVec3(*it, v3))
+            node.SetLocalPosition(v3);
+        else
+            ctx.Error("bad pos on " + node.name());
     }
-    if (auto it = spec.find("rot"); it != spec.end() && it->is_number()) node.SetLocalRotation(it->get<float>());
+    if (auto it = spec.find("rot"); it != spec.end() && it->is_number())
+        node.SetLocalRotation(it->get<float>());
     if (auto it = spec.find("scale"); it != spec.end()) {
-        if (it->is_number()) node.SetLocalScale(it->get<float>());
-        else if (ReadVec3(*it, v3)) node.SetLocalScale({v3.x, v3.y, it->size() >= 3 ? v3.z : 1.0f});
+        if (it->is_number())
+            node.SetLocalScale(it->get<float>());
+        else if (ReadVec3(*it, v3))
+            node.SetLocalScale({v3.x, v3.y, it->size() >= 3 ? v3.z : 1.0f});
     }
 }
 
 // Anchored positions need the parent, so they are applied once the node is attached.
 void ApplyAnchoredPosition(Node& node, const Json& spec) {
     Vec2 v2;
-    if (auto it = spec.find("anchoredPos"); it != spec.end() && ReadVec2(*it, v2)) node.SetAnchoredPosition(v2);
+    if (auto it = spec.find("anchoredPos"); it != spec.end() && ReadVec2(*it, v2))
+        node.SetAnchoredPosition(v2);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ public:
         return *this;
     }
     // A field with its own reader, for values that need more than a plain codec.
-    ComponentTypeBuilder& Custom(const std::string& name, std::function<bool(T&, const Json&, TemplateContext&)> fn) {
+    ComponentTypeBuilder& Custom(const std::string& name,
+                                 std::function<bool(T&, const Json&, TemplateContext&)> fn) {
         type_.fields[name] = [fn](Component& c, const Json& j, TemplateContext& ctx) {
             return fn(static_cast<T&>(c), j, ctx);
         };
@@ -214,9 +215,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 template <>
 struct FieldCodec<bool> {
     static bool Read(const Json& j, bool& out, TemplateContext&) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number()) out = j.get<double>() != 0;
-        else return false;
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number())
+            out = j.get<double>() != 0;
+        else
+            return false;
         return true;
     }
 };

@@ -10,11 +10,14 @@
 namespace engine {
 
 KeyValueStore::KeyValueStore() = default;
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
 bool KeyValueStore::Open(const std::string& path) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         Log::Error("cannot open storage " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         Close();
@@ -33,8 +36,8 @@ bool KeyValueStore::Open(const std::string& path) {
         Close();
         return false;
     }
-    bool ok = sqlite3_prepare_v2(db_, "SELECT text_value, int_value FROM kv WHERE key = ?1", -1, &select_, nullptr) ==
-                  SQLITE_OK &&
+    bool ok = sqlite3_prepare_v2(db_, "SELECT text_value, int_value FROM kv WHERE key = ?1", -1, &select_,
+                                 nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db_,
                                  "INSERT INTO kv (key, text_value, int_value) VALUES (?1, ?2, ?3) "
                                  "ON CONFLICT(key) DO UPDATE SET text_value = excluded.text_value, "
@@ -66,7 +69,8 @@ std::optional<KeyValueStore::Row> KeyValueStore::Read(const std::string& key) co
         row.emplace();
         if (sqlite3_column_type(select_, 0) != SQLITE_NULL) {
             const unsigned char* t = sqlite3_column_text(select_, 0);
-            row->text = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+            row->text = std::string(reinterpret_cast<const char*>(t),
+                                    static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
         }
         if (sqlite3_column_type(select_, 1) != SQLITE_NULL) row->integer = sqlite3_column_int64(select_, 1);
     }
@@ -78,10 +82,14 @@ bool KeyValueStore::Write(const std::string& key, const std::string* text, const
     if (!db_) return false;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (text) sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-    else sqlite3_bind_null(upsert_, 2);
-    if (integer) sqlite3_bind_int64(upsert_, 3, *integer);
-    else sqlite3_bind_null(upsert_, 3);
+    if (text)
+        sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_null(upsert_, 2);
+    if (integer)
+        sqlite3_bind_int64(upsert_, 3, *integer);
+    else
+        sqlite3_bind_null(upsert_, 3);
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
@@ -101,9 +109,13 @@ int KeyValueStore::GetInt(const std::string& key, int fallback) const {
     return row && row->integer ? static_cast<int>(*row->integer) : fallback;
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return Read(key).has_value(); }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return Read(key).has_value();
+}
 
-bool KeyValueStore::SetString(const std::string& key, const std::string& value) { return Write(key, &value, nullptr); }
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return Write(key, &value, nullptr);
+}
 
 bool KeyValueStore::SetInt(const std::string& key, int value) {
     long long v = value;
@@ -148,7 +160,9 @@ KeyValueStore& KeyValueStore::Default() {
     return *slot;
 }
 
-void KeyValueStore::ReopenDefault() { DefaultStoreSlot().reset(); }
+void KeyValueStore::ReopenDefault() {
+    DefaultStoreSlot().reset();
+}
 
 // ----------------------------------------------------------------- credentials
 
@@ -191,6 +205,8 @@ CredentialStore& CredentialStore::Default() {
     return *slot;
 }
 
-void CredentialStore::ReopenDefault() { DefaultCredentialSlot().reset(); }
+void CredentialStore::ReopenDefault() {
+    DefaultCredentialSlot().reset();
+}
 
 }  // namespace engine

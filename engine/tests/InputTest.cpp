@@ -19,7 +19,8 @@ TEST(InputTest, QueuedEventsBecomeOnePhasePerFrame) {
     in.Move(0, {20, 10});
     in.Move(0, {30, 10});  // folds into the previous move
     in.Release(0, {30, 10});
-    EXPECT_EQ(Phases(in, 5), (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(Phases(in, 5),
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
 }
 
 TEST(InputTest, HeldFingerIsStationaryAndFingersAreOrdered) {

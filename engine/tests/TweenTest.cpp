@@ -76,10 +76,13 @@ TEST_F(TweenTest, SequenceOrderJoinAndLoops) {
         .AppendCallback([&] { log.push_back("down " + std::to_string(n->localScale().y)); })
         .SetLoops(2);
     E().RunSeconds(1.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"up 1.200000", "down 1.000000", "up 1.200000", "down 1.000000"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"up 1.200000", "down 1.000000", "up 1.200000", "down 1.000000"}));
 
     float value = 0;
-    Tweens::Value(n, 0, 10, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Value(n, 0, 10, 1.0f, [&](float v) { value = v; })
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo);
     E().RunSeconds(1.5f);
     EXPECT_NEAR(value, 5.0f, 0.2f);  // halfway back down
     Tweens::KillOwnedBy(n);

@@ -11,9 +11,9 @@ struct Time {
     float deltaTime = 0;          // scaled frame time of the current frame
     float unscaledDeltaTime = 0;  // real frame time
     float timeScale = 1;
-    double time = 0;              // scaled time since start
+    double time = 0;  // scaled time since start
     double unscaledTime = 0;
-    double fixedTime = 0;         // physics time since start
+    double fixedTime = 0;  // physics time since start
     float fixedDeltaTime = kFixedStep;
     long long frameCount = 0;
     int maxStepsPerFrame = 8;  // a long stall is not caught up in one go

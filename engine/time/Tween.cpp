@@ -11,7 +11,9 @@ namespace engine {
 
 Tween::Tween(Node* owner, float duration) : owner_(owner), hasOwner_(owner != nullptr), duration_(duration) {}
 
-float Tween::TotalDuration() const { return loops_ < 0 ? 1e30f : delay_ + duration_ * static_cast<float>(loops_); }
+float Tween::TotalDuration() const {
+    return loops_ < 0 ? 1e30f : delay_ + duration_ * static_cast<float>(loops_);
+}
 
 void Tween::Kill(bool complete) {
     if (killed_ || finished_) return;
@@ -78,7 +80,9 @@ bool Tween::Advance(float dt) {
 
 // ---------------------------------------------------------------- Sequence
 
-Sequence::Sequence(Node* owner) : Tween(owner, 0) { SetEase(Ease::Linear); }
+Sequence::Sequence(Node* owner) : Tween(owner, 0) {
+    SetEase(Ease::Linear);
+}
 
 void Sequence::Add(float at, Tween& tween) {
     std::unique_ptr<Tween> owned = Engine::Get().tweens().Take(tween);
@@ -249,12 +253,16 @@ namespace Tweens {
 
 Tween& Scale(Node* node, Vec3 to, float duration) {
     return Engine::Get().tweens().Add<Vec3Tween>(
-        node, to, duration, [](Node& n) { return n.localScale(); }, [](Node& n, Vec3 v) { n.SetLocalScale(v); });
+        node, to, duration, [](Node& n) { return n.localScale(); },
+        [](Node& n, Vec3 v) { n.SetLocalScale(v); });
 }
 
 Tween& ScaleY(Node* node, float to, float duration) {
     return Engine::Get().tweens().Add<Vec3Tween>(
-        node, Vec3{0, to, 0}, duration, [](Node& n) { return Vec3{0, n.localScale().y, 0}; },
+        node, Vec3{0, to, 0}, duration,
+        [](Node& n) {
+            return Vec3{0, n.localScale().y, 0};
+        },
         [](Node& n, Vec3 v) {
             Vec3 s = n.localScale();
             n.SetLocalScale({s.x, v.y, s.z});
@@ -275,7 +283,10 @@ Tween& AnchorPos(Node* node, Vec2 to, float duration) {
 
 Tween& Rotate(Node* node, float toDegrees, float duration) {
     return Engine::Get().tweens().Add<Vec3Tween>(
-        node, Vec3{toDegrees, 0, 0}, duration, [](Node& n) { return Vec3{n.localRotation(), 0, 0}; },
+        node, Vec3{toDegrees, 0, 0}, duration,
+        [](Node& n) {
+            return Vec3{n.localRotation(), 0, 0};
+        },
         [](Node& n, Vec3 v) { n.SetLocalRotation(v.x); });
 }
 
@@ -289,10 +300,16 @@ Tween& DelayedCall(Node* owner, float seconds, std::function<void()> fn) {
     return t;
 }
 
-Sequence& NewSequence(Node* owner) { return Engine::Get().tweens().Add<Sequence>(owner); }
+Sequence& NewSequence(Node* owner) {
+    return Engine::Get().tweens().Add<Sequence>(owner);
+}
 
-void KillOwnedBy(const Node* owner) { Engine::Get().tweens().KillOwnedBy(owner); }
-void KillAll() { Engine::Get().tweens().KillAll(); }
+void KillOwnedBy(const Node* owner) {
+    Engine::Get().tweens().KillOwnedBy(owner);
+}
+void KillAll() {
+    Engine::Get().tweens().KillAll();
+}
 
 }  // namespace Tweens
 }  // namespace engine
