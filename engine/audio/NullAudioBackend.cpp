@@ -14,12 +14,12 @@ public:
 
     bool Load(AudioClip& clip, const std::string& fullPath) override {
         // The header and samples are read only for the length; no device is needed.
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(fullPath.c_str(), &spec, &buffer, &length)) return false;
-        int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        clip.seconds = frameBytes > 0 && spec.freq > 0 ? float(length / frameBytes) / float(spec.freq) : 0;
+        if (!SDL_LoadWAV(fullPath.c_str(), &wav, &buffer, &length)) return false;
+        int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+        clip.seconds = frameBytes > 0 && wav.freq > 0 ? float(length / frameBytes) / float(wav.freq) : 0;
         SDL_FreeWAV(buffer);
         return true;
     }

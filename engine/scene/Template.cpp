@@ -157,10 +157,10 @@ bool ComponentRegistry::Invoke(Node* target, const std::string& handler, const J
 
 namespace {
 
-void ApplyComponentFields(Component& c, const Json& spec, TemplateContext& ctx) {
+void ApplyComponentFields(Component& c, const Json& desc, TemplateContext& ctx) {
     const ComponentType* t = c.type();
     if (!t) return;
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         if (key == "enabled") {
@@ -176,28 +176,28 @@ void ApplyComponentFields(Component& c, const Json& spec, TemplateContext& ctx) 
     }
 }
 
-void ApplyNodeProperties(Node& node, const Json& spec, TemplateContext& ctx) {
+void ApplyNodeProperties(Node& node, const Json& desc, TemplateContext& ctx) {
     Vec2 v2;
     Vec3 v3;
-    if (auto it = spec.find("name"); it != spec.end() && it->is_string())
+    if (auto it = desc.find("name"); it != desc.end() && it->is_string())
         node.SetName(it->get<std::string>());
-    if (auto it = spec.find("tag"); it != spec.end() && it->is_string()) node.SetTag(it->get<std::string>());
-    if (auto it = spec.find("active"); it != spec.end() && it->is_boolean()) node.SetActive(it->get<bool>());
-    if (auto it = spec.find("anchorMin"); it != spec.end() && ReadVec2(*it, v2))
+    if (auto it = desc.find("tag"); it != desc.end() && it->is_string()) node.SetTag(it->get<std::string>());
+    if (auto it = desc.find("active"); it != desc.end() && it->is_boolean()) node.SetActive(it->get<bool>());
+    if (auto it = desc.find("anchorMin"); it != desc.end() && ReadVec2(*it, v2))
         node.SetAnchors(v2, node.anchorMax());
-    if (auto it = spec.find("anchorMax"); it != spec.end() && ReadVec2(*it, v2))
+    if (auto it = desc.find("anchorMax"); it != desc.end() && ReadVec2(*it, v2))
         node.SetAnchors(node.anchorMin(), v2);
-    if (auto it = spec.find("pivot"); it != spec.end() && ReadVec2(*it, v2)) node.SetPivot(v2);
-    if (auto it = spec.find("size"); it != spec.end() && ReadVec2(*it, v2)) node.SetSizeDelta(v2);
-    if (auto it = spec.find("pos"); it != spec.end()) {
+    if (auto it = desc.find("pivot"); it != desc.end() && ReadVec2(*it, v2)) node.SetPivot(v2);
+    if (auto it = desc.find("size"); it != desc.end() && ReadVec2(*it, v2)) node.SetSizeDelta(v2);
+    if (auto it = desc.find("pos"); it != desc.end()) {
         if (ReadVec3(*it, v3))
             node.SetLocalPosition(v3);
         else
             ctx.Error("bad pos on " + node.name());
     }
-    if (auto it = spec.find("rot"); it != spec.end() && it->is_number())
+    if (auto it = desc.find("rot"); it != desc.end() && it->is_number())
         node.SetLocalRotation(it->get<float>());
-    if (auto it = spec.find("scale"); it != spec.end()) {
+    if (auto it = desc.find("scale"); it != desc.end()) {
         if (it->is_number())
             node.SetLocalScale(it->get<float>());
         else if (ReadVec3(*it, v3))
@@ -206,17 +206,17 @@ void ApplyNodeProperties(Node& node, const Json& spec, TemplateContext& ctx) {
 }
 
 // Anchored positions need the parent, so they are applied once the node is attached.
-void ApplyAnchoredPosition(Node& node, const Json& spec) {
+void ApplyAnchoredPosition(Node& node, const Json& desc) {
     Vec2 v2;
-    if (auto it = spec.find("anchoredPos"); it != spec.end() && ReadVec2(*it, v2))
+    if (auto it = desc.find("anchoredPos"); it != desc.end() && ReadVec2(*it, v2))
         node.SetAnchoredPosition(v2);
 }
 
 }  // namespace
 
-std::unique_ptr<Node> BuildNodeTree(const Json& spec, TemplateContext& ctxRef, int depth) {
+std::unique_ptr<Node> BuildNodeTree(const Json& desc, TemplateContext& ctxRef, int depth) {
     TemplateContext* ctx = &ctxRef;
-    if (!spec.is_object()) {
+    if (!desc.is_object()) {
         ctx->Error("a node must be a JSON object");
         return nullptr;
     }
@@ -227,8 +227,8 @@ std::unique_ptr<Node> BuildNodeTree(const Json& spec, TemplateContext& ctxRef, i
 
     std::unique_ptr<Node> node;
     // A nested template builds its own tree and resolves its own references against its
-    // own root; then this spec's keys override it.
-    if (auto it = spec.find("template"); it != spec.end() && it->is_string()) {
+    // own root; then this desc's keys override it.
+    if (auto it = desc.find("template"); it != desc.end() && it->is_string()) {
         const Template* t = TemplateLibrary::Get().Load(it->get<std::string>());
         if (!t) {
             ctx->Error("missing template " + it->get<std::string>());
@@ -244,18 +244,18 @@ std::unique_ptr<Node> BuildNodeTree(const Json& spec, TemplateContext& ctxRef, i
         node = std::make_unique<Node>("Node");
     }
 
-    ApplyNodeProperties(*node, spec, *ctx);
+    ApplyNodeProperties(*node, desc, *ctx);
 
-    if (auto it = spec.find("components"); it != spec.end()) {
+    if (auto it = desc.find("components"); it != desc.end()) {
         if (!it->is_array()) {
             ctx->Error("components must be a list");
         } else {
-            for (const auto& cspec : *it) {
-                if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string()) {
+            for (const auto& componentDesc : *it) {
+                if (!componentDesc.is_object() || !componentDesc.contains("type") || !componentDesc["type"].is_string()) {
                     ctx->Error("a component needs a type");
                     continue;
                 }
-                std::string typeName = cspec["type"].get<std::string>();
+                std::string typeName = componentDesc["type"].get<std::string>();
                 const ComponentType* type = ComponentRegistry::Get().Find(typeName);
                 if (!type) {
                     ctx->Error("unknown component type " + typeName);
@@ -269,20 +269,20 @@ std::unique_ptr<Node> BuildNodeTree(const Json& spec, TemplateContext& ctxRef, i
                         break;
                     }
                 if (!target) target = node->AddComponent(ComponentRegistry::Get().Create(typeName));
-                ApplyComponentFields(*target, cspec, *ctx);
+                ApplyComponentFields(*target, componentDesc, *ctx);
             }
         }
     }
 
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = desc.find("children"); it != desc.end()) {
         if (!it->is_array()) {
             ctx->Error("children must be a list");
         } else {
-            for (const auto& childSpec : *it) {
-                auto child = BuildNodeTree(childSpec, *ctx, depth + 1);
+            for (const auto& childDesc : *it) {
+                auto child = BuildNodeTree(childDesc, *ctx, depth + 1);
                 if (!child) continue;
                 Node* raw = node->AddChild(std::move(child));
-                ApplyAnchoredPosition(*raw, childSpec);
+                ApplyAnchoredPosition(*raw, childDesc);
             }
         }
     }

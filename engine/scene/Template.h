@@ -194,7 +194,7 @@ private:
 
 // Builds one node (and its subtree) from a JSON node description. References are
 // deferred into ctx; the caller sets ctx's root and resolves them.
-std::unique_ptr<Node> BuildNodeTree(const Json& spec, TemplateContext& ctx, int depth = 0);
+std::unique_ptr<Node> BuildNodeTree(const Json& desc, TemplateContext& ctx, int depth = 0);
 
 // ----------------------------------------------------------------- codecs
 
