@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #if __has_include("game/shell/DialogManager.h")
+#include "game/shell/Dialog.h"
 #include "game/shell/DialogManager.h"
 #define VORBEL_WINDOW_DIALOGS 1
 #endif
@@ -41,8 +42,13 @@ void InstallDefaultBack() {
     if (engine::EventSystem::backHook()) return;
     engine::EventSystem::backHook() = [] {
         DialogManager& dialogs = DialogManager::Instance();
-        if (dialogs.HasDialog() && !dialogs.dialogStack.empty())
-            dialogs.Close(dialogs.dialogStack.back().get());
+        if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) return;
+        engine::Node* top = dialogs.dialogStack.back().get();
+        if (Dialog* dialog = top ? top->GetComponent<Dialog>() : nullptr) {
+            dialog->OnBack();
+        } else {
+            dialogs.Close(top);
+        }
     };
 #endif
 }

@@ -25,6 +25,8 @@ public:
 
     // Pays awardCount when hasReward (once, however often it is tapped), then moves on.
     void OnNextClicked();
+    // Back leaves the way "Next" does, so the player is never left in a finished level.
+    void OnBack() override { OnNextClicked(); }
     // Runs callback (which loads the next scene), then closes.
     void CloseAndEnterNext();
 

@@ -18,6 +18,9 @@ public:
     // On the dialog stack, with the opening animation unless the dialog opens still.
     void Popup();
     void Close();
+    // The back key on the top dialog: closes it, unless the dialog has a better answer
+    // (a dialog that must lead somewhere goes there, as its main button would).
+    virtual void OnBack() { Close(); }
 
 protected:
     // Dialogs that animate themselves (or must not move) open with "withoutAnim".

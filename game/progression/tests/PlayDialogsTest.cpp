@@ -359,9 +359,10 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
     struct Case {
         int playerLevel;  // 1: a new win; 5: level 1 played again
         bool reward;
+        bool backKey;  // the window's back key on the dialog instead of "Next"
     };
-    for (const Case& c : {Case{1, true}, Case{5, false}}) {
-        SCOPED_TRACE(c.playerLevel);
+    for (const Case& c : {Case{1, true, false}, Case{5, false, false}, Case{1, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.playerLevel) + (c.backKey ? " back key" : ""));
         pm().ForceSetLevel(c.playerLevel);
         VorbelGameScene* scene = Load(1);
         ASSERT_TRUE(scene);
@@ -378,7 +379,10 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
         EXPECT_EQ(win->ndReward->activeSelf(), c.reward);
         EXPECT_EQ(win->lblReward->text(), "+20");
 
-        Tap(Child(win, "Panel/Next"));
+        if (c.backKey)
+            win->OnBack();
+        else
+            Tap(Child(win, "Panel/Next"));
         EXPECT_EQ(pm().GetDiamonds(), diamonds + (c.reward ? 20 : 0));
         Frames(1);
         ASSERT_TRUE(VorbelGameScene::Instance);
