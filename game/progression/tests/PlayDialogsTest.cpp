@@ -384,7 +384,7 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
         else
             Tap(Child(win, "Panel/Next"));
         EXPECT_EQ(pm().GetDiamonds(), diamonds + (c.reward ? 20 : 0));
-        Frames(1);
+        Frames(2);  // the load at the end of a frame, then the new scene's start
         ASSERT_TRUE(VorbelGameScene::Instance);
         EXPECT_EQ(VorbelGameScene::Instance->config.id, 2);
         EXPECT_FALSE(DialogManager::Instance().HasDialog());
