@@ -15,11 +15,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/EventSystem.h"
 #include "game/platform/AndroidUtils.h"
-#if __has_include("game/shell/DialogManager.h") && __has_include("game/shell/NoticeComponent.h")
 #include "game/shell/DialogManager.h"
 #include "game/shell/NoticeComponent.h"
-#define VORBEL_SCREENSHOT_DIALOGS 1
-#endif
 
 namespace vorbel::app {
 namespace {
@@ -62,23 +59,10 @@ int RunScreenshot(const Args& args) {
             return 1;
         }
         engine::Node* dialog = t->Instantiate(canvas);
-#ifdef VORBEL_SCREENSHOT_DIALOGS
         if (dialog) DialogManager::Instance().Popup(dialog);
-#else
-        if (dialog) {
-            dialog->SetAnchors({0, 0}, {1, 1});
-            dialog->SetSizeDelta({0, 0});
-            dialog->SetAnchoredPosition({0, 0});
-        }
-#endif
     }
     if (HasFlag(args, "--notice")) {
-#ifdef VORBEL_SCREENSHOT_DIALOGS
         NoticeComponent::CreateAndPopYes(FlagValue(args, "--notice"), nullptr);
-#else
-        std::fprintf(stderr, "vorbel screenshot: this build has no dialogs\n");
-        return 1;
-#endif
     }
     if (!ad.empty()) {
         ScreenAdOverlay* overlay = InstallAdOverlay();

@@ -11,11 +11,8 @@
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
-#if __has_include("game/shell/DialogManager.h")
 #include "game/shell/Dialog.h"
 #include "game/shell/DialogManager.h"
-#define VORBEL_WINDOW_DIALOGS 1
-#endif
 
 namespace vorbel::app {
 namespace {
@@ -38,7 +35,6 @@ void PrintFirstFrame() {
 
 // Esc closes the top dialog, unless the game has put its own back handling in place.
 void InstallDefaultBack() {
-#ifdef VORBEL_WINDOW_DIALOGS
     if (engine::EventSystem::backHook()) return;
     engine::EventSystem::backHook() = [] {
         DialogManager& dialogs = DialogManager::Instance();
@@ -50,7 +46,6 @@ void InstallDefaultBack() {
             dialogs.Close(top);
         }
     };
-#endif
 }
 
 int RunWindow(const Args& args) {
