@@ -47,13 +47,19 @@ void ConnectServices() {
     NativeCallBack::Ensure();
     // The profile library sits below the shell: it reaches audio and vibration through hooks.
     PlayerMan& player = PlayerMan::Instance();
-    player.playEffectHook = [](const std::string& effect) { AudioPlayer::Instance().PlayEffectByKey(effect); };
+    player.playEffectHook = [](const std::string& effect) {
+        AudioPlayer::Instance().PlayEffectByKey(effect);
+    };
     player.vibrateShortHook = [] { AudioPlayer::Instance().VibrateShort(); };
 }
 
-int ProfileLevel() { return PlayerMan::Instance().GetLevel(); }
+int ProfileLevel() {
+    return PlayerMan::Instance().GetLevel();
+}
 
-void SetPlayLevel(int level) { GameMan::Instance().currentLevel = level < 1 ? 1 : level; }
+void SetPlayLevel(int level) {
+    GameMan::Instance().currentLevel = level < 1 ? 1 : level;
+}
 
 const char* StartScene() {
     static const char* kPlayScene = "Vorbel_GameScene";
