@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/gameplay/StartBall.h"
+#include "game/gameplay/VorbelLevelComponent.h"
 
 namespace vorbel::aiming {
 
@@ -76,6 +79,24 @@ PointConfig Truncate(Vec3 pos) {
 Vec2 ScreenToLocal(engine::Node* node, Vec2 screen) {
     Vec2 world = engine::Engine::Get().camera().ScreenToWorld(screen);
     return node->InverseTransformPoint({world.x, world.y, 0}).xy();
+}
+
+bool LeftPlayBounds(const engine::Rect& bounds, engine::Node* ball, const VorbelLevelComponent* level) {
+    if (ball && !bounds.Contains(ball->localPosition().xy())) return true;
+    if (!level) return false;
+    for (const auto& ref : level->GetBalloons()) {
+        engine::Node* balloon = ref.get();
+        if (balloon && !bounds.Contains(balloon->localPosition().xy())) return true;
+    }
+    return false;
+}
+
+void FreezeBall(StartBall* ball, engine::Rigidbody2D* body) {
+    if (ball) ball->Stop();
+    if (!body) return;
+    body->SetBodyType(engine::BodyType::Static);
+    body->SetVelocity({0, 0});
+    body->SetGravityScale(0);
 }
 
 }  // namespace vorbel::aiming

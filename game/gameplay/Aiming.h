@@ -10,8 +10,14 @@
 
 namespace engine {
 class Node;
+class Rigidbody2D;
 class Template;
 }  // namespace engine
+
+namespace vorbel {
+class StartBall;
+class VorbelLevelComponent;
+}  // namespace vorbel
 
 namespace vorbel::aiming {
 
@@ -69,6 +75,10 @@ engine::Node* PlaceLine(engine::Node* line, const engine::Template* linePrefab, 
 
 // Play bounds: the rectangle grown by the margin on every side.
 engine::Rect GrowBounds(engine::Rect r);
+// The lose condition of both play loops: the ball or any balloon is outside the bounds.
+bool LeftPlayBounds(const engine::Rect& bounds, engine::Node* ball, const VorbelLevelComponent* level);
+// The ball at the win: its spin stops and it freezes where it popped the last balloon.
+void FreezeBall(StartBall* ball, engine::Rigidbody2D* body);
 
 // The path-recording rule: true when `pos` is far enough, in space and time, from the
 // last recorded dot.

@@ -198,19 +198,7 @@ void GameComponent::TouchEnded() {
 }
 
 void GameComponent::CheckGameOver() {
-    Node* b = ball();
-    if (b && !gameRect.Contains(b->localPosition().xy())) {
-        SwitchLose(false);
-        return;
-    }
-    if (!levelCompo) return;
-    for (const auto& ref : levelCompo->GetBalloons()) {
-        Node* balloon = ref.get();
-        if (balloon && !gameRect.Contains(balloon->localPosition().xy())) {
-            SwitchLose(false);
-            return;
-        }
-    }
+    if (aiming::LeftPlayBounds(gameRect, ball(), levelCompo)) SwitchLose(false);
 }
 
 void GameComponent::SwitchLose(bool force) {
@@ -243,13 +231,8 @@ void GameComponent::OnDestroyBalloon(Node* n) {
 void GameComponent::OnGameSuccess() {
     if (gameStep != GameStep::Start) return;
     gameStep = GameStep::Win;
-    if (Node* b = ball())
-        if (auto* sb = b->GetComponent<StartBall>()) sb->Stop();
-    if (auto* rb = playerRb.get()) {
-        rb->SetBodyType(engine::BodyType::Static);
-        rb->SetVelocity({0, 0});
-        rb->SetGravityScale(0);
-    }
+    Node* b = ball();
+    aiming::FreezeBall(b ? b->GetComponent<StartBall>() : nullptr, playerRb.get());
     engine::Tweens::DelayedCall(node(), kWinToResult, [this] { TurnToGameWin(); });
 }
 

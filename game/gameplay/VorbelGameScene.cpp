@@ -471,19 +471,7 @@ void VorbelGameScene::ShowStartAnim() {
 
 void VorbelGameScene::CheckGameOver() {
     Node* b = ball();
-    if (b && !gameRect.Contains(b->localPosition().xy())) {
-        TurnToGameLose(b);
-        return;
-    }
-    if (!levelCompo) return;
-    for (const auto& ref : levelCompo->GetBalloons()) {
-        Node* balloon = ref.get();
-        if (!balloon) continue;
-        if (!gameRect.Contains(balloon->localPosition().xy())) {
-            TurnToGameLose(b);
-            return;
-        }
-    }
+    if (aiming::LeftPlayBounds(gameRect, b, levelCompo)) TurnToGameLose(b);
 }
 
 void VorbelGameScene::OnMeetObstacle(Vec2 worldPos) {
@@ -497,12 +485,7 @@ void VorbelGameScene::OnDestroyBalloon(Node* n) {
 void VorbelGameScene::OnGameSuccess() {
     if (gameStep != GameStep::Start) return;
     gameStep = GameStep::Win;
-    if (StartBall* sb = startBall()) sb->Stop();
-    if (auto* rb = playerRb.get()) {
-        rb->SetBodyType(engine::BodyType::Static);
-        rb->SetVelocity({0, 0});
-        rb->SetGravityScale(0);
-    }
+    aiming::FreezeBall(startBall(), playerRb.get());
     engine::Tweens::DelayedCall(node(), kWinToResult, [this] { TurnToGameWin(); });
 }
 
