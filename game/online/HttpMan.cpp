@@ -60,6 +60,11 @@ const std::string& HttpMan::ModeratorKey() {
     return *moderatorKey_;
 }
 
+std::string HttpMan::RequestUrl(ProtocolName name, const std::string& body, bool signedRequest) {
+    std::string url = Url(name);
+    return signedRequest ? SignUrl(url, body, session_->secret) : url;
+}
+
 void HttpMan::Post(const std::string& url, const std::string& body, bool moderated,
                    std::function<void(bool, const std::string&)> done) {
     engine::net::HttpHeaders headers;
@@ -69,46 +74,43 @@ void HttpMan::Post(const std::string& url, const std::string& body, bool moderat
 
 void HttpMan::PostForResult(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
                             const char* logPrefix, ResultAction callback) {
-    std::string url = Url(name);
-    if (signedRequest) url = SignUrl(url, body, session_->secret);
-    Post(url, body, moderated, [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
-        LogResult(logPrefix, ok);
-        if (!callback) return;
-        const auto result = ok ? protocol::ParseBaseResult(text) : std::nullopt;
-        callback(result && result->errNo == 0);
-    });
+    Post(RequestUrl(name, body, signedRequest), body, moderated,
+         [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
+             LogResult(logPrefix, ok);
+             if (!callback) return;
+             const auto result = ok ? protocol::ParseBaseResult(text) : std::nullopt;
+             callback(result && result->errNo == 0);
+         });
 }
 
 void HttpMan::PostForLevels(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
                             const char* logPrefix, LevelsAction callback) {
-    std::string url = Url(name);
-    if (signedRequest) url = SignUrl(url, body, session_->secret);
-    Post(url, body, moderated, [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
-        LogResult(logPrefix, ok);
-        if (!callback) return;
-        auto result = ok ? protocol::ParseFetchLevelsResult(text) : std::nullopt;
-        if (result && result->errNo == 0) {
-            callback(true, result->data);
-        } else {
-            callback(false, std::nullopt);
-        }
-    });
+    Post(RequestUrl(name, body, signedRequest), body, moderated,
+         [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
+             LogResult(logPrefix, ok);
+             if (!callback) return;
+             auto result = ok ? protocol::ParseFetchLevelsResult(text) : std::nullopt;
+             if (result && result->errNo == 0) {
+                 callback(true, result->data);
+             } else {
+                 callback(false, std::nullopt);
+             }
+         });
 }
 
 void HttpMan::PostForMessage(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
                              const char* logPrefix, MessageAction callback) {
-    std::string url = Url(name);
-    if (signedRequest) url = SignUrl(url, body, session_->secret);
-    Post(url, body, moderated, [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
-        LogResult(logPrefix, ok);
-        if (!callback) return;
-        const auto result = ok ? protocol::ParseBaseResult(text) : std::nullopt;
-        if (result) {
-            callback(result->errNo == 0, result->errmsg);
-        } else {
-            callback(false, "network error!");
-        }
-    });
+    Post(RequestUrl(name, body, signedRequest), body, moderated,
+         [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
+             LogResult(logPrefix, ok);
+             if (!callback) return;
+             const auto result = ok ? protocol::ParseBaseResult(text) : std::nullopt;
+             if (result) {
+                 callback(result->errNo == 0, result->errmsg);
+             } else {
+                 callback(false, "network error!");
+             }
+         });
 }
 
 void HttpMan::Login(const std::string& facebookToken, ResultAction callback) {

@@ -72,6 +72,8 @@ private:
     std::string PlayerName();
     std::vector<int32_t> PlayedChallengeList();
     std::string Url(ProtocolName name);
+    // The endpoint's address, signed over the body with the session secret when asked.
+    std::string RequestUrl(ProtocolName name, const std::string& body, bool signedRequest);
     const std::string& ModeratorKey();
     void Post(const std::string& url, const std::string& body, bool moderated,
               std::function<void(bool, const std::string&)> done);
