@@ -10,7 +10,8 @@
 
 namespace vorbel {
 
-// Direction in which a moving element first travels.
+// Direction in which a moving element first travels. Content may hold other values;
+// an element with one of those does not travel.
 enum class Direction : int32_t { Left = 0, Right = 1, Up = 2, Down = 3 };
 
 // Which resize handles the editor shows for a catalogue entry.

@@ -46,6 +46,16 @@ public:
             out = static_cast<int32_t>(n);
             return true;
         }
+        // Other writers may put a whole number as 2.0; a real fraction is still refused.
+        if (v->is_number_float()) {
+            const double d = v->get<double>();
+            if (!std::isfinite(d) || d != std::trunc(d)) return Fail(where + key + ": expected an integer");
+            if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {
+                return Fail(where + key + ": integer out of range");
+            }
+            out = static_cast<int32_t>(d);
+            return true;
+        }
         return Fail(where + key + ": expected an integer");
     }
 
@@ -103,10 +113,7 @@ bool ReadElement(FieldReader& r, const json& v, size_t index, ElementData& e) {
     // Every element, the start player included, is placed by its position and scale.
     if (!hasPos) return r.Fail(where + "pos: missing");
     if (!hasScale) return r.Fail(where + "scale: missing");
-    if (direction < static_cast<int32_t>(Direction::Left) ||
-        direction > static_cast<int32_t>(Direction::Down)) {
-        return r.Fail(where + "moveDirection: not a direction");
-    }
+    // A value outside Left..Down is kept as read: the generator gives it a mover that stays put.
     e.moveDirection = static_cast<Direction>(direction);
     if (hasSize) e.size = size;
     return true;

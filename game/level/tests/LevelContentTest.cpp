@@ -132,6 +132,40 @@ std::string Level(const std::string& second, const std::string& tail = "") {
     return R"({"elements":[)" + Element("") + "," + second + "]" + tail + "}";
 }
 
+TEST(LevelContentParse, AnotherWritersNumbersStillMakeALevel) {
+    // Whole numbers written with a fraction, and directions this game does not name
+    // (the element then moves nowhere), keep the level.
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t id;
+        int32_t direction;
+        std::vector<PointConfig> hints;
+    };
+    const Case cases[] = {
+        {"whole floats",
+         Level(R"({"id":2.0,"pos":[0,0],"scale":[1,1],"moveDirection":3.0})",
+               R"(,"hints":[{"x":-4.0,"y":12.0}])"),
+         2,
+         3,
+         {{-4, 12}}},
+        {"negative zero", Level(R"({"id":-0.0,"pos":[0,0],"scale":[1,1]})"), 0, 0, {}},
+        {"direction past Down", Level(Element(R"(,"moveDirection":4)")), 1, 4, {}},
+        {"negative direction", Level(Element(R"(,"moveDirection":-1)")), 1, -1, {}},
+        {"large direction", Level(Element(R"(,"moveDirection":2147483647)")), 1, 2147483647, {}},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        auto data = ParseLevelContent(c.text, &reason);
+        ASSERT_TRUE(data) << c.name << ": " << reason;
+        EXPECT_EQ(data->elements[1].id, c.id) << c.name;
+        EXPECT_EQ(static_cast<int32_t>(data->elements[1].moveDirection), c.direction) << c.name;
+        EXPECT_EQ(data->hints.value_or(std::vector<PointConfig>{}), c.hints) << c.name;
+        // Written back, the direction is kept as read.
+        EXPECT_EQ(ParseLevelContent(WriteLevelContent(*data)), data) << c.name;
+    }
+}
+
 TEST(LevelContentParse, HostileContentIsNoLevel) {
     std::string manyElements = R"({"elements":[)";
     for (size_t i = 0; i <= kMaxContentElements; ++i) manyElements += (i ? "," : "") + Element("");
@@ -169,12 +203,14 @@ TEST(LevelContentParse, HostileContentIsNoLevel) {
          "out of range"},
         {"fractional id", Level(R"({"id":1.5,"pos":[0,0],"scale":[1,1]})"), "id: expected an integer"},
         {"string id", Level(R"({"id":"1","pos":[0,0],"scale":[1,1]})"), "id: expected an integer"},
-        {"bad direction", Level(Element(R"(,"moveDirection":4)")), "moveDirection: not a direction"},
         {"numeric gravity", Level(Element(R"(,"gravity":1)")), "gravity: expected true or false"},
         {"too many elements", manyElements, "elements: too many"},
         {"hints object", Level(Element(""), R"(,"hints":{})"), "hints: expected a list"},
         {"hint not object", Level(Element(""), R"(,"hints":[[1,2]])"), "hints[0]: expected an object"},
         {"hint float", Level(Element(""), R"(,"hints":[{"x":0.5}])"), "hints[0].x: expected an integer"},
+        {"fractional direction", Level(Element(R"(,"moveDirection":2.5)")),
+         "moveDirection: expected an integer"},
+        {"huge whole float id", Level(R"({"id":3e9,"pos":[0,0],"scale":[1,1]})"), "id: integer out of range"},
         {"too many hints", Level(Element(""), ",\"hints\":" + manyHints), "hints: too many"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "expected an object"},
         {"oversized", std::string(kMaxContentTextBytes + 1, ' '), "text too long"},

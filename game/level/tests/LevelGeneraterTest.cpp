@@ -171,6 +171,24 @@ TEST_F(LevelGeneraterTest, MotionMakesCarriersAndSpinners) {
     EXPECT_EQ(player->localPosition(), (engine::Vec3{10, -300, 0}));
 }
 
+TEST_F(LevelGeneraterTest, AMoverWithAnUnnamedDirectionStaysPut) {
+    const char* content =
+        R"({"elements":[{"id":0,"pos":[0,0],"scale":[1,1]},)"
+        R"({"id":3,"pos":[5,6],"scale":[1,1],"moveDirection":7,"moveDistance":30.0,"moveSpeed":40.0}]})";
+    auto level = LevelGenerater::Instance().GetLevel(content, LevelGeneratorType::Playable);
+    ASSERT_TRUE(level->GetComponent<VorbelLevelComponent>());
+    ASSERT_EQ(level->childCount(), 2u);
+    Node* carrier = level->GetChild(1);
+    EXPECT_EQ(carrier->name(), "parent");
+    auto* move = carrier->GetComponent<EnemyMove>();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->speed, (engine::Vec2{0, 0}));
+    EXPECT_EQ(move->maxOffset, (engine::Vec2{0, 0}));
+    move->Init();
+    for (int frame = 0; frame < 60; ++frame) move->OnUpdate(1.0f / 60.0f);
+    EXPECT_EQ(carrier->localPosition(), (engine::Vec3{0, 0, 0}));
+}
+
 TEST_F(LevelGeneraterTest, SizeAppliesOnlyToSlicedElements) {
     Node* player = nullptr;
     ElementData wall = Element(2);
