@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 namespace vorbel::protocol {
 namespace {
 
@@ -32,6 +34,8 @@ class Reader {
 public:
     explicit Reader(const Json& object) : object_(object) {}
     bool ok() const { return ok_; }
+    // The member that made the record unreadable, for the log.
+    const char* badKey() const { return badKey_; }
 
     template <class Int>
     void Integer(const char* key, Int& out) {
@@ -39,26 +43,26 @@ public:
         if (!v) return;
         if (v->is_number_unsigned()) {
             const auto u = v->get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return Fail();
+            if (u > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return Fail(key);
             out = static_cast<Int>(u);
         } else if (v->is_number_integer()) {
             const auto i = v->get<int64_t>();
-            if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) return Fail();
+            if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) return Fail(key);
             out = static_cast<Int>(i);
         } else {
-            Fail();
+            Fail(key);
         }
     }
     void Text(const char* key, std::string& out) {
         const Json* v = Find(key);
         if (!v) return;
-        if (!v->is_string()) return Fail();
+        if (!v->is_string()) return Fail(key);
         out = v->get<std::string>();
     }
     void Flag(const char* key, bool& out) {
         const Json* v = Find(key);
         if (!v) return;
-        if (!v->is_boolean()) return Fail();
+        if (!v->is_boolean()) return Fail(key);
         out = v->get<bool>();
     }
     // The member as an object or list of the wanted kind; none when missing or null.
@@ -66,12 +70,15 @@ public:
         const Json* v = Find(key);
         if (!v) return nullptr;
         if (wantList ? !v->is_array() : !v->is_object()) {
-            Fail();
+            Fail(key);
             return nullptr;
         }
         return v;
     }
-    void Fail() { ok_ = false; }
+    void Fail(const char* key = nullptr) {
+        if (ok_) badKey_ = key;
+        ok_ = false;
+    }
 
 private:
     const Json* Find(const char* key) const {
@@ -81,6 +88,7 @@ private:
     }
     const Json& object_;
     bool ok_ = true;
+    const char* badKey_ = nullptr;
 };
 
 void Read(Reader& r, BaseResult& out) {
@@ -88,8 +96,12 @@ void Read(Reader& r, BaseResult& out) {
     r.Text("errmsg", out.errmsg);
 }
 
-bool ReadLevel(const Json& j, ServerLevelConfig& out) {
-    if (!j.is_object()) return false;
+// False, with the reason in `why`, when the record is not a level of the right shape.
+bool ReadLevel(const Json& j, ServerLevelConfig& out, std::string& why) {
+    if (!j.is_object()) {
+        why = "not an object";
+        return false;
+    }
     Reader r(j);
     r.Integer("_id", out._id);
     r.Integer("playerId", out.playerId);
@@ -101,6 +113,7 @@ bool ReadLevel(const Json& j, ServerLevelConfig& out) {
     r.Text("createdAt", out.createdAt);
     r.Flag("deleted", out.deleted);
     r.Flag("approved", out.approved);
+    if (!r.ok()) why = std::string(r.badKey() ? r.badKey() : "a member") + " has the wrong type or range";
     return r.ok();
 }
 
@@ -221,8 +234,16 @@ std::optional<FetchLevelsResult> ParseFetchLevelsResult(std::string_view text) {
         if (data->size() > kMaxLevelsPerAnswer) return std::nullopt;
         auto& levels = out.data.emplace();
         levels.reserve(data->size());
-        for (const Json& level : *data) {
-            if (!ReadLevel(level, levels.emplace_back())) return std::nullopt;
+        // One bad record costs only itself: the lobby still shows the others.
+        for (size_t i = 0; i < data->size(); ++i) {
+            ServerLevelConfig level;
+            std::string why;
+            if (ReadLevel((*data)[i], level, why)) {
+                levels.push_back(std::move(level));
+            } else {
+                engine::Log::Warning("level list: level " + std::to_string(i + 1) + " of " +
+                                     std::to_string(data->size()) + " skipped (" + why + ")");
+            }
         }
     }
     if (!r.ok()) return std::nullopt;

@@ -3,7 +3,7 @@
 // compact JSON, fields in declaration order with a base record's fields first.
 // Answers are read by key name: unknown keys ignored, missing or null keys left
 // at their defaults, a key of the wrong type or an out-of-range number makes the
-// whole answer unreadable.
+// whole answer unreadable; in a level list only that level is skipped, with a log line.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -193,7 +193,8 @@ TEST_F(HttpManTest, AnswersMapToTheCallbackContracts) {
         {{404, R"({"errno":0,"data":[]})"}, false, false, std::nullopt, false, "network error!"},
         {{200, "not json"}, false, false, std::nullopt, false, "network error!"},
         {{200, R"({"errno":"0"})"}, false, false, std::nullopt, false, "network error!"},
-        {{200, R"({"errno":0,"data":[{"_id":1.5}]})"}, true, false, std::nullopt, true, ""},
+        // A badly typed level is skipped; the list keeps the others.
+        {{200, R"({"errno":0,"data":[{"_id":1.5},{"_id":2}]})"}, true, true, 1, true, ""},
         {{200, ""}, false, false, std::nullopt, false, "network error!"},
     };
     for (const Case& c : cases) {

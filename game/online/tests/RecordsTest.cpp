@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Digest.h"
+#include "engine/core/Log.h"
 #include "game/online/LevelServiceProtocol.h"
 #include "game/online/LevelServiceRecords.h"
 
@@ -103,11 +104,6 @@ TEST(AnswerRecordsTest, MalformedAnswersAreUnreadable) {
         R"({"errno":99999999999})",
         R"({"errmsg":7})",
         R"({"errno":0,"data":{}})",
-        R"({"errno":0,"data":[1]})",
-        R"({"errno":0,"data":[{"_id":"7"}]})",
-        R"({"errno":0,"data":[{"_id":1e300}]})",
-        R"({"errno":0,"data":[{"approved":1}]})",
-        R"({"errno":0,"data":[{"likeCount":18446744073709551615}]})",
         R"({"errno":0,"data":[{}])",
     };
     for (const char* text : bad) EXPECT_FALSE(ParseFetchLevelsResult(text)) << text;
@@ -118,6 +114,39 @@ TEST(AnswerRecordsTest, MalformedAnswersAreUnreadable) {
     std::string many = R"({"errno":0,"data":[)";
     for (int i = 0; i < 2000; ++i) many += i ? ",{}" : "{}";
     EXPECT_FALSE(ParseFetchLevelsResult(many + "]}"));
+}
+
+TEST(AnswerRecordsTest, ABadlyTypedLevelIsSkippedAndTheRestKept) {
+    const struct {
+        const char* record;
+        const char* why;
+    } cases[] = {
+        {"1", "not an object"},
+        {"null", "not an object"},
+        {R"({"_id":"7"})", "_id"},
+        {R"({"_id":1e300})", "_id"},
+        {R"({"_id":5,"approved":1})", "approved"},
+        {R"({"_id":5,"likeCount":18446744073709551615})", "likeCount"},
+        {R"({"_id":5,"content":{"elements":[]}})", "content"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        engine::LogCapture log;
+        const auto r = ParseFetchLevelsResult(std::string(R"({"errno":0,"data":[{"_id":1},)") + c.record +
+                                              R"(,{"_id":3,"playerName":"P"}]})");
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->data);
+        ASSERT_EQ(r->data->size(), 2u);
+        EXPECT_EQ((*r->data)[0]._id, 1);
+        EXPECT_EQ((*r->data)[1]._id, 3);
+        EXPECT_EQ((*r->data)[1].playerName, "P");
+        EXPECT_TRUE(log.Contains("level 2 of 3 skipped")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.why)) << log.Text();
+    }
+    // Every record bad: an empty list, not a failed answer.
+    const auto none = ParseFetchLevelsResult(R"({"errno":0,"data":[1,"x"]})");
+    ASSERT_TRUE(none && none->data);
+    EXPECT_TRUE(none->data->empty());
 }
 
 TEST(AnswerRecordsTest, LoginDataIsRead) {
