@@ -1,6 +1,9 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +12,25 @@
 
 namespace engine {
 
+namespace {
+// The profile is the player's own: the database and its -wal/-shm files are for the
+// user only. SQLite gives the -wal and -shm files the mode of the database file, so the
+// file is made (or tightened, if an earlier run left it wider) before SQLite opens it.
+void KeepPrivate(const std::string& path) {
+    if (path.empty() || path == ":memory:") return;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        struct stat st;
+        if (::stat(side.c_str(), &st) == 0 && (st.st_mode & 0077)) ::chmod(side.c_str(), 0600);
+    }
+}
+}  // namespace
+
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() {
     Close();
@@ -16,6 +38,7 @@ KeyValueStore::~KeyValueStore() {
 
 bool KeyValueStore::Open(const std::string& path) {
     Close();
+    KeepPrivate(path);
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

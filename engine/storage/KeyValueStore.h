@@ -17,7 +17,8 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Opens (creating) the database file; ":memory:" keeps it in memory.
+    // Opens (creating) the database file, readable by the user only (mode 0600, also its
+    // -wal and -shm files); ":memory:" keeps it in memory.
     bool Open(const std::string& path);
     void Close();
     bool isOpen() const { return db_ != nullptr; }

@@ -78,6 +78,32 @@ TEST_F(StorageTest, CredentialsAreReadableOnlyByTheUser) {
     EXPECT_EQ(creds.Get("token"), "");
 }
 
+TEST_F(StorageTest, StoreFilesAreReadableOnlyByTheUser) {
+    const mode_t previous = ::umask(022);  // the usual umask, which leaves new files world-readable
+    // A new database, and one an earlier version left readable by everyone.
+    const std::string fresh = File("storage.db");
+    const std::string old = File("old.db");
+    {
+        KeyValueStore kv;
+        ASSERT_TRUE(kv.Open(old));
+        kv.SetString("profile", "{}");
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((old + suffix).c_str(), 0644);
+    for (const std::string& path : {fresh, old}) {
+        SCOPED_TRACE(path);
+        KeyValueStore kv;
+        ASSERT_TRUE(kv.Open(path));
+        ASSERT_TRUE(kv.SetString("profile", "{\"level\":3}"));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat st;
+            ASSERT_EQ(::stat((path + suffix).c_str(), &st), 0) << suffix;
+            EXPECT_EQ(st.st_mode & 0777, 0600) << suffix;
+        }
+        EXPECT_EQ(kv.GetString("profile"), "{\"level\":3}");
+    }
+    ::umask(previous);
+}
+
 TEST_F(StorageTest, DamagedCredentialFileStartsEmpty) {
     Paths::WriteFileAtomic(File("credentials.json"), "{broken", 0600);
     LogCapture log;
