@@ -254,12 +254,12 @@ void DesktopHost::ShowAd(DesktopAd::Kind kind, const std::string& placement) {
     bool video = kind == DesktopAd::Kind::RewardVideo;
     if (ad_) {
         engine::Log::Warning("desktop host: an ad is already on screen");
-        return;
+        return AnswerNotShown(kind);
     }
     if (!settings_.IsAdReady(video ? "rewardVideo" : "default")) {
         engine::Log::Info(std::string("desktop host: no ") + (video ? "rewarded video" : "interstitial") +
                           " loaded");
-        return;
+        return AnswerNotShown(kind);
     }
     ad_ = std::make_unique<DesktopAd>();
     ad_->kind = kind;
@@ -267,6 +267,21 @@ void DesktopHost::ShowAd(DesktopAd::Kind kind, const std::string& placement) {
     ad_->duration = ad_->secondsLeft = video ? settings_.rewardVideoSeconds : settings_.interstitialSeconds;
     Emit(video ? "onShowVideoAdBegin" : "onShowInterstitialAdStart", "");
     if (overlay_) overlay_->ShowAd(*ad_);
+}
+
+void DesktopHost::AnswerNotShown(DesktopAd::Kind kind) {
+    // The caller waits for the end of its request: it gets the end of an ad closed
+    // unwatched, without the opening callback, so nothing waits for an ad that never came.
+    EmitAdEnd(kind, true);
+}
+
+void DesktopHost::EmitAdEnd(DesktopAd::Kind kind, bool skipped) {
+    if (kind == DesktopAd::Kind::RewardVideo) {
+        Emit("onVideoAdFinished", Dump(Json{{"isSkipped", skipped}}));
+        Emit("onShowVideoAdEnd", "");
+    } else {
+        Emit("onInterstitialAdFinished", Dump(Json{{"channelName", "desktop"}}));
+    }
 }
 
 void DesktopHost::SkipAd() {
@@ -280,12 +295,7 @@ void DesktopHost::CloseAd() {
 void DesktopHost::FinishAd(bool skipped) {
     std::unique_ptr<DesktopAd> ad = std::move(ad_);
     if (overlay_) overlay_->HideAd();
-    if (ad->kind == DesktopAd::Kind::RewardVideo) {
-        Emit("onVideoAdFinished", Dump(Json{{"isSkipped", skipped}}));
-        Emit("onShowVideoAdEnd", "");
-    } else {
-        Emit("onInterstitialAdFinished", Dump(Json{{"channelName", "desktop"}}));
-    }
+    EmitAdEnd(ad->kind, skipped);
 }
 
 // ------------------------------------------------------------------ social

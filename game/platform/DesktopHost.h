@@ -80,6 +80,8 @@ private:
     void UnscheduleNotifications();
     void Open(const std::string& what, const std::string& url);
     void ShowAd(DesktopAd::Kind kind, const std::string& placement);
+    void AnswerNotShown(DesktopAd::Kind kind);
+    void EmitAdEnd(DesktopAd::Kind kind, bool skipped);
     void FinishAd(bool skipped);
     void FacebookLogin();
     void FacebookShare(const HostArgs& args);

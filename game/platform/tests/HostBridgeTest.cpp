@@ -103,11 +103,62 @@ TEST_F(DesktopHostTest, InterstitialStartsThenFinishesWithItsChannel) {
                                                   "onInterstitialAdFinished:{\"channelName\":\"desktop\"}"}));
 }
 
-TEST_F(DesktopHostTest, AdsThatAreNotReadyAnswerNothing) {
-    host->settings().adReady["default"] = false;
-    host->settings().adReady["top"] = false;
-    EXPECT_EQ(Bridge().CallStaticReturnInt("isInterstitialAdReady", {"default"}), 0);
+// Every ad request is answered exactly once; one that cannot be shown gets the answer of
+// an ad that closed unwatched on the next frame, without the opening callback.
+TEST_F(DesktopHostTest, AdsThatCannotBeShownAreAnsweredAtOnce) {
+    const std::string videoFailed[] = {"onVideoAdFinished:{\"isSkipped\":true}", "onShowVideoAdEnd"};
+    const std::string interstitialFailed = "onInterstitialAdFinished:{\"channelName\":\"desktop\"}";
+    struct Case {
+        const char* name;
+        const char* notReady;  // the settings key switched off
+        const char* readyOp;
+        const char* op;
+        std::vector<std::string> answer;
+    };
+    const Case cases[] = {
+        {"no interstitial loaded",
+         "default",
+         "isInterstitialAdReady",
+         "showInterstitalAd",
+         {interstitialFailed}},
+        {"no video loaded",
+         "rewardVideo",
+         "isRewardVideoReady",
+         "showRewardVideoAd",
+         {videoFailed[0], videoFailed[1]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        host->settings().adReady[c.notReady] = false;
+        EXPECT_EQ(Bridge().CallStaticReturnInt(c.readyOp, {"default"}), 0);
+        Bridge().CallStatic(c.op, {"default"});
+        engine::Engine::Get().RunFrames(1);
+        EXPECT_EQ(received, c.answer);
+        engine::Engine::Get().RunSeconds(5);
+        EXPECT_EQ(received, c.answer) << "and nothing more";
+        EXPECT_EQ(host->currentAd(), nullptr);
+        host->settings().adReady[c.notReady] = true;
+    }
+
+    // While a video shows, a second request of either kind fails at once and the video
+    // still ends with its own answer.
+    received.clear();
+    Bridge().CallStatic("showRewardVideoAd", {"revive"});
+    engine::Engine::Get().RunFrames(1);
     Bridge().CallStatic("showInterstitalAd", {"default"});
+    Bridge().CallStatic("showRewardVideoAd", {"skin_store"});
+    engine::Engine::Get().RunFrames(1);
+    EXPECT_EQ(received, (std::vector<std::string>{"onShowVideoAdBegin", interstitialFailed, videoFailed[0],
+                                                  videoFailed[1]}));
+    engine::Engine::Get().RunSeconds(2.1f);
+    EXPECT_EQ(received, (std::vector<std::string>{"onShowVideoAdBegin", interstitialFailed, videoFailed[0],
+                                                  videoFailed[1], "onVideoAdFinished:{\"isSkipped\":false}",
+                                                  "onShowVideoAdEnd"}));
+}
+
+TEST_F(DesktopHostTest, BannersThatAreNotReadyDoNotShow) {
+    host->settings().adReady["top"] = false;
     Bridge().CallStatic("showBannerAd", {"top"});
     Bridge().CallStatic("showBannerAd", {"bottom"});
     engine::Engine::Get().RunSeconds(3);
