@@ -276,7 +276,7 @@ std::vector<std::pair<const char*, MemberReader>> MakeReaders() {
 
 }  // namespace
 
-std::string WritePlayerInfo(const PlayerInfo& p) {
+std::string WritePlayerInfo(const PlayerInfo& p, bool withToken) {
     TextWriter w;
     w.text.reserve(1024);
     auto member = [&w](std::string_view name, const auto& value) {
@@ -323,7 +323,9 @@ std::string WritePlayerInfo(const PlayerInfo& p) {
     member("playerName", p.playerName);
     member("playerEmail", p.playerEmail);
     member("playerId", p.playerId);
-    // `token` belongs here in member order; it lives in the credential store instead.
+    // `token` belongs here in member order; it lives in the credential store instead,
+    // unless that store could not take it yet.
+    if (withToken && p.token) member("token", p.token);
     member("fbId", p.fbId);
     w.Key("likedMap");
     w.IdMap(p.likedMap);

@@ -1,7 +1,7 @@
 #pragma once
 // The stored form of the profile: one compact JSON object, members in declaration
 // order, maps as objects keyed by decimal id or by enumeration member name. The token
-// is never part of the text.
+// is part of the text only when asked for (while the credential store cannot hold it).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 
 namespace vorbel {
 
-std::string WritePlayerInfo(const PlayerInfo& player);
+std::string WritePlayerInfo(const PlayerInfo& player, bool withToken = false);
 
 // Reads a stored profile onto the construction values. Text that is not a JSON object
 // yields none (the reason in `whyNot`). A member of the wrong type or out of range, or

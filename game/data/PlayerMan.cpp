@@ -51,24 +51,33 @@ void PlayerMan::InitData() {
     player = std::move(*read);
     PlayerInfo::FixPlayer(*player);
 
-    auto& credentials = engine::CredentialStore::Default();
     if (player->token) {
         // A token in the stored text moves to the credential store, and the text is
-        // rewritten at once so the secret does not stay readable there.
-        if (credentials.Set(TOKEN_KEY, *player->token)) {
+        // rewritten at once so the secret does not stay readable there. Until the store
+        // takes it, it stays in the text: dropping it there would lose it.
+        if (StoreToken()) {
             FlushToStorage();
         } else {
-            engine::Log::Error("PlayerMan: could not move the sign-in token to the credential store");
+            tokenInText_ = true;
+            engine::Log::Error(
+                "PlayerMan: could not move the sign-in token to the credential store; it stays in the "
+                "profile");
         }
     } else {
-        std::string token = credentials.Get(TOKEN_KEY);
+        std::string token = engine::CredentialStore::Default().Get(TOKEN_KEY);
         if (!token.empty()) player->token = std::move(token);
     }
 }
 
+bool PlayerMan::StoreToken() {
+    auto& credentials = engine::CredentialStore::Default();
+    return player->token ? credentials.Set(TOKEN_KEY, *player->token) : credentials.Erase(TOKEN_KEY);
+}
+
 void PlayerMan::FlushToStorage() {
     if (!player) return;
-    if (!engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player)))
+    if (tokenInText_ && StoreToken()) tokenInText_ = false;
+    if (!engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_)))
         engine::Log::Error("PlayerMan: could not write the profile");
 }
 
@@ -100,9 +109,10 @@ void PlayerMan::UpdatePlayerName(std::optional<std::string> playerName, std::opt
     p.playerEmail = std::move(email);
     p.token = std::move(token);
     p.fbId = std::move(fbId);
-    auto& credentials = engine::CredentialStore::Default();
-    const bool stored = p.token ? credentials.Set(TOKEN_KEY, *p.token) : credentials.Erase(TOKEN_KEY);
-    if (!stored) engine::Log::Error("PlayerMan: could not update the sign-in token in the credential store");
+    // While the token lives in the text, the save below tries the store and keeps the
+    // new token in the text meanwhile.
+    if (!tokenInText_ && !StoreToken())
+        engine::Log::Error("PlayerMan: could not update the sign-in token in the credential store");
     engine::Log::Debug("UpdatePlayerName: playerName:" + Shown(p.playerName) +
                        " email:" + Shown(p.playerEmail) + " fbId:" + Shown(p.fbId));
     FlushToStorage();

@@ -116,6 +116,13 @@ public:
 private:
     PlayerInfo& P();
     void Dispatch(const std::string& eventName);
+    // Puts the current token (or its absence) into the credential store; false when the
+    // store could not be written.
+    bool StoreToken();
+
+    // The credential store could not take the token: it stays in the profile text, as
+    // it was, and each save tries the store again.
+    bool tokenInText_ = false;
 };
 
 }  // namespace vorbel

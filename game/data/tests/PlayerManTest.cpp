@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "game/data/Constant.h"
 #include "game/data/PlayerInfoJson.h"
@@ -71,6 +73,39 @@ TEST_F(PlayerManTest, TokenInOldTextMovesToTheCredentialStoreAndLeavesTheText) {
     EXPECT_EQ(pm.player->token, "tok-123");
     EXPECT_EQ(engine::CredentialStore::Default().Get(PlayerMan::TOKEN_KEY), "tok-123");
     EXPECT_EQ(Stored().find("tok-123"), std::string::npos);
+    EXPECT_EQ(ReadPlayerInfo(Stored())->level, 3);
+}
+
+TEST_F(PlayerManTest, TokenStaysInTheTextUntilTheCredentialStoreHoldsIt) {
+    // A folder where the credential file belongs: the credential store cannot be written.
+    const std::filesystem::path credentials = engine::CredentialStore::Default().path();
+    std::filesystem::create_directories(credentials);
+    Store().SetString(PlayerMan::PLAYER_KEY, "{\"level\":3,\"token\":\"tok-123\"}");
+    {
+        engine::LogCapture log;
+        PlayerMan& pm = Init();
+        EXPECT_EQ(pm.player->token, "tok-123");
+        pm.SetRated();  // any save
+        EXPECT_NE(Stored().find("tok-123"), std::string::npos) << "kept where it was";
+        EXPECT_TRUE(ReadPlayerInfo(Stored())->rated);
+        EXPECT_FALSE(log.Contains("tok-123")) << log.Text();
+    }
+    E().Reset();  // a new run, the store still broken; a new sign-in keeps its token there too
+    {
+        PlayerMan& pm = Init();
+        EXPECT_EQ(pm.player->token, "tok-123");
+        pm.UpdatePlayerName("Anna", std::nullopt, std::nullopt, "tok-new");
+        EXPECT_EQ(Stored().find("tok-123"), std::string::npos);
+        EXPECT_NE(Stored().find("tok-new"), std::string::npos);
+    }
+    E().Reset();  // the store works again: the next save moves the token out of the text
+    std::filesystem::remove_all(credentials);
+    PlayerMan& pm = Init();
+    EXPECT_EQ(pm.player->token, "tok-new");
+    EXPECT_EQ(engine::CredentialStore::Default().Get(PlayerMan::TOKEN_KEY), "tok-new");
+    EXPECT_EQ(Stored().find("tok-new"), std::string::npos);
+    pm.SetRated();
+    EXPECT_EQ(Stored().find("tok-new"), std::string::npos);
     EXPECT_EQ(ReadPlayerInfo(Stored())->level, 3);
 }
 
