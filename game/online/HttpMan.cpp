@@ -8,6 +8,7 @@
 #include "game/data/PlayerMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
+#include "game/shell/Utils.h"
 
 namespace vorbel {
 namespace {
@@ -32,8 +33,8 @@ const ServerHttpConfig& HttpMan::Endpoint() {
 }
 
 std::string HttpMan::DeviceId() {
-    // The id the device was given once (Utils.GetDeviceId keeps it under this key).
-    return player_.deviceId ? player_.deviceId() : engine::KeyValueStore::Default().GetString("deviceId");
+    // On a fresh install nothing is stored yet: Utils asks the host once and keeps the id.
+    return player_.deviceId ? player_.deviceId() : Utils::Instance().GetDeviceId();
 }
 
 std::string HttpMan::PlayerName() {

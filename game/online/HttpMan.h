@@ -24,7 +24,7 @@ public:
     using MessageAction = std::function<void(bool ok, const std::string& errmsg)>;
 
     // What the client needs from the player profile and the device. Unset entries
-    // use PlayerMan, and the device id stored under "deviceId"; tests set their own.
+    // use PlayerMan, and Utils.GetDeviceId for the device id; tests set their own.
     struct PlayerLink {
         std::function<std::string()> deviceId;    // Utils.GetDeviceId
         std::function<std::string()> playerName;  // PlayerMan.GetPlayerName

@@ -1,15 +1,22 @@
 // The game's client against the real level server, in this process on a free
 // loopback port with an in-memory database.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <thread>
 
 #include "engine/core/Digest.h"
+#include "engine/core/Paths.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/online/HttpMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
 #include "game/online/tests/OnlineTestSupport.h"
+#include "game/platform/AndroidUtils.h"
+#include "game/platform/DesktopHost.h"
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
 #include "server/SqliteLevelStore.h"
@@ -195,6 +202,57 @@ TEST_F(RoundTripTest, LevelsFromUploadThroughModerationToDelete) {
     EXPECT_TRUE(Remove(a).first);
     EXPECT_EQ(Ids(List()), std::vector<int32_t>{b});
     EXPECT_EQ(Ids(MyList()), (std::vector<int32_t>{b, c}));
+}
+
+// A fresh install: no stored device id, the desktop host the game runs with, and the
+// client's own way to the device id (nothing injected by the test).
+class FreshInstallRoundTripTest : public RoundTripTest {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorbel-fresh-install-XXXXXX";
+        dataDir_ = ::mkdtemp(pattern);
+        engine::Paths::SetDataDir(dataDir_);
+        engine::KeyValueStore::ReopenDefault();
+        AndroidUtils::UseHost(nullptr);
+        RoundTripTest::SetUp();
+        UseTheDevice();
+    }
+    // Everything but the device id comes from the test.
+    void UseTheDevice() {
+        HttpMan::PlayerLink link;
+        link.playerName = [] { return std::string("Fresh"); };
+        link.hasPlayerName = [] { return true; };
+        link.playedChallengeList = [] { return std::vector<int32_t>{}; };
+        link.updatePlayerId = [this](int32_t id) { playerId_ = id; };
+        man().SetPlayerLink(link);
+    }
+    void TearDown() override {
+        RoundTripTest::TearDown();
+        engine::KeyValueStore::ReopenDefault();
+        std::filesystem::remove_all(dataDir_);
+    }
+    std::string dataDir_;
+};
+
+TEST_F(FreshInstallRoundTripTest, SignInAsksTheHostForTheDeviceIdOnceAndKeepsIt) {
+    ASSERT_EQ(engine::KeyValueStore::Default().GetString("deviceId"), "");
+    ASSERT_TRUE(Login()) << "the server refuses an empty device id";
+    EXPECT_TRUE(man().IsLogined());
+    const int32_t first = playerId_;
+    EXPECT_GT(first, 0);
+    const std::string stored = engine::KeyValueStore::Default().GetString("deviceId");
+    EXPECT_EQ(stored, DesktopHost(dataDir_).DeviceId()) << "the host's id, kept under \"deviceId\"";
+
+    // The next run signs in as the same player with the kept id.
+    engine::Engine::Get().Reset();
+    engine::Engine::Get().scenes().Register("Empty", [](engine::Scene&) {});
+    engine::Engine::Get().scenes().LoadSceneNow("Empty");
+    man().SetServiceEndpoint({"http://127.0.0.1", std::to_string(port_), kAppSecret});
+    playerId_ = 0;
+    UseTheDevice();
+    ASSERT_TRUE(Login());
+    EXPECT_EQ(playerId_, first);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString("deviceId"), stored);
 }
 
 TEST_F(RoundTripTest, RefusesBadChecksumsForeignSessionsAndMissingModeratorKey) {
