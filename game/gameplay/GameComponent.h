@@ -32,8 +32,6 @@ public:
     // The attempt; the names below show its state to the component's callers.
     ShotLoop shot;
     GameStep& gameStep = shot.step;
-    const float& LINE_LEN = shot.tunables.LINE_LEN;
-    const float& LINE_MULTI = shot.tunables.LINE_MULTI;
     engine::Ref<engine::Rigidbody2D>& playerRb = shot.playerRb;
     engine::Ref<engine::Node>& ndStartBall = shot.mark;
     VorbelLevelComponent*& levelCompo = shot.levelCompo;

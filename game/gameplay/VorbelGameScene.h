@@ -33,8 +33,6 @@ public:
     GameStep& gameStep = shot.step;
     const float& LINE_LEN = shot.tunables.LINE_LEN;
     const float& LINE_MULTI = shot.tunables.LINE_MULTI;
-    const float& SPRING_MULTI = shot.tunables.SPRING_MULTI;
-    const float& CHANGE_SPEED_MULTI = shot.tunables.CHANGE_SPEED_MULTI;
     VorbelLevelComponent*& levelCompo = shot.levelCompo;
     engine::Ref<engine::Rigidbody2D>& playerRb = shot.playerRb;
     engine::Ref<engine::Node>& ndStartBall = shot.mark;
