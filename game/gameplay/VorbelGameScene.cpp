@@ -28,9 +28,8 @@ VorbelGameScene* VorbelGameScene::Instance = nullptr;
 
 namespace {
 constexpr const char* kGameScene = "Vorbel_GameScene";
-constexpr float kWinToResult = 1.0f;  // last balloon -> win recorded
-constexpr float kResultToAd = 0.6f;   // win/loss recorded -> interstitial
-constexpr float kAdToDialog = 0.4f;   // interstitial (or none) -> dialog
+constexpr float kResultToAd = 0.6f;  // win/loss recorded -> interstitial
+constexpr float kAdToDialog = 0.4f;  // interstitial (or none) -> dialog
 
 void LoadGameScene() {
     engine::Engine::Get().scenes().LoadScene(kGameScene);
@@ -45,16 +44,6 @@ std::string ShortFloat(float v) {
 
 void VorbelGameScene::SetActive(Node* n, bool on) {
     if (n) n->SetActive(on);
-}
-
-Node* VorbelGameScene::ball() const {
-    engine::Rigidbody2D* rb = playerRb.get();
-    return rb ? rb->node() : nullptr;
-}
-
-StartBall* VorbelGameScene::startBall() const {
-    Node* b = ball();
-    return b ? b->GetComponent<StartBall>() : nullptr;
 }
 
 // ----------------------------------------------------------------- start
@@ -75,7 +64,6 @@ void VorbelGameScene::Start() {
         shift(ndRightCenterUI, -40);
     }
     SetActive(fps, false);
-    gameStep = GameStep::Aim;
     if (!SetupUI()) return;
 
     if (!progress.editor && !links.PlayingChallenge()) {
@@ -192,44 +180,33 @@ bool VorbelGameScene::SetupUI() {
     Node* levelNode = ndGameView->AddChild(std::move(level));
     levelNode->SetLocalPosition({0, 0, 0});
     levelNode->SetLocalScale(1.0f);
-    compo->Init();
-    levelCompo = compo;
-    playerRb = compo->GetStartRigidBody();
-    Node* b = ball();
-    if (!b) {
-        levelCompo = nullptr;
+    ShotDef def;
+    def.mode = progress.editor ? ShotMode::HintRecording : ShotMode::Play;
+    def.level = levelNode;
+    def.gameView = ndGameView;
+    def.dotView = ndDotView;
+    def.aimView = ndAimView;
+    def.owner = node();
+    def.player = ndPlayer;
+    def.trail = ndTrail;
+    def.listener = this;
+    if (!shot.Begin(def)) {
         LeaveWithNotice("level " + std::to_string(config.id) + " has no ball");
         return false;
     }
-    hasThorn = compo->HasThorn();
+    hasThorn = levelCompo->HasThorn();
     SetActive(ndShield, hasThorn);
 
-    if (const engine::Template* tag = engine::TemplateLibrary::Get().Load("Prefabs/LevelItems/StartTag")) {
-        ndStartBall = tag->Instantiate(ndGameView);
-    }
-    if (!ndStartBall) ndStartBall = Node::Create("StartTag", ndGameView);
-    ndStartBall->SetLocalPosition(b->localPosition());
-    ndStartBall->SetAsFirstSibling();
-    ndStartBall->SetLocalScale(1.0f);
-
-    lastDrawPos = b->localPosition();
-    b->SetAsLastSibling();
-    playerRb->SetContinuous(true);
-
-    dotPrefab = engine::TemplateLibrary::Get().Load("Prefabs/Dot");
-    linePrefab = engine::TemplateLibrary::Get().Load("Prefabs/Line");
     if (progress.editor) {
         SetActive(ndEditor, true);
         DrawHintLines();
     } else {
         SetActive(ndEditor, false);
     }
-    dots.clear();
     DrawLastStartBall();
     SetActive(ndRefresh, false);
     SetActive(ndSetting, true);
     SetActive(spSkinReminder, links.ShowSkinReminder());
-    gameRect = aiming::GrowBounds(ndGameView->rect());
     RefreshHintTimeLabel();
 
     SetActive(ndLevelTitle, false);
@@ -264,37 +241,11 @@ void VorbelGameScene::RefreshHintTimeLabel() {
 // ----------------------------------------------------------------- frame and step
 
 void VorbelGameScene::Update(float dt) {
-    if (gameStep == GameStep::Aim) {
-        if (!Links().HasDialog()) StartTouch();
-    } else if (gameStep == GameStep::Start) {
-        if (!Links().HasDialog()) {
-            elpasedTime += dt;
-            StartTouch();
-            CheckGameOver();
-        }
-    }
+    shot.Update(dt);
 }
 
 void VorbelGameScene::FixedUpdate(float dt) {
-    fixedElpasedTime += dt;
-    if (gameStep == GameStep::Start) {
-        if (GameMan::Instance().editor) RecordPath();
-        if (levelCompo) levelCompo->OnUpdate(dt);
-    } else if (gameStep == GameStep::Aim) {
-        if (levelCompo) levelCompo->OnUpdate(dt);
-    }
-}
-
-void VorbelGameScene::RecordPath() {
-    Node* b = ball();
-    if (!b) return;
-    if (elpasedTime - hintStartTime > GameMan::Instance().hintTime) return;
-    Vec3 pos = b->localPosition();
-    if (!aiming::ShouldRecord(pos, lastDrawPos, fixedElpasedTime, lastDotTime)) return;
-    lastDotTime = fixedElpasedTime;
-    lastDrawPos = pos;
-    DrawDotLocal(pos);
-    dots.push_back(aiming::Truncate(pos));
+    shot.FixedUpdate(dt);
 }
 
 void VorbelGameScene::OnDestroy() {
@@ -305,143 +256,11 @@ void VorbelGameScene::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-// ----------------------------------------------------------------- touches
-
-void VorbelGameScene::StartTouch() {
-    aiming::DispatchTouches(
-        hasTouch, [this](Vec2 p) { return TouchBegan(p); }, [this](Vec2 p) { TouchMoved(p); },
-        [this] { TouchEnded(); });
-}
-
-bool VorbelGameScene::TouchBegan(Vec2 screen) {
-    const engine::Input& input = engine::Engine::Get().input();
-    // The control test uses the first finger, as touch devices report it.
-    Vec2 probe = input.touchCount() > 0 ? input.GetTouch(0).position : screen;
-    if (input.IsPointerOverControl(probe)) return false;
-    if (gameStep != GameStep::Aim) return true;
-    ShowStartAnim();
-    if (auto* rb = playerRb.get()) rb->SetBodyType(engine::BodyType::Static);
-    startTouchLocation = aiming::ScreenToLocal(ndGameView, screen);
-    return true;
-}
-
-void VorbelGameScene::TouchMoved(Vec2 screen) {
-    if (gameStep != GameStep::Aim) return;
-    Node* b = ball();
-    if (!b || !ndStartBall) return;
-    Vec2 delta = aiming::ScreenToLocal(ndGameView, screen) - startTouchLocation;
-    Vec2 mark = ndStartBall->localPosition().xy();
-    Vec2 end = aiming::DragEnd(mark, delta, static_cast<float>(LINE_LEN));
-    b->SetLocalPosition({end.x, end.y, 0});
-    DrawShootAimLine(GetVelocity());
-    CreateLine(mark, end);
-}
-
-void VorbelGameScene::TouchEnded() {
-    if (gameStep != GameStep::Aim) return;
-    Node* b = ball();
-    engine::Rigidbody2D* rb = playerRb.get();
-    if (!b || !rb) return;
-    ClearLine();
-    Vec3 v = GetVelocity();
-    rb->SetBodyType(engine::BodyType::Dynamic);
-    rb->SetVelocity(v.xy());
-    if (StartBall* sb = startBall()) sb->Shoot(LINE_MULTI);
-    bool editor = GameMan::Instance().editor;
-    if (editor) dots.clear();
-    RemoveDotView();
-    RemoveAimView();
-    gameStep = GameStep::Start;
-    hintStartTime = elpasedTime;
-    if (editor) {
-        lastDotTime = fixedElpasedTime;
-        lastDrawPos = b->localPosition();
-        DrawDotLocal(lastDrawPos);
-        dots.push_back(aiming::Truncate(lastDrawPos));
-    }
-    GameMan::Instance().lastRememberPos = b->localPosition();
-    SetActive(ndStartBall, false);
-}
-
-Vec3 VorbelGameScene::GetVelocity() const {
-    Node* b = ball();
-    if (!b || !ndStartBall) return {};
-    return aiming::GetVelocity(ndStartBall->localPosition(), b->localPosition(), static_cast<float>(LINE_LEN),
-                               LINE_MULTI);
-}
-
-float VorbelGameScene::GetAngle(Vec2 start, Vec2 end) {
-    return aiming::GetAngle(start, end);
-}
-
-void VorbelGameScene::DrawShootAimLine(Vec3 velocity) {
-    RemoveAimView();
-    Node* b = ball();
-    if (!b || !ndStartBall) return;
-    float g = engine::PhysicsWorld::Get().gravity().y;
-    for (const Vec3& p : aiming::AimDotPositions(velocity, ndStartBall->position(), b->position(), g))
-        DrawAimWorld(p, aiming::kAimDotScale);
-}
-
-void VorbelGameScene::CreateLine(Vec2 start, Vec2 end) {
-    Node* b = ball();
-    if (!b || !b->parent()) return;
-    line = aiming::PlaceLine(line.get(), linePrefab, b->parent(), start, end);
-}
-
-void VorbelGameScene::ClearLine() {
-    if (Node* l = line.get()) Node::Destroy(l);
-    line.reset();
-}
+// ----------------------------------------------------------------- dots
 
 void VorbelGameScene::DrawHintLines() {
     dots = config.hintLines;
-    for (const PointConfig& p : dots) DrawDotLocal({static_cast<float>(p.x), static_cast<float>(p.y), 0});
-}
-
-void VorbelGameScene::DrawDotLocal(Vec3 localPosition) {
-    if (!ndDotView) return;
-    Node* dot = dotPrefab ? dotPrefab->Instantiate(ndDotView) : Node::Create("Dot", ndDotView);
-    if (!dot) return;
-    dot->SetLocalPosition(localPosition);
-    dot->SetLocalScale(1.0f);
-}
-
-void VorbelGameScene::DrawDot(Vec3 worldPosition) {
-    if (!ndDotView) return;
-    DrawDotLocal(ndDotView->InverseTransformPoint(worldPosition));
-}
-
-void VorbelGameScene::DrawAimWorld(Vec3 worldPosition, float scale) {
-    if (!ndAimView) return;
-    Node* dot = nullptr;
-    if (cacheAimDots.empty()) {
-        dot = dotPrefab ? dotPrefab->Instantiate(ndAimView) : Node::Create("Dot", ndAimView);
-        if (!dot) return;
-        dot->SetLocalScale(scale);
-    } else {
-        dot = cacheAimDots.back();
-        cacheAimDots.pop_back();
-        dot->SetActive(true);
-    }
-    dot->SetPosition(worldPosition);
-}
-
-void VorbelGameScene::RemoveDotView() {
-    if (!ndDotView) return;
-    for (size_t i = ndDotView->childCount(); i-- > 0;) Node::Destroy(ndDotView->GetChild(i));
-}
-
-void VorbelGameScene::RemoveAimView() {
-    if (!ndAimView) return;
-    for (size_t i = ndAimView->childCount(); i-- > 0;) {
-        Node* dot = ndAimView->GetChild(i);
-        // A dot already hidden is already in the pool; pooling it twice would hand the
-        // same node out twice.
-        if (!dot->activeSelf()) continue;
-        cacheAimDots.push_back(dot);
-        dot->SetActive(false);
-    }
+    shot.DrawDots(dots);
 }
 
 void VorbelGameScene::DrawLastStartBall() {
@@ -470,23 +289,24 @@ void VorbelGameScene::ShowStartAnim() {
 // ----------------------------------------------------------------- end of the attempt
 
 void VorbelGameScene::CheckGameOver() {
-    Node* b = ball();
-    if (aiming::LeftPlayBounds(gameRect, b, levelCompo)) TurnToGameLose(b);
+    shot.CheckGameOver();
 }
 
 void VorbelGameScene::OnMeetObstacle(Vec2 worldPos) {
-    effects::ContactSparks(ball(), worldPos);
+    shot.OnMeetObstacle(worldPos);
 }
 
 void VorbelGameScene::OnDestroyBalloon(Node* n) {
-    if (levelCompo) levelCompo->DestroyBalloon(n);
+    shot.OnDestroyBalloon(n);
 }
 
 void VorbelGameScene::OnGameSuccess() {
-    if (gameStep != GameStep::Start) return;
-    gameStep = GameStep::Win;
-    aiming::FreezeBall(startBall(), playerRb.get());
-    engine::Tweens::DelayedCall(node(), kWinToResult, [this] { TurnToGameWin(); });
+    shot.Win();
+}
+
+void VorbelGameScene::OnLastBalloon() {
+    // The attempt is won: a restart now would lose the win or skip its payment.
+    SetActive(ndRefresh, false);
 }
 
 void VorbelGameScene::TurnToGameWin() {
@@ -527,15 +347,16 @@ void VorbelGameScene::ShowWinDialog(bool hasReward) {
 }
 
 void VorbelGameScene::TurnToGameLose(Node* obj) {
-    engine::Log::Info("TurnToGameLose");
-    if (gameStep != GameStep::Start) return;
+    shot.Lose(obj);
+}
+
+void VorbelGameScene::OnLost(Node* obj) {
     GameplayLinks& links = Links();
     SetActive(ndTrail, false);
     if (StartBall* sb = startBall()) {
         sb->DisableMagnet();
         sb->DisableShield();
     }
-    gameStep = GameStep::End;
     if (GameMan::Instance().editor) {
         LoadGameScene();
         return;
@@ -583,6 +404,25 @@ void VorbelGameScene::ShowHint() {
     ShowStartAnim();
 }
 
+void VorbelGameScene::OnItem(ItemType item) {
+    switch (item) {
+        case ItemType::HINT:
+            ShowHint();
+            break;
+        case ItemType::REMEMBER:
+            UseRemember();
+            break;
+        case ItemType::MAGNET:
+            UseMagnet();
+            break;
+        case ItemType::SHIELD:
+            UseShield();
+            break;
+        default:
+            break;
+    }
+}
+
 void VorbelGameScene::UseRemember() {
     DrawLastStartBall();
 }
@@ -603,6 +443,8 @@ void VorbelGameScene::DisableShield() {
 // ----------------------------------------------------------------- buttons
 
 void VorbelGameScene::OnRefreshClicked() {
+    // Once the last balloon has popped the attempt is won; its sequence runs to the end.
+    if (shot.Current() == GameStep::Win) return;
     GameplayLinks& links = Links();
     links.PlayEffect("button");
     SetActive(ndTrail, false);
@@ -630,16 +472,22 @@ void VorbelGameScene::ReloadAfterRestartStatic() {
 }
 
 void VorbelGameScene::ShowPause() {
-    engine::Engine::Get().time().timeScale = 0;
-    gameStep = GameStep::Pause;
+    shot.Pause();
     auto& pause = GameDialogs::Get().pause;
     engine::Ref<Node> self(node());
     auto resume = [this, self] {
-        engine::Engine::Get().time().timeScale = 1;
-        if (self) gameStep = GameStep::Start;
+        if (self)
+            shot.Resume();
+        else
+            engine::Engine::Get().time().timeScale = 1;
     };
     auto restart = [this, self] {
         engine::Engine::Get().time().timeScale = 1;
+        if (self && shot.Current() == GameStep::Win) {
+            // A won attempt is not restarted: it goes on to its result.
+            shot.Resume();
+            return;
+        }
         if (self) Links().GameOver(serverConfig ? &*serverConfig : nullptr);
         LoadGameScene();
     };

@@ -304,6 +304,73 @@ TEST_F(PlaySceneTest, PauseStopsTimeAndResumeGoesOnInStart) {
     EXPECT_EQ(scene->gameStep, GameStep::Start);
 }
 
+TEST_F(PlaySceneTest, ResumeBeforeTheShotLeavesTheBallShootable) {
+    ASSERT_TRUE(Load(kUpLevel));
+    scene->OnPauseClicked();
+    Frames(10);
+    ASSERT_EQ(dialogs.pause, 1);
+    dialogs.resume();
+    EXPECT_EQ(scene->gameStep, GameStep::Aim);
+    EXPECT_FALSE(scene->ndRefresh->activeSelf());  // shown with the first touch
+    Shoot({0, -95});
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+    EXPECT_TRUE(scene->ndRefresh->activeSelf());
+}
+
+TEST_F(PlaySceneTest, APauseBetweenTheLossAndTheFailDialogStillEndsInTheDialog) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, 95});
+    for (int i = 0; i < 240 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+    ASSERT_EQ(scene->gameStep, GameStep::End);
+    Seconds(0.5f);
+    scene->OnPauseClicked();
+    Seconds(3);  // time stands still under the pause
+    EXPECT_EQ(dialogs.fail, 0);
+    dialogs.resume();
+    EXPECT_EQ(scene->gameStep, GameStep::End);
+    Seconds(0.6f);
+    EXPECT_EQ(dialogs.fail, 1);
+    EXPECT_EQ(links.gameOvers, 1);
+}
+
+TEST_F(PlaySceneTest, RestartAfterTheLastBalloonIsIgnored) {
+    struct Case {
+        const char* name;
+        float after;  // seconds after the last balloon
+        bool throughPause;
+    } cases[] = {
+        {"refresh before the win is recorded", 0.5f, false},
+        {"refresh before the dialog", 1.5f, false},
+        {"pause dialog's restart before the win is recorded", 0.5f, true},
+        {"pause dialog's restart before the dialog", 1.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        links = FakeLinks{};
+        dialogs = DialogLog{};
+        links.SetPlayerLevel(kUpLevel);
+        ASSERT_TRUE(Load(kUpLevel));
+        VorbelGameScene* played = scene;
+        Shoot({0, -95});
+        for (int i = 0; i < 120 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+        ASSERT_EQ(scene->gameStep, GameStep::Win);
+        EXPECT_FALSE(scene->ndRefresh->activeSelf());
+        Seconds(c.after);
+        if (c.throughPause) {
+            scene->OnPauseClicked();
+            ASSERT_TRUE(dialogs.restart);
+            dialogs.restart();
+        } else {
+            scene->OnRefreshClicked();
+        }
+        Seconds(2.5f - c.after);
+        EXPECT_EQ(VorbelGameScene::Instance, played);  // not reloaded
+        EXPECT_EQ(links.gameWins, 1);
+        EXPECT_EQ(links.gameOvers, 0);
+        EXPECT_EQ(dialogs.success, 1);
+    }
+}
+
 TEST_F(PlaySceneTest, AMissingLevelLeavesSafelyWithANotice) {
     engine::LogCapture log;
     std::string notice;

@@ -317,7 +317,7 @@ TEST_F(PlayDialogsTest, TheRestartsItemOfferClosedByTheBackKeyStillRestarts) {
     EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::Aim);
 }
 
-TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
+TEST_F(PlayDialogsTest, ResumeFromPauseGoesBackToTheStepBeforeIt) {
     for (GameStep before : {GameStep::Aim, GameStep::Start}) {
         for (bool backKey : {false, true}) {
             SCOPED_TRACE(std::string(GameStepName(before)) + (backKey ? " back key" : " resume button"));
@@ -333,7 +333,7 @@ TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
                 DialogManager::Instance().Close(pause->node());
             else
                 Tap(pause->btnResume->node());
-            EXPECT_EQ(scene->gameStep, GameStep::Start);
+            EXPECT_EQ(scene->gameStep, before);
             EXPECT_EQ(E().time().timeScale, 1);
             EXPECT_FALSE(DialogManager::Instance().HasDialog());
         }
@@ -400,6 +400,7 @@ TEST_F(PlayDialogsTest, ADamagedDialogTemplateDoesNotStrandTheLevel) {
     pm().ForceSetLevel(1);
     VorbelGameScene* scene = Load(1);
     ASSERT_TRUE(scene);
+    scene->gameStep = GameStep::Start;
     scene->OnPauseClicked();
     EXPECT_EQ(scene->gameStep, GameStep::Start);
     EXPECT_EQ(E().time().timeScale, 1);
