@@ -1,13 +1,13 @@
 #include "game/gameplay/GameComponent.h"
-#include "game/progression/GameMan.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Tween.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/gameplay/GameHelper.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/PlayEffects.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace vorbel {
 
@@ -82,8 +82,8 @@ void GameComponent::OnLost(Node* obj) {
     if (Node* trail = helper.GetTrail()) trail->SetActive(false);
     if (Node* player = helper.GetPlayer()) player->SetActive(false);
     effects::DeathBurst(obj);
-    Links().PlayEffect("fail");
-    Links().VibrateShort();
+    AudioPlayer::Instance().PlayEffectByKey("fail");
+    AudioPlayer::Instance().VibrateShort();
     if (endCallback) endCallback(false, nullptr, 0);
 }
 
@@ -100,11 +100,11 @@ void GameComponent::OnGameSuccess() {
 }
 
 void GameComponent::TurnToGameWin() {
-    if (GameMan::Instance().editor) return;
+    if (Progression().Run().editor) return;
     GameHelper& helper = GameHelper::Instance();
     if (Node* trail = helper.GetTrail()) trail->SetActive(false);
     if (Node* fx = helper.GetSuccessEffect()) fx->SetActive(true);
-    Links().PlayEffect("firework");
+    AudioPlayer::Instance().PlayEffectByKey("firework");
     engine::Tweens::DelayedCall(node(), kResultToCallback, [this] {
         if (Node* player = GameHelper::Instance().GetPlayer()) player->SetActive(false);
         if (endCallback) endCallback(true, &dots, fixedElpasedTime - shootStartTime);

@@ -1,7 +1,7 @@
 #include "game/gameplay/GameHelper.h"
-#include "game/progression/GameMan.h"
 
 #include "engine/core/Log.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/gameplay/ShotLoop.h"
 
 namespace vorbel {
@@ -57,7 +57,7 @@ void GameHelper::UseShield() {
 }
 
 int GameHelper::GetLevelId() {
-    const auto& lc = GameMan::Instance().levelConfig;
+    const auto& lc = Progression().Run().levelConfig;
     return lc ? lc->id : 0;
 }
 

@@ -1,5 +1,4 @@
 #include "game/gameplay/ShotLoop.h"
-#include "game/progression/GameMan.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -7,11 +6,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Tween.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/gameplay/Aiming.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/PlayEffects.h"
 #include "game/gameplay/StartBall.h"
 #include "game/gameplay/VorbelLevelComponent.h"
+#include "game/shell/DialogManager.h"
 
 namespace vorbel {
 
@@ -92,9 +92,9 @@ bool ShotLoop::Begin(const ShotDef& def) {
 
 void ShotLoop::Update(float dt) {
     if (step == GameStep::Aim) {
-        if (!Links().HasDialog()) StartTouch();
+        if (!DialogManager::Instance().HasDialog()) StartTouch();
     } else if (step == GameStep::Start) {
-        if (!Links().HasDialog()) {
+        if (!DialogManager::Instance().HasDialog()) {
             elapsed += dt;
             StartTouch();
             CheckGameOver();
@@ -111,7 +111,7 @@ void ShotLoop::FixedUpdate(float dt) {
 
 void ShotLoop::RecordPath() {
     Node* b = ball();
-    if (!b || elapsed - hintStartTime > GameMan::Instance().hintTime) return;
+    if (!b || elapsed - hintStartTime > Progression().Run().hintTime) return;
     Vec3 pos = b->localPosition();
     if (!aiming::ShouldRecord(pos, lastDrawPos, fixedElapsed, lastDotTime)) return;
     lastDotTime = fixedElapsed;
@@ -191,7 +191,7 @@ void ShotLoop::TouchEnded() {
         if (def_.mode == ShotMode::HintRecording) DrawDot(lastDrawPos);
         dots.push_back(aiming::Truncate(lastDrawPos));
     }
-    GameMan::Instance().lastRememberPos = b->localPosition();
+    Progression().Run().lastRememberPos = b->localPosition();
     if (Node* m = mark.get()) m->SetActive(false);
 }
 

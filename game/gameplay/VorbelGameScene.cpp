@@ -1,22 +1,33 @@
 #include "game/gameplay/VorbelGameScene.h"
-#include "game/progression/GameMan.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Tween.h"
+#include "game/core/ports/AdsPort.h"
+#include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/DialogPort.h"
+#include "game/core/ports/LevelServicePort.h"
+#include "game/core/ports/ProfilePort.h"
+#include "game/core/ports/ProgressionPort.h"
+#include "game/data/ConfigMan.h"
+#include "game/data/Constant.h"
 #include "game/gameplay/Aiming.h"
-#include "game/gameplay/GameDialogs.h"
 #include "game/gameplay/LevelGenerater.h"
 #include "game/gameplay/PlayEffects.h"
 #include "game/gameplay/StartBall.h"
 #include "game/gameplay/VorbelLevelComponent.h"
 #include "game/level/LevelContentJson.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/Utils.h"
 
 namespace vorbel {
 
@@ -40,6 +51,19 @@ std::string ShortFloat(float v) {
     auto r = std::to_chars(buf, buf + sizeof(buf), v);
     return std::string(buf, r.ptr);
 }
+
+void SetText(Node* n, const std::string& text) {
+    if (auto* t = n ? n->GetComponent<engine::Text>() : nullptr) t->SetText(text);
+}
+
+// A built-in level from the level table; a level missing from the table keeps its
+// number and has no hint line.
+LevelConfig BuiltInLevel(int id, const std::string& group) {
+    if (const LevelConfig* c = ConfigMan::Instance().GetLevelConfig(id, group)) return *c;
+    LevelConfig c;
+    c.id = id;
+    return c;
+}
 }  // namespace
 
 void VorbelGameScene::SetActive(Node* n, bool on) {
@@ -50,11 +74,10 @@ void VorbelGameScene::SetActive(Node* n, bool on) {
 
 void VorbelGameScene::Start() {
     Instance = this;
-    GameplayLinks& links = Links();
-    auto& progress = GameMan::Instance();
+    PlayRun& run = Progression().Run();
     ChooseLevel();
-    if (links.IsPad() && ndPlayer) ndPlayer->SetLocalScale(0.75f);
-    if (links.IsNotchScreen()) {
+    if (Utils::IsPad() && ndPlayer) ndPlayer->SetLocalScale(0.75f);
+    if (Utils::IsNotchScreen()) {
         auto shift = [](Node* n, float dx) {
             if (n) n->SetAnchoredPosition(n->anchoredPosition() + Vec2{dx, 0});
         };
@@ -66,9 +89,9 @@ void VorbelGameScene::Start() {
     SetActive(fps, false);
     if (!SetupUI()) return;
 
-    if (!progress.editor && !links.PlayingChallenge()) {
+    if (!run.editor && !Challenge().PlayingChallenge()) {
         engine::Tweens::DelayedCall(node(), 0.3f, [this] {
-            if (Links().PlayerLevel() != 1) return;
+            if (Profile().PlayerLevel() != 1) return;
             const engine::Template* t = engine::TemplateLibrary::Get().Load("Prefabs/HandGuide");
             Node* b = ball();
             if (t && ndGameView) {
@@ -79,64 +102,54 @@ void VorbelGameScene::Start() {
                     ndHandGuide = guide;
                 }
             }
-            if (auto& help = GameDialogs::Get().help)
-                help(1);
-            else
-                LogDialogMissing("VorbelHelpComponent");
+            // The hand guide shows the move by itself when there is no help dialog.
+            Dialogs().ShowHelp(1);
         });
     }
-    links.RemoveBannerAd("top");
-    if (config.id % 5 == 3 && !progress.showedRate && !links.Rated() && config.id == links.PlayerLevel()) {
-        progress.showedRate = true;
-        if (auto& rate = GameDialogs::Get().rate)
-            rate();
-        else
-            LogDialogMissing("VorbelRateComponent");
+    Ads().RemoveBannerAd("top");
+    if (config.id % 5 == 3 && !run.showedRate && !Profile().Rated() && config.id == Profile().PlayerLevel()) {
+        run.showedRate = true;
+        Dialogs().ShowRate();  // an offer: none is made while there is no rating dialog
     }
-    links.CheckDailyBonus();
-    if (!links.HasNetwork() && !progress.showedNetwork) {
-        progress.showedNetwork = true;
-        if (auto& net = GameDialogs::Get().networkCheck)
-            net();
-        else
-            LogDialogMissing("NetworkCheckComponent");
+    Progression().CheckDailyBonus();
+    if (!Utils::IsNetworkReachable() && !run.showedNetwork) {
+        run.showedNetwork = true;
+        Dialogs().ShowNetworkCheck();
     }
 }
 
 void VorbelGameScene::ChooseLevel() {
-    GameplayLinks& links = Links();
-    auto& progress = GameMan::Instance();
-    if (links.PlayingChallenge()) {
-        serverConfig = links.CurrentChallenge();
+    PlayRun& run = Progression().Run();
+    if (Challenge().PlayingChallenge()) {
+        serverConfig = Challenge().CurrentChallenge();
         LevelConfig c;
         if (serverConfig) {
-            links.AddChallengeLevelCount(serverConfig->_id);
+            LevelService().AddChallengeLevelCount(serverConfig->_id);
             c.id = serverConfig->_id;
             if (auto content = ParseLevelContent(serverConfig->content); content && content->hints)
                 c.hintLines = *content->hints;
         }
         config = c;
-    } else if (progress.editor) {
-        config = links.GetLevelConfig(progress.editorLevel, progress.editorGroup);
+    } else if (run.editor) {
+        config = BuiltInLevel(run.editorLevel, run.editorGroup);
     } else {
-        config = links.GetLevelConfig(progress.currentLevel, "a");
+        config = BuiltInLevel(run.currentLevel, "a");
     }
-    progress.levelConfig = config;
+    run.levelConfig = config;
 }
 
 Node* VorbelGameScene::BuildLevelNode() {
-    GameplayLinks& links = Links();
-    if (links.PlayingChallenge()) {
+    if (Challenge().PlayingChallenge()) {
         if (!serverConfig) return nullptr;
         return LevelGenerater::Instance()
             .GetLevel(serverConfig->content, LevelGeneratorType::Playable)
             .release();
     }
     if (lblLevel) {
-        std::string title = links.Localized("level_num_title");
+        std::string title = engine::Localization::Get().Text("level_num_title");
         if (auto at = title.find("{0}"); at != std::string::npos)
             title.replace(at, 3, std::to_string(config.id));
-        links.SetText(lblLevel, title);
+        SetText(lblLevel, title);
     }
     int n = testLevelId > 0 ? testLevelId : config.id;
     const engine::Template* t =
@@ -149,20 +162,15 @@ void VorbelGameScene::LeaveWithNotice(const std::string& why) {
     engine::Log::Error("VorbelGameScene: " + why);
     failedToLoad_ = true;
     gameStep = GameStep::None;
-    GameplayLinks& links = Links();
-    if (auto& notice = GameDialogs::Get().notice)
-        notice(links.Localized("level_load_failed"));
-    else
-        LogDialogMissing("notice");
+    Dialogs().ShowNotice(engine::Localization::Get().Text("level_load_failed"), {});
     // Back to where the level came from, when that scene exists.
-    const char* back = links.PlayingChallenge() ? "Vorbel_EditorLevelScene" : "Vorbel_LevelScene";
+    const char* back = Challenge().PlayingChallenge() ? "Vorbel_EditorLevelScene" : "Vorbel_LevelScene";
     auto& scenes = engine::Engine::Get().scenes();
     if (scenes.Has(back)) scenes.LoadScene(back);
 }
 
 bool VorbelGameScene::SetupUI() {
-    GameplayLinks& links = Links();
-    auto& progress = GameMan::Instance();
+    PlayRun& run = Progression().Run();
     SetActive(ndTrail, false);
     SetActive(ndPlayer, false);
     SetActive(ndSuccessEffect, false);
@@ -181,7 +189,7 @@ bool VorbelGameScene::SetupUI() {
     levelNode->SetLocalPosition({0, 0, 0});
     levelNode->SetLocalScale(1.0f);
     ShotDef def;
-    def.mode = progress.editor ? ShotMode::HintRecording : ShotMode::Play;
+    def.mode = run.editor ? ShotMode::HintRecording : ShotMode::Play;
     def.level = levelNode;
     def.gameView = ndGameView;
     def.dotView = ndDotView;
@@ -197,7 +205,7 @@ bool VorbelGameScene::SetupUI() {
     hasThorn = levelCompo->HasThorn();
     SetActive(ndShield, hasThorn);
 
-    if (progress.editor) {
+    if (run.editor) {
         SetActive(ndEditor, true);
         DrawHintLines();
     } else {
@@ -206,28 +214,27 @@ bool VorbelGameScene::SetupUI() {
     DrawLastStartBall();
     SetActive(ndRefresh, false);
     SetActive(ndSetting, true);
-    SetActive(spSkinReminder, links.ShowSkinReminder());
+    SetActive(spSkinReminder, Progression().ShowSkinReminder());
     RefreshHintTimeLabel();
 
     SetActive(ndLevelTitle, false);
     SetActive(ndChallengeTitle, false);
-    if (links.PlayingChallenge() && serverConfig) {
+    if (Challenge().PlayingChallenge() && serverConfig) {
         SetActive(ndChallengeTitle, true);
-        links.SetText(lblChallengeName, "Author: " + serverConfig->playerName);
-        links.SetText(lblChallengeId, "LV: " + std::to_string(serverConfig->_id));
+        SetText(lblChallengeName, "Author: " + serverConfig->playerName);
+        SetText(lblChallengeId, "LV: " + std::to_string(serverConfig->_id));
     } else {
         SetActive(ndLevelTitle, true);
     }
-    SetActive(ndServerEditor, links.PlayerLevel() >= links.GetChallengeLevel());
+    SetActive(ndServerEditor, Profile().PlayerLevel() >= Progression().GetChallengeLevel());
     SetActive(ndCreateLevel, false);
 
-    bool challenge = links.PlayingChallenge();
-    if (links.IsItemUse(ItemType::HINT, challenge, config.id)) DrawHintLines();
-    if (links.IsItemUse(ItemType::MAGNET, challenge, config.id))
+    if (IsItemInUse(ItemType::HINT)) DrawHintLines();
+    if (IsItemInUse(ItemType::MAGNET))
         UseMagnet();
     else
         DisableMagnet();
-    if (links.IsItemUse(ItemType::SHIELD, challenge, config.id))
+    if (IsItemInUse(ItemType::SHIELD))
         UseShield();
     else
         DisableShield();
@@ -235,7 +242,7 @@ bool VorbelGameScene::SetupUI() {
 }
 
 void VorbelGameScene::RefreshHintTimeLabel() {
-    if (lblHintTime) Links().SetText(lblHintTime, ShortFloat(GameMan::Instance().hintTime) + "s");
+    SetText(lblHintTime, ShortFloat(Progression().Run().hintTime) + "s");
 }
 
 // ----------------------------------------------------------------- frame and step
@@ -249,10 +256,9 @@ void VorbelGameScene::FixedUpdate(float dt) {
 }
 
 void VorbelGameScene::OnDestroy() {
-    GameplayLinks& links = Links();
-    links.ClearAllSounds();
-    links.CloseAllDialogs();
-    links.RemoveBannerAd("top");
+    AudioPlayer::Instance().ClearAll();
+    DialogManager::Instance().CloseAll();
+    Ads().RemoveBannerAd("top");
     if (Instance == this) Instance = nullptr;
 }
 
@@ -264,10 +270,10 @@ void VorbelGameScene::DrawHintLines() {
 }
 
 void VorbelGameScene::DrawLastStartBall() {
-    if (!IsItemInUse(ItemType::REMEMBER) && !GameMan::Instance().editor) return;
+    if (!IsItemInUse(ItemType::REMEMBER) && !Progression().Run().editor) return;
     Node* b = ball();
     if (!b || !b->parent()) return;
-    Vec3 p = GameMan::Instance().lastRememberPos;
+    Vec3 p = Progression().Run().lastRememberPos;
     if (p == Vec3{}) p = b->localPosition() + Vec3{0, 90, 0};
     const engine::Template* t = engine::TemplateLibrary::Get().Load("Prefabs/StartBall");
     Node* marker = t ? t->Instantiate(b->parent()) : Node::Create("StartBall", b->parent());
@@ -310,40 +316,38 @@ void VorbelGameScene::OnLastBalloon() {
 }
 
 void VorbelGameScene::TurnToGameWin() {
-    GameplayLinks& links = Links();
-    if (GameMan::Instance().editor) return;
+    if (Progression().Run().editor) return;
     SetActive(ndTrail, false);
     bool hasReward = false;
-    if (links.PlayingChallenge() && serverConfig) {
-        links.GameWinWithChallenge(*serverConfig);
-    } else if (config.id == links.PlayerLevel()) {
-        links.GameWin();
+    if (Challenge().PlayingChallenge() && serverConfig) {
+        Progression().GameWinWithChallenge(*serverConfig);
+    } else if (config.id == Profile().PlayerLevel()) {
+        Progression().GameWin();
         hasReward = true;
     } else {
-        links.GameWinWithReplay();
+        Progression().GameWinWithReplay();
     }
     SetActive(ndSuccessEffect, true);
-    links.PlayEffect("firework");
+    AudioPlayer::Instance().PlayEffectByKey("firework");
     engine::Ref<Node> self(node());
     engine::Tweens::DelayedCall(node(), kResultToAd, [this, self, hasReward] {
         auto next = [this, self, hasReward] {
             if (!self) return;
             engine::Tweens::DelayedCall(node(), kAdToDialog, [this, hasReward] { ShowWinDialog(hasReward); });
         };
-        if (!Links().ShowInterstitial(AdPlace::Pass, next)) next();
+        if (!Ads().ShowInterstitial(AdPlace::Pass, next)) next();
     });
 }
 
 void VorbelGameScene::ShowWinDialog(bool hasReward) {
-    GameplayLinks& links = Links();
     SetActive(ndPlayer, false);
-    links.PlayEffect("level_win");
-    links.VibrateShort();
-    if (auto& success = GameDialogs::Get().success)
-        success(config.id, hasReward, links.PlayingChallenge(), links.LevelRewards(),
-                [] { Links().EnterNextLevel(); });
-    else
-        LogDialogMissing("VorbelSuccessComponent");
+    AudioPlayer::Instance().PlayEffectByKey("level_win");
+    AudioPlayer::Instance().VibrateShort();
+    auto next = [] { Progression().EnterNextLevel(); };
+    // Without a win dialog the level still goes on.
+    if (!Dialogs().ShowSuccess(config.id, hasReward, Challenge().PlayingChallenge(), Constant::LevelRewards,
+                               next))
+        next();
 }
 
 void VorbelGameScene::TurnToGameLose(Node* obj) {
@@ -351,20 +355,19 @@ void VorbelGameScene::TurnToGameLose(Node* obj) {
 }
 
 void VorbelGameScene::OnLost(Node* obj) {
-    GameplayLinks& links = Links();
     SetActive(ndTrail, false);
     if (StartBall* sb = startBall()) {
         sb->DisableMagnet();
         sb->DisableShield();
     }
-    if (GameMan::Instance().editor) {
+    if (Progression().Run().editor) {
         LoadGameScene();
         return;
     }
     effects::DeathBurst(obj);
-    links.PlayEffect("fail");
-    links.VibrateShort();
-    links.GameOver(serverConfig ? &*serverConfig : nullptr);
+    AudioPlayer::Instance().PlayEffectByKey("fail");
+    AudioPlayer::Instance().VibrateShort();
+    Progression().GameOver(serverConfig ? &*serverConfig : nullptr);
     engine::Ref<Node> self(node());
     engine::Tweens::DelayedCall(node(), kResultToAd, [this, self] {
         auto next = [this, self] {
@@ -373,30 +376,26 @@ void VorbelGameScene::OnLost(Node* obj) {
                 if (gameStep == GameStep::End) ShowFailDialog();
             });
         };
-        if (!Links().ShowInterstitial(AdPlace::Pass, next)) next();
+        if (!Ads().ShowInterstitial(AdPlace::Pass, next)) next();
     });
 }
 
 void VorbelGameScene::ShowFailDialog() {
     SetActive(ndPlayer, false);
-    auto& fail = GameDialogs::Get().fail;
-    if (!fail) {
-        LogDialogMissing("VorbelFailComponent");
-        return;
-    }
-    int id = config.id;
-    fail(
-        id, hasThorn, [] { LoadGameScene(); },
-        [id](ItemType item) {
-            Links().SetItemUse(item, Links().PlayingChallenge(), id, true);
-            LoadGameScene();
-        });
+    const int id = config.id;
+    auto restart = [] { LoadGameScene(); };
+    auto withItem = [id](ItemType item) {
+        Profile().SetItemUse(item, Challenge().PlayingChallenge(), id, true);
+        LoadGameScene();
+    };
+    // Without a fail dialog the level is played again.
+    if (!Dialogs().ShowFail(id, hasThorn, restart, withItem)) restart();
 }
 
 // ----------------------------------------------------------------- items
 
 bool VorbelGameScene::IsItemInUse(ItemType type) {
-    return Links().IsItemUse(type, Links().PlayingChallenge(), config.id);
+    return Profile().IsItemUse(type, Challenge().PlayingChallenge(), config.id);
 }
 
 void VorbelGameScene::ShowHint() {
@@ -445,18 +444,17 @@ void VorbelGameScene::DisableShield() {
 void VorbelGameScene::OnRefreshClicked() {
     // Once the last balloon has popped the attempt is won; its sequence runs to the end.
     if (shot.Current() == GameStep::Win) return;
-    GameplayLinks& links = Links();
-    links.PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     SetActive(ndTrail, false);
     SetActive(ndPlayer, false);
-    if (gameStep == GameStep::Start) links.OnRefresh();
+    if (gameStep == GameStep::Start) Progression().OnRefresh();
     gameStep = GameStep::Refresh;
-    bool challenge = links.PlayingChallenge();
+    bool challenge = Challenge().PlayingChallenge();
     int id = config.id;
     engine::Ref<Node> self(node());
     bool offered =
-        links.ShowItemPop(id, challenge, hasThorn, [self, id, challenge](bool used, ItemType item) {
-            if (used) Links().SetItemUse(item, challenge, id, true);
+        Progression().ShowItemPop(id, challenge, hasThorn, [self, id, challenge](bool used, ItemType item) {
+            if (used) Profile().SetItemUse(item, challenge, id, true);
             if (self) VorbelGameScene::ReloadAfterRestartStatic();
         });
     if (!offered) ReloadAfterRestart();
@@ -468,12 +466,11 @@ void VorbelGameScene::ReloadAfterRestart() {
 
 void VorbelGameScene::ReloadAfterRestartStatic() {
     LoadGameScene();
-    Links().ShowInterstitial(AdPlace::Pass, nullptr);
+    Ads().ShowInterstitial(AdPlace::Pass, nullptr);
 }
 
 void VorbelGameScene::ShowPause() {
     shot.Pause();
-    auto& pause = GameDialogs::Get().pause;
     engine::Ref<Node> self(node());
     auto resume = [this, self] {
         if (self)
@@ -488,74 +485,59 @@ void VorbelGameScene::ShowPause() {
             shot.Resume();
             return;
         }
-        if (self) Links().GameOver(serverConfig ? &*serverConfig : nullptr);
+        if (self) Progression().GameOver(serverConfig ? &*serverConfig : nullptr);
         LoadGameScene();
     };
-    if (pause)
-        pause(resume, restart);
-    else
-        LogDialogMissing("PauseComponent");
+    // Without a pause dialog the level is not left frozen.
+    if (!Dialogs().ShowPause(resume, restart)) resume();
 }
 
 void VorbelGameScene::OnSettingClicked() {
-    Links().PlayEffect("button");
-    auto& d = GameDialogs::Get();
-    if (Links().IsDebug()) {
-        if (d.debug)
-            d.debug();
-        else
-            LogDialogMissing("VorbelDebugComponent");
-    } else {
-        if (d.setting)
-            d.setting();
-        else
-            LogDialogMissing("SettingComponent");
-    }
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    const bool opened = Constant::IsDebug ? Dialogs().ShowDebug() : Dialogs().ShowSetting();
+    if (!opened) Dialogs().ShowNotAvailable();
 }
 
 void VorbelGameScene::OnEditorClicked() {
-    Links().PlayEffect("button");
-    engine::Engine::Get().scenes().LoadScene("Vorbel_EditorLevelScene");
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    if (!Challenge().OpenLobby()) Dialogs().ShowNotAvailable();
 }
 
 void VorbelGameScene::OnLevelClicked() {
-    Links().PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     engine::Engine::Get().scenes().LoadScene("Vorbel_LevelScene");
 }
 
 void VorbelGameScene::OnSkinClicked() {
-    Links().PlayEffect("button");
-    if (auto& store = GameDialogs::Get().store)
-        store(ItemType::SKIN);
-    else
-        LogDialogMissing("VorbelStoreComponent");
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    if (!Dialogs().ShowStore(ItemType::SKIN)) Dialogs().ShowNotAvailable();
     SetActive(spSkinReminder, false);
-    Links().SetClickedSkin();
+    Profile().SetClickedSkin();
 }
 
 void VorbelGameScene::OnHomeClicked() {
-    Links().PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     engine::Engine::Get().scenes().LoadScene("EditorScene");
 }
 
 void VorbelGameScene::OnSaveClicked() {
-    Links().PlayEffect("button");
+    AudioPlayer::Instance().PlayEffectByKey("button");
     config.hintLines = dots;
-    Links().SaveHintLine(config);
+    Progression().SaveHintLine(config);
 }
 
 void VorbelGameScene::OnNextClicked() {
-    GameMan::Instance().editorLevel += 1;
+    Progression().Run().editorLevel += 1;
     LoadGameScene();
 }
 
 void VorbelGameScene::OnAddTimeClicked() {
-    GameMan::Instance().hintTime += 0.5f;
+    Progression().Run().hintTime += 0.5f;
     RefreshHintTimeLabel();
 }
 
 void VorbelGameScene::OnSubTimeClicked() {
-    GameMan::Instance().hintTime -= 0.5f;
+    Progression().Run().hintTime -= 0.5f;
     RefreshHintTimeLabel();
 }
 

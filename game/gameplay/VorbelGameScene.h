@@ -9,8 +9,10 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "game/core/ItemType.h"
+#include "game/core/LevelRecords.h"
+#include "game/core/ServerLevelConfig.h"
 #include "game/gameplay/GameStep.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/ShotLoop.h"
 #include "game/level/LevelContent.h"
 
