@@ -168,12 +168,12 @@ private:
     Json root_;
 };
 
-// Loads templates by asset path ("Prefabs/Dot" -> <asset root>/Vorbel/Prefabs/Dot.json)
+// Loads templates by asset path ("Prefabs/Dot" -> <asset root>/<prefix>Prefabs/Dot.json)
 // and keeps them parsed.
 class TemplateLibrary {
 public:
     static TemplateLibrary& Get();
-    // Prefix put before every template path ("Vorbel/").
+    // Prefix put before every template path (the settings' asset prefix).
     void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
     const std::string& prefix() const { return prefix_; }
     const Template* Load(const std::string& path);
@@ -187,7 +187,7 @@ public:
     }
 
 private:
-    std::string prefix_ = "Vorbel/";
+    std::string prefix_;
     std::unordered_map<std::string, std::unique_ptr<Template>> cache_;
     std::vector<std::unique_ptr<Template>> retired_;
 };

@@ -7,6 +7,7 @@
 #include "ShotRunner.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
+#include "game/core/GameSettings.h"
 #include "game/data/ConfigMan.h"
 
 namespace vorbel::solver {
@@ -20,6 +21,7 @@ int CountLevelTemplates() {
 
 TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
     engine::LogCapture quiet;  // missing art and texts are expected headless
+    UseGameEngineSettings();   // the game's asset folder
     const int count = CountLevelTemplates();
     EXPECT_GE(count, 60);
     ConfigMan::Instance().Reload();
