@@ -11,6 +11,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
+#include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
@@ -36,6 +37,7 @@ void Bootstrap() {
     RegisterGameplayComponents();
     RegisterLevelSelectComponents();
     RegisterProgressionDialogs();
+    RegisterEditorComponents();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();
