@@ -23,7 +23,8 @@ public:
     static constexpr const char* kTemplate = "Prefabs/Editor/DynamicEditView";
     using CloseCallback = std::function<void(std::shared_ptr<const ElementParam>)>;
 
-    static DynamicEditorComponent* CreateAndPop(std::shared_ptr<const ElementParam> param, CloseCallback callback);
+    static DynamicEditorComponent* CreateAndPop(std::shared_ptr<const ElementParam> param,
+                                                CloseCallback callback);
     void Init(const ElementParam* p, CloseCallback callback);
 
     void OnRotationSpeedChanged();

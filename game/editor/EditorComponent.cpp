@@ -204,7 +204,8 @@ bool EditorComponent::TouchBegan(Vec2 screen) {
             closestGrid = grid;
             auto* dir = grid->GetComponent<GridDirection>();
             closestGridDirection = dir ? dir->direction : MoveDirection::None;
-            closestGridOffset = grid->localPosition().xy() - engine::ScreenPointToLocal(grid->parent(), screen);
+            closestGridOffset =
+                grid->localPosition().xy() - engine::ScreenPointToLocal(grid->parent(), screen);
             if (AntiGravity* zone = Zone(target.get(), elementComp)) zone->ClearDots();
             return true;
         }
@@ -224,7 +225,8 @@ bool EditorComponent::TouchBegan(Vec2 screen) {
     }
     if (Node* start = scene->GetPlayer(screen)) {
         selectPlayer = engine::Ref<Node>(start);
-        selectPlayerOffset = start->localPosition().xy() - engine::ScreenPointToLocal(start->parent(), screen);
+        selectPlayerOffset =
+            start->localPosition().xy() - engine::ScreenPointToLocal(start->parent(), screen);
         return true;
     }
     return false;
@@ -329,12 +331,14 @@ void EditorComponent::DynamicEditorClicked() {
     engine::Ref<Node> piece(t);
     if (elementComp->config.id == 1) {
         GravityEditorComponent::CreateAndPop(elementComp->gravity, [piece](bool gravity) {
-            if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr) comp->gravity = gravity;
+            if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr)
+                comp->gravity = gravity;
         });
         return;
     }
     DynamicEditorComponent::CreateAndPop(elementComp->param, [piece](std::shared_ptr<const ElementParam> p) {
-        if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr) comp->param = std::move(p);
+        if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr)
+            comp->param = std::move(p);
     });
 }
 

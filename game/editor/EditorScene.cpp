@@ -16,7 +16,8 @@ namespace vorbel {
 
 void EditorScene::Start() {
     // Hint lines are recorded against the English texts.
-    if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("EditorScene: no English text table");
+    if (!engine::Localization::Get().SetLanguage("en"))
+        engine::Log::Warning("EditorScene: no English text table");
 }
 
 void EditorScene::OnEditor() {

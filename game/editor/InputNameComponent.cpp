@@ -17,8 +17,8 @@ constexpr const char* kBlockedWord = "fuck";
 
 // Characters, not bytes: a UTF-8 lead byte starts each one.
 size_t CharacterCount(const std::string& s) {
-    return static_cast<size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 }  // namespace
 

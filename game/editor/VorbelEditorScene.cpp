@@ -331,7 +331,8 @@ void VorbelEditorScene::RebuildLevel(LevelGeneratorType type) {
         }
         // What the last try left behind: its start mark, hint and aim dots.
         for (size_t i = ndGameView->childCount(); i-- > 0;)
-            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag) Node::DestroyImmediate(child);
+            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag)
+                Node::DestroyImmediate(child);
     }
     gameComp = nullptr;
     for (Node* layer : {ndDotView, ndAimview})
@@ -360,10 +361,11 @@ void VorbelEditorScene::StartTry() {
     isTryingLevel = true;
     gameComp = ndGameView->AddComponent<GameComponent>();
     engine::Ref<Node> self(node());
-    const bool ok = gameComp->Init(ndLevel, ndDotView, ndAimview, ndGameView,
-                                   [this, self](bool success, const std::vector<PointConfig>* dots, float time) {
-                                       if (self) OnTryEnded(success, dots, time);
-                                   });
+    const bool ok =
+        gameComp->Init(ndLevel, ndDotView, ndAimview, ndGameView,
+                       [this, self](bool success, const std::vector<PointConfig>* dots, float time) {
+                           if (self) OnTryEnded(success, dots, time);
+                       });
     SetActive(ndEditor, false);
     SetActive(ndTry, false);
     SetActive(ndBack, false);
@@ -380,7 +382,8 @@ void VorbelEditorScene::OnTryEnded(bool success, const std::vector<PointConfig>*
         if (self) ContinueEditing();
     };
     if (success && storageData) {
-        SetHintLine(*storageData, dots ? std::span<const PointConfig>(*dots) : std::span<const PointConfig>());
+        SetHintLine(*storageData,
+                    dots ? std::span<const PointConfig>(*dots) : std::span<const PointConfig>());
         VorbelTrySuccessComponent::CreateAndPop(WriteLevelContent(*storageData), time, resume);
         return;
     }
@@ -412,8 +415,7 @@ void VorbelEditorScene::ContinueEditing() {
 }
 
 void VorbelEditorScene::RefreshCount() {
-    if (lblCount)
-        lblCount->SetText(std::to_string(elements.size()) + " / " + std::to_string(kMaxElements));
+    if (lblCount) lblCount->SetText(std::to_string(elements.size()) + " / " + std::to_string(kMaxElements));
 }
 
 }  // namespace vorbel

@@ -244,27 +244,34 @@ Atlas buildUiAtlas() {
                       glyph(cv, "icon_unlike", kWhite);
                   })));
     // Level editor: the board, the palette, the selection frame and its grips, choices.
-    ui.add(sprite("editor_board", render(96, 96, [](Canvas& cv) {
-                      cv.shape().roundRect(-48, -48, 96, 96, 30).fill(rgb(214, 218, 240));
-                      cv.shape().roundRect(-44, -44, 88, 88, 26).fill(rgb(250, 251, 255));
-                  }),
+    ui.add(sprite("editor_board",
+                  render(96, 96,
+                         [](Canvas& cv) {
+                             cv.shape().roundRect(-48, -48, 96, 96, 30).fill(rgb(214, 218, 240));
+                             cv.shape().roundRect(-44, -44, 88, 88, 26).fill(rgb(250, 251, 255));
+                         }),
                   Border{36, 36, 36, 36}));
-    ui.add(sprite("palette_panel", render(96, 96, [](Canvas& cv) {
-                      cv.shape().roundRect(-48, -48, 96, 120, 34).fill(rgb(206, 210, 236));
-                      cv.shape().roundRect(-48, -44, 96, 120, 32).fill(kWhite);
-                  }),
+    ui.add(sprite("palette_panel",
+                  render(96, 96,
+                         [](Canvas& cv) {
+                             cv.shape().roundRect(-48, -48, 96, 120, 34).fill(rgb(206, 210, 236));
+                             cv.shape().roundRect(-48, -44, 96, 120, 32).fill(kWhite);
+                         }),
                   Border{38, 40, 38, 10}));
     ui.add(sprite("palette_cell", liftedRect(96, 96, 24, 6, rgb(241, 243, 255), rgb(212, 216, 240)),
                   Border{30, 34, 30, 30}));
-    ui.add(sprite("editor_frame", render(64, 64, [](Canvas& cv) {
-                      cv.shape().roundRect(-32, -32, 64, 64, 14).fill(withAlpha(palette::kBlue, 0.10f));
-                      cv.shape()
-                          .roundRect(-32, -32, 64, 64, 14)
-                          .cut()
-                          .roundRect(-27, -27, 54, 54, 10)
-                          .fill(withAlpha(palette::kBlue, 0.95f));
-                  }),
-                  Border{22, 22, 22, 22}));
+    ui.add(
+        sprite("editor_frame",
+               render(64, 64,
+                      [](Canvas& cv) {
+                          cv.shape().roundRect(-32, -32, 64, 64, 14).fill(withAlpha(palette::kBlue, 0.10f));
+                          cv.shape()
+                              .roundRect(-32, -32, 64, 64, 14)
+                              .cut()
+                              .roundRect(-27, -27, 54, 54, 10)
+                              .fill(withAlpha(palette::kBlue, 0.95f));
+                      }),
+               Border{22, 22, 22, 22}));
     ui.add(sprite("editor_grip", render(48, 48, [](Canvas& cv) {
                       cv.shape().circle({0, 2}, 22).fill(withAlpha(palette::kInk, 0.25f));
                       cv.shape().circle({0, 0}, 21).fill(palette::kBlue);
@@ -279,10 +286,12 @@ Atlas buildUiAtlas() {
                   })));
     ui.add(sprite("editor_choice_off", liftedRect(96, 84, 24, 6, rgb(241, 243, 255), rgb(212, 216, 240)),
                   Border{30, 32, 30, 30}));
-    ui.add(sprite("editor_choice_on", render(96, 84, [](Canvas& cv) {
-                      cv.shape().roundRect(-48, -42, 96, 84, 24).fill(palette::kBlue);
-                      cv.shape().roundRect(-43, -37, 86, 74, 19).fill(rgb(226, 232, 255));
-                  }),
+    ui.add(sprite("editor_choice_on",
+                  render(96, 84,
+                         [](Canvas& cv) {
+                             cv.shape().roundRect(-48, -42, 96, 84, 24).fill(palette::kBlue);
+                             cv.shape().roundRect(-43, -37, 86, 74, 19).fill(rgb(226, 232, 255));
+                         }),
                   Border{30, 32, 30, 30}));
     // Button glyphs, white for tinting; 96 px boxes with the glyph in the middle 76 px.
     for (const std::string& name : glyphNames())

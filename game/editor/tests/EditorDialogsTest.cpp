@@ -75,7 +75,8 @@ TEST_F(EditorDialogsTest, MotionDialogLabelsFollowTheSliders) {
     auto* d = OpenMotion(nullptr);
     engine::Node* s = d->sliderMoveDistance->node();
     Tap(ScreenOf(s));  // the middle of the slider
-    EXPECT_EQ(d->lblMoveDistance->text(), DynamicEditorComponent::FormatValue(d->sliderMoveDistance->value()));
+    EXPECT_EQ(d->lblMoveDistance->text(),
+              DynamicEditorComponent::FormatValue(d->sliderMoveDistance->value()));
     EXPECT_NEAR(d->sliderMoveDistance->value(), 150, 2);
     struct Case {
         float value;
@@ -143,8 +144,8 @@ TEST_F(EditorDialogsTest, NamesAreCheckedBeforeTheyAreStored) {
     struct Case {
         const char* name;
         bool valid;
-    } cases[] = {{"ab", false},          {"abc", true},           {"abcdefghijklmn", true},
-                 {"abcdefghijklmno", false}, {"myFuCkname", false}, {"Zoë_12", true}};
+    } cases[] = {{"ab", false},         {"abc", true},   {"abcdefghijklmn", true}, {"abcdefghijklmno", false},
+                 {"myFuCkname", false}, {"Zoë_12", true}};
     for (const Case& c : cases) EXPECT_EQ(InputNameComponent::IsValidName(c.name), c.valid) << c.name;
 
     int closed = 0;

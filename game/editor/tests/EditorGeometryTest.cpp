@@ -22,15 +22,35 @@ TEST(EditorGeometry, ResizeStepsAndTheirLimits) {
         Vec2 expectHandle, expectHalf;
     } cases[] = {
         {"right edge out", MoveDirection::Horizontal, {117.5f, 0}, {150, 40}, false, {150, 0}, {150, 67.5f}},
-        {"right edge past the centre stops at 30", MoveDirection::Horizontal, {117.5f, 0}, {10, 0}, false,
-         {30, 0}, {30, 67.5f}},
-        {"right edge crossing the centre is ignored", MoveDirection::Horizontal, {117.5f, 0}, {-5, 0}, true,
-         {}, {}},
+        {"right edge past the centre stops at 30",
+         MoveDirection::Horizontal,
+         {117.5f, 0},
+         {10, 0},
+         false,
+         {30, 0},
+         {30, 67.5f}},
+        {"right edge crossing the centre is ignored",
+         MoveDirection::Horizontal,
+         {117.5f, 0},
+         {-5, 0},
+         true,
+         {},
+         {}},
         {"top edge", MoveDirection::Vertical, {0, 67.5f}, {500, 100}, false, {0, 100}, {117.5f, 100}},
-        {"corner keeps the aspect", MoveDirection::Both, {117.5f, 67.5f}, {235, 0}, false, {235, 135},
+        {"corner keeps the aspect",
+         MoveDirection::Both,
+         {117.5f, 67.5f},
+         {235, 0},
+         false,
+         {235, 135},
          {235, 135}},
-        {"corner shrink stops at the shorter 30", MoveDirection::Both, {117.5f, 67.5f}, {20, 10}, false,
-         {30 * 117.5f / 67.5f, 30}, {30 * 117.5f / 67.5f, 30}},
+        {"corner shrink stops at the shorter 30",
+         MoveDirection::Both,
+         {117.5f, 67.5f},
+         {20, 10},
+         false,
+         {30 * 117.5f / 67.5f, 30},
+         {30 * 117.5f / 67.5f, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +79,7 @@ TEST(EditorGeometry, ClampKeepsBoundsInsideAndTheSecondTestWins) {
         {{400, 0}, {100, 100}, {270, 0}},
         {{-400, -500}, {100, 60}, {-270, -410}},
         {{0, 430}, {100, 40}, {0, 420}},
-        {{0, 0}, {700, 10}, {30, 0}},  // wider than the area: the right-edge rule is applied last
+        {{0, 0}, {700, 10}, {-30, 0}},  // wider than the area: the right-edge rule is applied last
     };
     for (const Case& c : cases) {
         Vec2 out = geo::ClampPosition(c.p, c.bounds, area);

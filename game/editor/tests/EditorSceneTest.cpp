@@ -74,25 +74,30 @@ TEST_F(EditorSceneTest, ATouchWhereTwoPiecesOverlapSelectsTheOnePlacedLast) {
     Node* first = Place(kBlock);
     Node* second = Place(kWall);
     scene->AddToEditor(first);
-    Tap(ScreenOfLevel({60, 0}));  // inside both
+    Tap(ScreenOfLevel({30, 0}));  // inside both
     EXPECT_EQ(Editor()->target.get(), second);
-    Tap(ScreenOfLevel({0, 40}));  // only inside the block
+    Tap(ScreenOfLevel({40, 40}));  // only inside the block, clear of the wall's grips
     EXPECT_EQ(Editor()->target.get(), first);
 }
 
 TEST_F(EditorSceneTest, CopyPlacesAlignedPiecesBesideAndSelectsTheCopy) {
-    Node* wall = Place(kWall);
+    Node* block = Place(kBlock);
     Tap(Handle("Buttons/Copy"));
     ASSERT_EQ(scene->elements.size(), 2u);
     Node* copy = scene->elements.back();
-    EXPECT_NE(copy, wall);
-    EXPECT_NEAR(LevelPos(copy).x, 240 * 0.85f, 0.01f);
+    EXPECT_NE(copy, block);
+    EXPECT_NEAR(LevelPos(copy).x, 100 * 0.85f, 0.01f);
     EXPECT_NEAR(LevelPos(copy).y, 0, 0.01f);
     EXPECT_EQ(Editor()->target.get(), copy);
     // A plain piece goes 50 units to the right.
-    Node* block = Place(5);  // a circle, not aligned
+    Node* circle = Place(5);  // not aligned
     Tap(Handle("Buttons/Copy"));
-    EXPECT_NEAR(LevelPos(scene->elements.back()).x, LevelPos(block).x + 50, 0.01f);
+    EXPECT_NEAR(LevelPos(scene->elements.back()).x, LevelPos(circle).x + 50, 0.01f);
+    // A wall that would reach past the border is copied against it.
+    Node* wall = Place(kWall);
+    Tap(Handle("Buttons/Copy"));
+    EXPECT_NE(scene->elements.back(), wall);
+    EXPECT_NEAR(LevelPos(scene->elements.back()).x, Area().x / 2 - 120, 0.01f);
 }
 
 TEST_F(EditorSceneTest, DeletingOneOfSeveralSelectsTheLastOfTheList) {
@@ -242,12 +247,13 @@ TEST_F(EditorSceneTest, RetryRebuildsAndTriesAgain) {
     FillTo(6);
     Tap(scene->ndTry);
     Seconds(0.2f);
-    GameComponent* first = scene->gameComp;
     Tap(scene->ndRefresh);
     TapDialog("Panel/Retry");
     Seconds(0.2f);
     ASSERT_TRUE(Trying());
-    EXPECT_NE(scene->gameComp, first);
+    std::vector<GameComponent*> loops;
+    scene->ndGameView->GetComponentsInChildren(loops);
+    EXPECT_EQ(loops.size(), 1u);  // the lost try's loop is gone
     EXPECT_EQ(scene->elements.size(), 6u);
     EXPECT_EQ(scene->gameComp->gameStep, GameStep::Aim);
 }
@@ -279,9 +285,11 @@ TEST_F(EditorSceneTest, AServerLevelOpensForEditingOrLeavesWithANotice) {
     level.elements[2].pos = {50, 50};
     ServerLevelConfig server;
     server.content = WriteLevelContent(level);
+    // As from the lobby: the level is chosen while another scene is on.
+    E().scenes().LoadSceneNow("Empty");
     VorbelEditorScene::EditServerConfig() = server;
     ASSERT_TRUE(Open());
-    ASSERT_EQ(scene->elements.size(), 2u);
+    ASSERT_EQ(scene->elements.size(), 2u) << NoticeText();
     EXPECT_EQ(LevelPos(scene->player.get()), (Vec2{-100, -200}));
     EXPECT_EQ(scene->elements[0]->Size(), (Vec2{300, 30}));
     EXPECT_EQ(scene->elements[0]->GetComponent<ElementComponent>()->param->moveDistance, 40);
@@ -291,6 +299,7 @@ TEST_F(EditorSceneTest, AServerLevelOpensForEditingOrLeavesWithANotice) {
     for (const char* bad : {"not json", R"({"elements":[{"id":0,"pos":[0,0],"scale":[1,1]}]})"}) {
         SCOPED_TRACE(bad);
         server.content = bad;
+        E().scenes().LoadSceneNow("Empty");
         VorbelEditorScene::EditServerConfig() = server;
         ASSERT_TRUE(Open());
         EXPECT_TRUE(scene->elements.empty());

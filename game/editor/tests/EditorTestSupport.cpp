@@ -115,6 +115,8 @@ std::string EditorFixture::NoticeText() const {
 void EditorFixture::TapDialog(const std::string& path) {
     Node* top = TopDialog();
     ASSERT_TRUE(top) << "no dialog open";
+    // Dialogs open with a short scale animation; tap once it has settled.
+    for (int i = 0; i < 120 && top->localScale().x != 1.0f; ++i) Frames(1);
     Node* button = top->Find(path);
     ASSERT_TRUE(button) << "no " << path << " in " << top->name();
     Tap(button);

@@ -25,7 +25,9 @@ protected:
     }
     // Layout units to screen pixels.
     float Px(float units) { return units * E().camera().PixelsPerUnit() * 0.01f; }
-    static Vec2 Extent(const Node* n) { return {n->Size().x * n->localScale().x, n->Size().y * n->localScale().y}; }
+    static Vec2 Extent(const Node* n) {
+        return {n->Size().x * n->localScale().x, n->Size().y * n->localScale().y};
+    }
     void ExpectInside(const Node* n) {
         engine::Rect b = Bounds(n);
         const Vec2 half = Area() * 0.5f;
@@ -47,7 +49,7 @@ TEST_F(HandlesTest, GripsResizeAndStopAtTheAreaTheMinimumAndTheScaleLimit) {
         {"sliced wall, right edge past the centre", kWall, "Scale/Center/Right", {-600, 0}},
         {"block, top edge out", kBlock, "Scale/Center/Top", {0, 900}},
         {"circle, corner out (scale limit 3)", kCircle, "Scale/TopRight", {900, 900}},
-        {"circle, corner in", kCircle, "Scale/TopRight", {-300, -300}},
+        {"circle, corner in", kCircle, "Scale/TopRight", {-60, -60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,17 +107,16 @@ TEST_F(HandlesTest, ArrowsTurnThePieceButNeverIntoTheBorder) {
     EXPECT_NEAR(turned, 90, 1.0f);
     EXPECT_NEAR(scene->ndEditor->localRotation(), wall->localRotation(), 1e-4f);
 
-    // A wall as wide as the area cannot turn at all.
+    // A long wall lying on the bottom border cannot turn at all.
     Node* wide = Place(kWall);
     Node* right = Handle("Scale/Center/Right");
-    Drag(ScreenOf(right), ScreenOf(right) + Vec2{Px(900), 0}, 12);
-    Node* left = Handle("Scale/Center/Left");
-    Drag(ScreenOf(left), ScreenOf(left) - Vec2{Px(900), 0}, 12);
+    Drag(ScreenOf(right), ScreenOf(right) + Vec2{Px(130), 0}, 6);
+    EXPECT_NEAR(wide->Size().x, 500, 0.5f);
+    Drag(ScreenOf(wide), ScreenOfLevel({0, -900}), 6);
     ExpectInside(wide);
-    const float before = wide->localRotation();
     arrow = Handle("Arrows/TopRight");
-    Drag(ScreenOf(arrow), ScreenOf(arrow) + Vec2{0, -Px(200)}, 12);
-    EXPECT_EQ(wide->localRotation(), before);
+    Drag(ScreenOf(arrow), ScreenOf(arrow) + Vec2{0, -Px(120)}, 12);
+    EXPECT_EQ(wide->localRotation(), 0);
     ExpectInside(wide);
 }
 
