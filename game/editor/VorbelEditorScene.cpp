@@ -384,7 +384,10 @@ void VorbelEditorScene::OnTryEnded(bool success, const std::vector<PointConfig>*
     if (success && storageData) {
         SetHintLine(*storageData,
                     dots ? std::span<const PointConfig>(*dots) : std::span<const PointConfig>());
-        VorbelTrySuccessComponent::CreateAndPop(WriteLevelContent(*storageData), time, resume);
+        std::string content = WriteLevelContent(*storageData);
+        // The tried level in one line, so that it can be replayed with `vorbel play`.
+        engine::Log::Info("editor try won in " + std::to_string(time) + " s; content: " + content);
+        VorbelTrySuccessComponent::CreateAndPop(content, time, resume);
         return;
     }
     VorbelTryFailComponent::CreateAndPop(
