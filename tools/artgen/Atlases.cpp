@@ -290,7 +290,10 @@ Atlas buildUiAtlas() {
                   render(96, 84,
                          [](Canvas& cv) {
                              cv.shape().roundRect(-48, -42, 96, 84, 24).fill(palette::kBlue);
-                             cv.shape().roundRect(-43, -37, 86, 74, 19).fill(rgb(226, 232, 255));
+                             cv.shape().roundRect(-41, -35, 82, 70, 17).fill(rgb(204, 216, 255));
+                             // A tick badge in the corner: the chosen one reads at a glance.
+                             cv.shape().circle({32, -26}, 12).fill(palette::kBlue);
+                             cv.shape().polyline({{26, -26}, {31, -21}, {38, -31}}, 4).fill(kWhite);
                          }),
                   Border{30, 32, 30, 30}));
     // Button glyphs, white for tinting; 96 px boxes with the glyph in the middle 76 px.

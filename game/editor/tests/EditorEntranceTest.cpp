@@ -31,7 +31,10 @@ TEST_F(EditorEntranceTest, ALevelNumberAndAGroupOpenThePlaySceneInHintRecording)
         int expectLevel;
         const char* expectGroup;
     } cases[] = {
-        {"12", "B", true, 12, "b"}, {" 7", "", true, 7, "a"}, {"abc", "a", false, 1, ""}, {"0", "a", false, 1, ""},
+        {"12", "B", true, 12, "b"},
+        {" 7", "", true, 7, "a"},
+        {"abc", "a", false, 1, ""},
+        {"0", "a", false, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
