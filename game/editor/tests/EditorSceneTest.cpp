@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 #include "game/editor/DynamicEditorComponent.h"
 #include "game/editor/EditorComponent.h"
@@ -89,6 +90,12 @@ TEST_F(EditorSceneTest, CopyPlacesAlignedPiecesBesideAndSelectsTheCopy) {
     EXPECT_NEAR(LevelPos(copy).x, 100 * 0.85f, 0.01f);
     EXPECT_NEAR(LevelPos(copy).y, 0, 0.01f);
     EXPECT_EQ(Editor()->target.get(), copy);
+    // A resized block is copied at its template's size.
+    Node* grip = Handle("Scale/Center/Right");
+    Drag(ScreenOf(grip), ScreenOf(grip) + Vec2{40 * E().camera().PixelsPerUnit() * 0.01f, 0});
+    ASSERT_GT(copy->Size().x, 100);
+    Tap(Handle("Buttons/Copy"));
+    EXPECT_EQ(scene->elements.back()->Size(), (Vec2{100, 100}));
     // A plain piece goes 50 units to the right.
     Node* circle = Place(5);  // not aligned
     Tap(Handle("Buttons/Copy"));
@@ -141,6 +148,21 @@ TEST_F(EditorSceneTest, ATryNeedsSixToFiftyPieces) {
         EXPECT_EQ(scene->ndRefresh->activeSelf(), c.pieces == 6);
         DialogManager::Instance().CloseAll();
     }
+}
+
+TEST_F(EditorSceneTest, DuringATryNothingIsPlacedOrCopied) {
+    FillTo(6);
+    Tap(scene->ndTry);
+    Seconds(0.2f);
+    ASSERT_TRUE(Trying());
+    scene->mLoopListView->ScrollToIndex(0);
+    Frames(2);
+    Node* entry = scene->mLoopListView->ItemNode(0);
+    ASSERT_TRUE(entry);
+    Tap(entry);
+    scene->CopyElement(scene->elements.front(), {100, 100});
+    EXPECT_EQ(scene->elements.size(), 6u);
+    EXPECT_FALSE(scene->ndEditor->activeSelf());
 }
 
 TEST_F(EditorSceneTest, AMoverSetInItsDialogMovesInTheTry) {
