@@ -24,6 +24,7 @@
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/ProfileService.h"
+#include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/HostService.h"
@@ -58,6 +59,7 @@ void Bootstrap() {
     RegisterGameplayComponents();
     RegisterLevelSelectComponents();
     RegisterProgressionDialogs();
+    RegisterEditorComponents();
     InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();
