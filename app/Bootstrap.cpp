@@ -17,6 +17,7 @@
 #include "game/progression/GameMan.h"
 #include "game/progression/RegisterLevelSelect.h"
 #include "game/progression/RegisterProgressionDialogs.h"
+#include "game/screens/RegisterScreens.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/RegisterShell.h"
 
@@ -36,6 +37,7 @@ void Bootstrap() {
     RegisterGameplayComponents();
     RegisterLevelSelectComponents();
     RegisterProgressionDialogs();
+    RegisterScreens();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();

@@ -6,8 +6,10 @@
 
 #include "app/Command.h"
 #include "engine/core/Paths.h"
+#include "game/data/Constant.h"
 
 using namespace vorbel::app;
+using vorbel::Constant;
 
 static void PrintHelp() {
     std::printf("usage: vorbel [--data-dir DIR] [COMMAND] [OPTIONS]\n\ncommands:\n");
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--data-dir" && i + 1 < argc) {
             engine::Paths::SetDataDir(argv[++i]);
+        } else if (a == "--version") {
+            std::printf("vorbel %s\n", VORBEL_VERSION);
+            return 0;
+        } else if (a == "--debug") {
+            Constant::IsDebug = true;  // the settings button opens the level jump instead
         } else if (a == "--help" || a == "-h") {
             PrintHelp();
             return 0;
