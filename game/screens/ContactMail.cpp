@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/shell/Utils.h"
-
 namespace vorbel {
 
 namespace {
@@ -50,9 +48,9 @@ std::string FirstLine(const std::string& path) {
 
 }  // namespace
 
-DeviceFacts ReadDeviceFacts() {
+DeviceFacts ReadDeviceFacts(const std::string& version) {
     DeviceFacts f;
-    f.version = Utils::GetVersion();
+    f.version = version;
     std::string locale = EnvLocale();
     f.language = LanguageName(LocalePart(locale, 0, "_.@"));
     f.region = LocalePart(locale, '_', ".@");

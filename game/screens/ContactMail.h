@@ -12,9 +12,9 @@ struct DeviceFacts {
     std::string model;
 };
 
-// The facts of this machine: the host's version, the language and region of the
+// The facts of this machine with the given version: the language and region of the
 // locale in the environment, the machine's product name.
-DeviceFacts ReadDeviceFacts();
+DeviceFacts ReadDeviceFacts(const std::string& version);
 
 std::string ContactSubject(const std::string& appName, const std::string& feedbackTitle);
 // Ten empty lines to write in, then the four fact lines, each ending with a line break,

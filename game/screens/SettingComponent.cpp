@@ -124,7 +124,7 @@ void SettingComponent::OnContactClicked() {
     const engine::Localization& text = engine::Localization::Get();
     screens::SendEmail(AppConstant::FeedBackEmail,
                        ContactSubject(text.Text("app_name"), text.Text("feed_back_title")),
-                       ContactBody(ReadDeviceFacts()));
+                       ContactBody(ReadDeviceFacts(Utils::GetVersion())));
 }
 
 void SettingComponent::OnCloseClicked() {
