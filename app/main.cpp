@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Command.h"
+#include "app/InstalledAssets.h"
 #include "engine/core/Paths.h"
 #include "game/data/Constant.h"
 
@@ -18,6 +19,7 @@ static void PrintHelp() {
 }
 
 int main(int argc, char** argv) {
+    UseInstalledAssets();
     Args args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
