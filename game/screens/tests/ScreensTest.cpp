@@ -10,6 +10,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "engine/render/Trail.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -336,6 +337,29 @@ TEST_F(ScreensTest, HelpGuideAlternatesEveryThreeSeconds) {
     EXPECT_FALSE(TopDialog<HelpComponent>());
     Seconds(4);  // the closed dialog's timer went with it
     EXPECT_TRUE(DialogManager::Instance().dialogStack.empty());
+}
+
+// On a notched (taller than 16:9) screen the guide's trails are made thinner by the
+// excess of the screen's height ratio.
+TEST_F(ScreensTest, HelpTrailsThinOnANotchedScreen) {
+    struct Case {
+        int notch;
+        float widthScale;
+    } cases[] = {{0, 1.0f}, {1, 1.0f / (2.0f / (16.0f / 9))}};
+    Load(2, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notch);
+        host->SetIntAnswer("isNotchScreen", c.notch);
+        E().camera().screenHeight = 1440;  // 720 x 1440: a 2:1 screen
+        HelpComponent* help = HelpComponent::CreateAndPop(1);
+        ASSERT_TRUE(help && help->redTail && help->blueTail);
+        float red = help->redTail->startWidth, blue = help->blueTail->startWidth;
+        Frames(1);
+        EXPECT_NEAR(help->redTail->startWidth, red * c.widthScale, 0.01f);
+        EXPECT_NEAR(help->blueTail->startWidth, blue * c.widthScale, 0.01f);
+        DialogManager::Instance().CloseAll();
+        E().camera().screenHeight = 1280;
+    }
 }
 
 TEST_F(ScreensTest, NoHelpPastTheFirstLevel) {
