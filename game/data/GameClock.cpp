@@ -13,6 +13,11 @@ std::function<int64_t()>& Source() {
     return source;
 }
 
+int64_t& Offset() {
+    static int64_t offset = 0;
+    return offset;
+}
+
 int64_t LocalWallClockMs() {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -25,9 +30,17 @@ int64_t LocalWallClockMs() {
 
 }  // namespace
 
+void AddOffsetMs(int64_t ms) {
+    Offset() += ms;
+}
+
+int64_t OffsetMs() {
+    return Offset();
+}
+
 int64_t NowMs() {
-    if (const auto& source = Source()) return source();
-    return LocalWallClockMs();
+    const auto& source = Source();
+    return (source ? source() : LocalWallClockMs()) + Offset();
 }
 
 void SetSource(std::function<int64_t()> source) {

@@ -9,6 +9,9 @@ namespace vorbel::GameClock {
 int64_t NowMs();
 // Replaces the time source (tests); an empty function restores the wall clock.
 void SetSource(std::function<int64_t()> source);
+// Moves the clock by ms from now on, whatever the source (scripts skip a day ahead).
+void AddOffsetMs(int64_t ms);
+int64_t OffsetMs();
 
 }  // namespace vorbel::GameClock
 
