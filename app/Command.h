@@ -1,8 +1,8 @@
 #pragma once
 // Subcommands of the `vorbel` program. Each lives in its own file and registers itself
-// with its usage and the flags it knows:
-//   static const bool registered = RegisterCommand({"play", "play a level", kUsage, {{"--level", true}}, 0,
-//   &RunPlay});
+// with its summary, usage, the flags it knows and how many plain arguments it takes:
+//   const bool registered = RegisterCommand({"play", "play a level", "vorbel play --level N",
+//                                            {{"--level", true}}, 0, &RunPlay});
 // The program checks the arguments against the flags before the command runs, so a
 // command only ever sees flags it knows, each with its value.
 #include <functional>

@@ -112,8 +112,9 @@ DesktopHost* Desktop() {
 
 void SetAds(const std::string& mode) {
     if (DesktopHost* host = Desktop())
-        host->settings().SetAdsMode(mode == "none" ? AdsMode::None
-                                                   : mode == "skip" ? AdsMode::Skip : AdsMode::Ready);
+        host->settings().SetAdsMode(mode == "none"   ? AdsMode::None
+                                    : mode == "skip" ? AdsMode::Skip
+                                                     : AdsMode::Ready);
 }
 
 void RunFrames(int n) {
@@ -223,7 +224,8 @@ int Execute(const DriveLine& line) {
                 const std::string* t = ShownText(n);
                 return t && *t == line.name;
             });
-            if (!node) return Failed(line, "no visible node shows it; the texts shown: " + Joined(VisibleTexts()));
+            if (!node)
+                return Failed(line, "no visible node shows it; the texts shown: " + Joined(VisibleTexts()));
             Tap(Centre(node));
             return 0;
         }
@@ -277,9 +279,9 @@ int Execute(const DriveLine& line) {
             return scene == line.name ? 0 : Failed(line, "the scene is " + (scene.empty() ? "none" : scene));
         }
         case DriveOp::ExpectComponent:
-            return HasComponent(line.name, nullptr)
-                       ? 0
-                       : Failed(line, "no active node has one; active types: " + Joined(ActiveComponentTypes(), 80));
+            return HasComponent(line.name, nullptr) ? 0
+                                                    : Failed(line, "no active node has one; active types: " +
+                                                                       Joined(ActiveComponentTypes(), 80));
         case DriveOp::ExpectNoComponent: {
             std::string where;
             return HasComponent(line.name, &where) ? Failed(line, "one is on " + where) : 0;
@@ -300,12 +302,15 @@ int Execute(const DriveLine& line) {
             Json found;
             try {
                 const Json::json_pointer pointer(line.name);
-                if (!profile.contains(pointer)) return Failed(line, "the profile has nothing at " + line.name);
+                if (!profile.contains(pointer))
+                    return Failed(line, "the profile has nothing at " + line.name);
                 found = profile[pointer];
             } catch (const Json::exception& e) {
                 return Failed(line, std::string("not a usable JSON pointer: ") + e.what());
             }
-            return CompareJson(found, line.compare, line.value) ? 0 : Failed(line, "the profile holds " + found.dump());
+            return CompareJson(found, line.compare, line.value)
+                       ? 0
+                       : Failed(line, "the profile holds " + found.dump());
         }
         case DriveOp::PrintTree:
             for (engine::Node* n : ActiveNodes(true)) std::printf("%s\n", NodeJson(n).c_str());
@@ -349,7 +354,8 @@ int RunDrive(const Args& args) {
     for (; first < script->lines.size() && IsSetup(script->lines[first]); ++first) {
         const DriveLine& line = script->lines[first];
         if (line.op == DriveOp::ProfileSet) {
-            if (std::string error = SetProfileField(line); !error.empty()) return Usage(Where(line) + ": " + error);
+            if (std::string error = SetProfileField(line); !error.empty())
+                return Usage(Where(line) + ": " + error);
         } else if (line.op == DriveOp::Clock) {
             Execute(line);
         } else {

@@ -65,8 +65,8 @@ Json ParseValue(const std::string& text) {
 
 bool ParseCompare(const std::string& s, CompareOp& out) {
     static const std::pair<const char*, CompareOp> kOps[] = {
-        {"==", CompareOp::Equal},         {"!=", CompareOp::NotEqual}, {">=", CompareOp::GreaterEqual},
-        {"<=", CompareOp::LessEqual},     {">", CompareOp::Greater},   {"<", CompareOp::Less}};
+        {"==", CompareOp::Equal},     {"!=", CompareOp::NotEqual}, {">=", CompareOp::GreaterEqual},
+        {"<=", CompareOp::LessEqual}, {">", CompareOp::Greater},   {"<", CompareOp::Less}};
     for (const auto& [name, op] : kOps)
         if (s == name) {
             out = op;
@@ -114,7 +114,8 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
 
     if (cmd == "frames") {
         out.op = DriveOp::Frames;
-        if (args != 1 || !ParseCount(w[1], 0, kMaxFrames, out.count)) return "frames needs a whole number N >= 0";
+        if (args != 1 || !ParseCount(w[1], 0, kMaxFrames, out.count))
+            return "frames needs a whole number N >= 0";
         return {};
     }
     if (cmd == "seconds") {
@@ -158,7 +159,8 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
     if (cmd == "host-resume") return bare(DriveOp::HostResume);
     if (cmd == "ads") {
         out.op = DriveOp::Ads;
-        if (args != 1 || (w[1] != "ready" && w[1] != "none" && w[1] != "skip")) return "ads needs ready, none or skip";
+        if (args != 1 || (w[1] != "ready" && w[1] != "none" && w[1] != "skip"))
+            return "ads needs ready, none or skip";
         out.name = w[1];
         return {};
     }
@@ -174,7 +176,8 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
         const bool set = cmd == "profile-set";
         out.op = set ? DriveOp::ProfileSet : DriveOp::ExpectProfile;
         const size_t need = set ? 2 : 3;
-        const std::string usage = set ? "profile-set needs POINTER VALUE" : "expect-profile needs POINTER OP VALUE";
+        const std::string usage =
+            set ? "profile-set needs POINTER VALUE" : "expect-profile needs POINTER OP VALUE";
         if (args < need || w[1][0] != '/') return usage;
         out.name = w[1];
         if (!set && !ParseCompare(w[2], out.compare)) return "expect-profile: OP is one of == != >= <= > <";
@@ -212,9 +215,11 @@ std::optional<DriveScript> ParseDriveScript(const std::string& text, std::string
             return std::nullopt;
         }
         // The stored profile is read once at start: it can only be edited before that.
-        const bool setup = line.op == DriveOp::ProfileSet || line.op == DriveOp::Ads || line.op == DriveOp::Clock;
+        const bool setup =
+            line.op == DriveOp::ProfileSet || line.op == DriveOp::Ads || line.op == DriveOp::Clock;
         if (line.op == DriveOp::ProfileSet && framesRun) {
-            why = "line " + std::to_string(number) + ": " + line.text + ": profile-set comes before the first frame";
+            why = "line " + std::to_string(number) + ": " + line.text +
+                  ": profile-set comes before the first frame";
             return std::nullopt;
         }
         if (!setup) framesRun = true;
@@ -227,12 +232,18 @@ bool CompareJson(const nlohmann::ordered_json& found, CompareOp op, const nlohma
     if (found.is_number() && expected.is_number()) {
         const double a = found.get<double>(), b = expected.get<double>();
         switch (op) {
-            case CompareOp::Equal: return a == b;
-            case CompareOp::NotEqual: return a != b;
-            case CompareOp::GreaterEqual: return a >= b;
-            case CompareOp::LessEqual: return a <= b;
-            case CompareOp::Greater: return a > b;
-            case CompareOp::Less: return a < b;
+            case CompareOp::Equal:
+                return a == b;
+            case CompareOp::NotEqual:
+                return a != b;
+            case CompareOp::GreaterEqual:
+                return a >= b;
+            case CompareOp::LessEqual:
+                return a <= b;
+            case CompareOp::Greater:
+                return a > b;
+            case CompareOp::Less:
+                return a < b;
         }
     }
     if (op == CompareOp::Equal) return found == expected;

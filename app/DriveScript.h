@@ -55,10 +55,10 @@ struct DriveLine {
     int number = 0;    // 1-based line of the script
     std::string text;  // the line as written, comment removed
     DriveOp op = DriveOp::Frames;
-    std::vector<float> numbers;  // coordinates, offsets, seconds of the clock
-    int count = 0;               // frames to run or move over, K of tap-handler
-    std::string name;            // handler, node, text, scene, type, pointer, file, ads mode
-    nlohmann::ordered_json value;      // profile-set and expect-profile
+    std::vector<float> numbers;    // coordinates, offsets, seconds of the clock
+    int count = 0;                 // frames to run or move over, K of tap-handler
+    std::string name;              // handler, node, text, scene, type, pointer, file, ads mode
+    nlohmann::ordered_json value;  // profile-set and expect-profile
     CompareOp compare = CompareOp::Equal;
 };
 

@@ -78,15 +78,21 @@ int RunPlay(const Args& args) {
     return 0;
 }
 
-const bool registered = RegisterCommand(
-    {"play",
-     "play a built-in level headless and print the result",
-     "vorbel play --headless (--level N | --content FILE) [--drag DX,DY] [--from-hint] [--frames F | --seconds S] "
-     "[--profile]",
-     {{"--headless"}, {"--level", true}, {"--content", true}, {"--drag", true}, {"--from-hint"},
-      {"--frames", true}, {"--seconds", true}, {"--profile"}},
-     0,
-     &RunPlay});
+const bool registered = RegisterCommand({"play",
+                                         "play a built-in level headless and print the result",
+                                         "vorbel play --headless (--level N | --content FILE) [--drag DX,DY] "
+                                         "[--from-hint] [--frames F | --seconds S] "
+                                         "[--profile]",
+                                         {{"--headless"},
+                                          {"--level", true},
+                                          {"--content", true},
+                                          {"--drag", true},
+                                          {"--from-hint"},
+                                          {"--frames", true},
+                                          {"--seconds", true},
+                                          {"--profile"}},
+                                         0,
+                                         &RunPlay});
 
 }  // namespace
 }  // namespace vorbel::app

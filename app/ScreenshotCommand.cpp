@@ -85,19 +85,20 @@ int RunScreenshot(const Args& args) {
     return 0;
 }
 
-const bool registered = RegisterCommand({"screenshot",
-                                         "draw a scene headless into a PNG file",
-                                         "vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] "
-                                         "[--notice TEXT] [--ad video|interstitial] --out FILE.png",
-                                         {{"--scene", true},
-                                          {"--level", true},
-                                          {"--frames", true},
-                                          {"--popup", true},
-                                          {"--notice", true},
-                                          {"--ad", true},
-                                          {"--out", true}},
-                                         0,
-                                         &RunScreenshot});
+const bool registered =
+    RegisterCommand({"screenshot",
+                     "draw a scene headless into a PNG file",
+                     "vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] "
+                     "[--notice TEXT] [--ad video|interstitial] --out FILE.png",
+                     {{"--scene", true},
+                      {"--level", true},
+                      {"--frames", true},
+                      {"--popup", true},
+                      {"--notice", true},
+                      {"--ad", true},
+                      {"--out", true}},
+                     0,
+                     &RunScreenshot});
 
 }  // namespace
 }  // namespace vorbel::app

@@ -175,20 +175,20 @@ int RunSolve(const Args& args) {
     return r->solution ? 0 : 1;
 }
 
-const bool registered =
-    RegisterCommand({"solve",
-                     "find a winning drag for a level and print its hint line",
-                     "vorbel solve (--level N | --content FILE | --all [--write FILE]) [--threads T] [--quick] "
-                     "[--verbose]",
-                     {{"--level", true},
-                      {"--content", true},
-                      {"--all"},
-                      {"--write", true},
-                      {"--threads", true},
-                      {"--quick"},
-                      {"--verbose"}},
-                     0,
-                     &RunSolve});
+const bool registered = RegisterCommand(
+    {"solve",
+     "find a winning drag for a level and print its hint line",
+     "vorbel solve (--level N | --content FILE | --all [--write FILE]) [--threads T] [--quick] "
+     "[--verbose]",
+     {{"--level", true},
+      {"--content", true},
+      {"--all"},
+      {"--write", true},
+      {"--threads", true},
+      {"--quick"},
+      {"--verbose"}},
+     0,
+     &RunSolve});
 
 }  // namespace
 }  // namespace vorbel::app

@@ -64,18 +64,19 @@ int RunWindow(const Args& args) {
     return 0;
 }
 
-const bool registered = RegisterCommand({"",
-                                         "the game in a window [--level N] [--scene NAME] [--size WxH]",
-                                         "vorbel [--level N] [--scene NAME] [--size WxH] [--frames F] [--timing] "
-                                         "[--capture FILE.png]",
-                                         {{"--level", true},
-                                          {"--scene", true},
-                                          {"--size", true},
-                                          {"--frames", true},
-                                          {"--timing"},
-                                          {"--capture", true}},
-                                         0,
-                                         &RunWindow});
+const bool registered =
+    RegisterCommand({"",
+                     "the game in a window [--level N] [--scene NAME] [--size WxH]",
+                     "vorbel [--level N] [--scene NAME] [--size WxH] [--frames F] [--timing] "
+                     "[--capture FILE.png]",
+                     {{"--level", true},
+                      {"--scene", true},
+                      {"--size", true},
+                      {"--frames", true},
+                      {"--timing"},
+                      {"--capture", true}},
+                     0,
+                     &RunWindow});
 
 }  // namespace
 }  // namespace vorbel::app

@@ -13,8 +13,9 @@ using namespace vorbel::app;
 using vorbel::Constant;
 
 static void PrintHelp() {
-    std::printf("usage: vorbel [--data-dir DIR] [COMMAND] [OPTIONS]\n"
-                "       vorbel COMMAND --help   that command's usage\n\ncommands:\n");
+    std::printf(
+        "usage: vorbel [--data-dir DIR] [COMMAND] [OPTIONS]\n"
+        "       vorbel COMMAND --help   that command's usage\n\ncommands:\n");
     for (const auto& c : Commands())
         std::printf("  %-12s %s\n", c.name.empty() ? "(none)" : c.name.c_str(), c.summary.c_str());
 }
