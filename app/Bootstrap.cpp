@@ -33,6 +33,7 @@
 #include "game/progression/GameMan.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
+#include "game/screens/RegisterScreens.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/shell/Dialog.h"
 #include "game/shell/DialogManager.h"
@@ -60,6 +61,7 @@ void Bootstrap() {
     RegisterLevelSelectComponents();
     RegisterProgressionDialogs();
     RegisterEditorComponents();
+    RegisterScreens();
     InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();

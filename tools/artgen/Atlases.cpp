@@ -164,6 +164,11 @@ Atlas buildUiAtlas() {
                   })));
     ui.add(sprite("lock", render(64, 64, [](Canvas& cv) { lock(cv, rgb(150, 156, 196), 60); })));
     ui.add(sprite("hand", render(96, 96, [](Canvas& cv) { hand(cv, 88); })));
+    ui.add(sprite("hand_right", render(96, 96, [](Canvas& cv) {
+                      cv.scale(-1, 1);
+                      hand(cv, 88);
+                  })));
+    ui.add(sprite("guide_control", render(200, 200, [](Canvas& cv) { guideControl(cv, 196); })));
     // Currency and rewards.
     ui.add(sprite("carrot", render(64, 64, [](Canvas& cv) { gem(cv, palette::kGem, 60); })));
     ui.add(sprite("diamond_2", render(128, 128, [](Canvas& cv) {
