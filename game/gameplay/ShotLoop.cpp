@@ -46,7 +46,26 @@ StartBall* ShotLoop::startBall() const {
     return b ? b->GetComponent<StartBall>() : nullptr;
 }
 
+void ShotLoop::Clear() {
+    if (Node* m = mark.get()) Node::DestroyImmediate(m);
+    if (Node* l = line.get()) Node::DestroyImmediate(l);
+    if (Node* view = def_.aimView)
+        for (size_t i = view->childCount(); i-- > 0;) Node::DestroyImmediate(view->GetChild(i));
+    mark.reset();
+    line.reset();
+    cacheAimDots.clear();
+    playerRb.reset();
+    levelCompo = nullptr;
+    dots.clear();
+    step = stepBeforePause = GameStep::None;
+    elapsed = fixedElapsed = shootStartTime = hintStartTime = lastDotTime = 0;
+    lastDrawPos = {};
+    startTouchLocation = {};
+    hasTouch = false;
+}
+
 bool ShotLoop::Begin(const ShotDef& def) {
+    Clear();
     def_ = def;
     tunables = def.tunables;
     // Live from here on, so level objects reach it even before the first frame.

@@ -171,6 +171,30 @@ bool VorbelGameScene::SetupUI() {
         LeaveWithNotice("the scene has no play area");
         return false;
     }
+    SetActive(ndEditor, progress.editor);
+    if (!BuildAttempt()) return false;
+    SetActive(ndRefresh, false);
+    SetActive(ndSetting, true);
+    SetActive(spSkinReminder, links.ShowSkinReminder());
+    RefreshHintTimeLabel();
+
+    SetActive(ndLevelTitle, false);
+    SetActive(ndChallengeTitle, false);
+    if (links.PlayingChallenge() && serverConfig) {
+        SetActive(ndChallengeTitle, true);
+        links.SetText(lblChallengeName, "Author: " + serverConfig->playerName);
+        links.SetText(lblChallengeId, "LV: " + std::to_string(serverConfig->_id));
+    } else {
+        SetActive(ndLevelTitle, true);
+    }
+    SetActive(ndServerEditor, links.PlayerLevel() >= links.GetChallengeLevel());
+    SetActive(ndCreateLevel, false);
+    return true;
+}
+
+bool VorbelGameScene::BuildAttempt() {
+    GameplayLinks& links = Links();
+    auto& progress = GameMan::Instance();
     std::unique_ptr<Node> level(BuildLevelNode());
     VorbelLevelComponent* compo = level ? level->GetComponent<VorbelLevelComponent>() : nullptr;
     if (!compo) {
@@ -196,30 +220,10 @@ bool VorbelGameScene::SetupUI() {
     }
     hasThorn = levelCompo->HasThorn();
     SetActive(ndShield, hasThorn);
-
-    if (progress.editor) {
-        SetActive(ndEditor, true);
-        DrawHintLines();
-    } else {
-        SetActive(ndEditor, false);
-    }
+    // The editor shows the level's hint line; the recording starts afresh at the shot.
+    if (progress.editor) DrawHintLines();
+    dots.clear();
     DrawLastStartBall();
-    SetActive(ndRefresh, false);
-    SetActive(ndSetting, true);
-    SetActive(spSkinReminder, links.ShowSkinReminder());
-    RefreshHintTimeLabel();
-
-    SetActive(ndLevelTitle, false);
-    SetActive(ndChallengeTitle, false);
-    if (links.PlayingChallenge() && serverConfig) {
-        SetActive(ndChallengeTitle, true);
-        links.SetText(lblChallengeName, "Author: " + serverConfig->playerName);
-        links.SetText(lblChallengeId, "LV: " + std::to_string(serverConfig->_id));
-    } else {
-        SetActive(ndLevelTitle, true);
-    }
-    SetActive(ndServerEditor, links.PlayerLevel() >= links.GetChallengeLevel());
-    SetActive(ndCreateLevel, false);
 
     bool challenge = links.PlayingChallenge();
     if (links.IsItemUse(ItemType::HINT, challenge, config.id)) DrawHintLines();
@@ -232,6 +236,24 @@ bool VorbelGameScene::SetupUI() {
     else
         DisableShield();
     return true;
+}
+
+bool VorbelGameScene::RestartInPlace() {
+    if (failedToLoad_ || !ndGameView) return false;
+    // Pending steps of the last attempt (the win and fail sequences) go with it.
+    engine::Tweens::KillOwnedBy(node());
+    engine::Engine::Get().time().timeScale = 1;
+    // At once, so the level's bodies are gone before the new level makes its own.
+    if (levelCompo) Node::DestroyImmediate(levelCompo->node());
+    shot.Clear();
+    if (ndDotView)
+        for (size_t i = ndDotView->childCount(); i-- > 0;) Node::DestroyImmediate(ndDotView->GetChild(i));
+    SetActive(ndTrail, false);
+    SetActive(ndPlayer, false);
+    SetActive(ndSuccessEffect, false);
+    SetActive(ndRefresh, false);
+    showedAnim = false;
+    return BuildAttempt();
 }
 
 void VorbelGameScene::RefreshHintTimeLabel() {
