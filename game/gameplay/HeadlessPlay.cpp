@@ -252,8 +252,9 @@ std::optional<ShotResult> HeadlessWorld::PlayBuiltIn(const ShotRequest& request,
         [&] { return live() && scene->gameStep == GameStep::Start; },
         [&] {
             if (!live() || scene->gameStep == GameStep::End) return true;
+            if (scene->gameStep != GameStep::Win) return false;
             // A win is reported once it is recorded, 1 s after the last balloon.
-            return scene->gameStep == GameStep::Win && ++winFrames > kWinRecordFrames;
+            return request.untilDecided || ++winFrames > kWinRecordFrames;
         });
     if (live()) {
         r.step = GameStepName(scene->gameStep);

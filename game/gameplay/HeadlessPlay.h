@@ -25,6 +25,9 @@ struct ShotRequest {
     bool fromHint = false;      // take the drag from the level's hint line instead
     int maxFrames = 1800;       // 30 s
     bool freshProfile = true;   // false: play with the stored profile of the data folder
+    // Stop at the win step instead of when the win is recorded a second later: the same
+    // result, flight and path, fewer frames (built-in levels; the try waits for its report).
+    bool untilDecided = false;
     // Level content to play in the try-play component (as the editor's try does) instead
     // of built-in level `level`.
     std::optional<std::string> content;

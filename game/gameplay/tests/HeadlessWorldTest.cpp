@@ -65,6 +65,20 @@ TEST(HeadlessWorldTest, EveryBuiltInLevelPlaysAsIfBuiltAfresh) {
     }
 }
 
+TEST(HeadlessWorldTest, StoppingAtTheWinStepKeepsTheResultAndTheFlight) {
+    ShotRequest r;
+    r.level = 1;
+    r.fromHint = true;
+    auto full = PlayShot(r);
+    r.untilDecided = true;
+    auto decided = PlayShot(r);
+    ASSERT_TRUE(full && decided);
+    EXPECT_EQ(decided->result, "win");
+    EXPECT_EQ(decided->flightSeconds, full->flightSeconds);
+    EXPECT_EQ(decided->path, full->path);
+    EXPECT_EQ(decided->frames + 61, full->frames);
+}
+
 TEST(HeadlessWorldTest, ContentIsPutBackBetweenAttempts) {
     const char* content =
         R"({"elements":[{"id":0,"pos":[0.0,-300.0],"scale":[1.0,1.0]},)"
