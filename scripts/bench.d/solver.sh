@@ -42,9 +42,9 @@ bench_report "solver level 7, 15 workers against 1" "$ratio" "x" ">=" 12 "$one s
 bench_report "solver level 30 on 15 workers" "$(solve_seconds --level 30 --threads 15)" "s" "<=" 0.1 "$note" ||
   status=1
 
-start=$(date +%s.%N)
-"$vorbel" solve --all --threads 15 >/dev/null
-end=$(date +%s.%N)
-all=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
-bench_report "solve --all --threads 15" "$all" "s" "<=" 10 "$note" || status=1
+# Wall and system seconds: the kernel's share stays small when no shot touches a file and
+# the workers are forked once per level.
+TIMEFORMAT='%R %S'
+times=$({ time "$vorbel" solve --all --threads 15 >/dev/null 2>&1; } 2>&1)
+bench_report "solve --all --threads 15" "${times%% *}" "s" "<=" 10 "system ${times##* } s, $note" || status=1
 exit $status
