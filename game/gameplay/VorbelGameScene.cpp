@@ -328,7 +328,12 @@ void VorbelGameScene::OnGameSuccess() {
 
 void VorbelGameScene::OnLastBalloon() {
     // The attempt is won: a restart now would lose the win or skip its payment.
-    SetActive(ndRefresh, false);
+    if (WinPending()) SetActive(ndRefresh, false);
+}
+
+bool VorbelGameScene::WinPending() const {
+    // Hint recording records no win: there a restart is the way to record again.
+    return shot.Current() == GameStep::Win && shot.def().mode != ShotMode::HintRecording;
 }
 
 void VorbelGameScene::TurnToGameWin() {
@@ -466,7 +471,7 @@ void VorbelGameScene::DisableShield() {
 
 void VorbelGameScene::OnRefreshClicked() {
     // Once the last balloon has popped the attempt is won; its sequence runs to the end.
-    if (shot.Current() == GameStep::Win) return;
+    if (WinPending()) return;
     GameplayLinks& links = Links();
     links.PlayEffect("button");
     SetActive(ndTrail, false);
@@ -505,7 +510,7 @@ void VorbelGameScene::ShowPause() {
     };
     auto restart = [this, self] {
         engine::Engine::Get().time().timeScale = 1;
-        if (self && shot.Current() == GameStep::Win) {
+        if (self && WinPending()) {
             // A won attempt is not restarted: it goes on to its result.
             shot.Resume();
             return;

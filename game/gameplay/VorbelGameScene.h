@@ -137,6 +137,8 @@ private:
     void OnWon() override { TurnToGameWin(); }
     void OnLost(engine::Node* ball) override;
     void OnItem(ItemType item) override;
+    // The last balloon has popped and the win is on its way to being recorded.
+    bool WinPending() const;
     void ShowWinDialog(bool hasReward);
     void ShowFailDialog();
     void ReloadAfterRestart();
