@@ -1,6 +1,8 @@
 #include "game/gameplay/ShotLoop.h"
 #include "game/progression/GameMan.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
@@ -21,19 +23,31 @@ using engine::Vec3;
 
 namespace {
 constexpr float kWinToResult = 1.0f;  // last balloon -> the host hears of the win
-ShotLoop* gLive = nullptr;
+
+// Living loops, the newest (made or begun last) at the back: when it goes, the one
+// before it is live again.
+std::vector<ShotLoop*>& Loops() {
+    static auto* loops = new std::vector<ShotLoop*>();  // never destroyed: loops may outlive static teardown
+    return *loops;
+}
+void MakeNewest(ShotLoop* loop) {
+    auto& loops = Loops();
+    loops.erase(std::remove(loops.begin(), loops.end(), loop), loops.end());
+    loops.push_back(loop);
+}
 }  // namespace
 
 ShotLoop::ShotLoop() {
-    gLive = this;
+    MakeNewest(this);
 }
 
 ShotLoop::~ShotLoop() {
-    if (gLive == this) gLive = nullptr;
+    auto& loops = Loops();
+    loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
 }
 
 ShotLoop* ShotLoop::Live() {
-    return gLive;
+    return Loops().empty() ? nullptr : Loops().back();
 }
 
 Node* ShotLoop::ball() const {
@@ -69,7 +83,7 @@ bool ShotLoop::Begin(const ShotDef& def) {
     def_ = def;
     tunables = def.tunables;
     // Live from here on, so level objects reach it even before the first frame.
-    gLive = this;
+    MakeNewest(this);
     step = GameStep::None;
     levelCompo = def.level ? def.level->GetComponent<VorbelLevelComponent>() : nullptr;
     if (!def.gameView || !levelCompo) {

@@ -76,7 +76,8 @@ public:
     ShotLoop(const ShotLoop&) = delete;
     ShotLoop& operator=(const ShotLoop&) = delete;
 
-    // The loop level objects report to: the newest one (made or begun last) that lives.
+    // The loop level objects report to: the newest one (made or begun last) that lives;
+    // when it goes, the one before it is live again.
     static ShotLoop* Live();
 
     // Initialises the level, places the mark at the ball and starts aiming. Returns false
