@@ -87,26 +87,32 @@ private:
 
 }  // namespace
 
-void ContactTracker::DetectStillTriggers(b2World& world) {
+void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors) {
     // Box2D only pairs bodies when one is dynamic; triggers still fire between a
     // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
-    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    // Such a pair has a sensor on a body that is not dynamic, so the search starts from
+    // those sensors; the exact test is the one made from the kinematic side.
+    auto overlap = [](b2Fixture* k, b2Fixture* other) {
+        return b2TestOverlap(k->GetShape(), 0, other->GetShape(), 0, k->GetBody()->GetTransform(),
+                             other->GetBody()->GetTransform());
+    };
+    for (Collider2D* sensor : sensors) {
+        for (b2Fixture* f : sensor->fixtures_) {
+            b2Body* body = f->GetBody();
+            if (!f->IsSensor() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+            bool kinematic = body->GetType() == b2_kinematicBody;
             stillTriggers_.clear();
             OverlapQuery query(stillTriggers_);
             world.QueryAABB(&query, f->GetAABB(0));
             for (b2Fixture* g : stillTriggers_) {
                 b2Body* other = g->GetBody();
                 if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
-                if (!f->IsSensor() && !g->IsSensor()) continue;
-                Collider2D* cf = ColliderOf(f);
+                bool otherKinematic = other->GetType() == b2_kinematicBody;
+                if (!kinematic && !otherKinematic) continue;
                 Collider2D* cg = ColliderOf(g);
-                if (!cf || !cg || cf == cg) continue;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                                   other->GetTransform()))
-                    continue;
-                Pair& p = Touch(cf, cg);
+                if (!cg || cg == sensor) continue;
+                if (!(kinematic && overlap(f, g)) && !(otherKinematic && overlap(g, f))) continue;
+                Pair& p = Touch(sensor, cg);
                 p.overlapTest = true;
                 p.trigger = true;
             }

@@ -19,8 +19,9 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    // Finds trigger overlaps that Box2D does not report (neither body dynamic).
-    void DetectStillTriggers(b2World& world);
+    // Finds trigger overlaps that Box2D does not report (neither body dynamic); sensors
+    // lists every collider with trigger fixtures.
+    void DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors);
     // Sends this step's messages. Handlers may destroy anything.
     void Deliver();
 

@@ -22,6 +22,7 @@
 // after the next step; a destroyed collider's pairs end without messages. Triggers
 // between two bodies that are not dynamic (a kinematic body and a static or kinematic
 // one) are found by an overlap test after each step.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,26 @@ class PhysicsWorld;
 class ContactTracker;
 
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+// A node's world matrix as last seen, so what is derived from it (pose, scale) is worked
+// out again only after it changes. Exact: signed zeros differ and NaN never matches.
+class SeenMatrix {
+public:
+    bool Matches(const Affine& m) const {
+        return valid_ && Same(m.a, m_.a) && Same(m.b, m_.b) && Same(m.c, m_.c) && Same(m.d, m_.d) &&
+               Same(m.tx, m_.tx) && Same(m.ty, m_.ty);
+    }
+    void Remember(const Affine& m) {
+        m_ = m;
+        valid_ = true;
+    }
+    void Forget() { valid_ = false; }
+
+private:
+    static bool Same(float x, float y) { return x == y && std::signbit(x) == std::signbit(y); }
+    Affine m_;
+    bool valid_ = false;
+};
 
 class Rigidbody2D : public Component {
 public:
@@ -100,6 +121,7 @@ private:
     // The node's world pose as read back after the last write (or sync), to tell code moves.
     Vec2 lastWrittenPos_{};
     float lastWrittenRot_ = 0;
+    SeenMatrix lastWrittenMatrix_;  // the node's matrix that lastWrittenPos_/Rot_ were read from
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
     Vec2 followPos_{};
@@ -171,6 +193,9 @@ protected:
     Vec2 builtScale_{};
     Vec2 lastPos_{};  // implicit body: node pose at the last sync
     float lastRot_ = 0;
+    SeenMatrix lastMatrix_;               // the node's matrix that lastPos_/lastRot_ were read from
+    mutable SeenMatrix builtScaleMatrix_;  // a matrix whose scale was found to match builtScale_
+    bool listedAsSensor_ = false;          // in PhysicsWorld::sensors_
     bool shapeErrorReported_ = false;
 };
 
@@ -241,6 +266,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;    // live rigid bodies, in order of enabling
     std::vector<Collider2D*> colliders_;  // live colliders, in order of enabling
     std::vector<Collider2D*> implicit_;   // colliders on an implicit static body
+    std::vector<Collider2D*> sensors_;    // colliders with trigger fixtures
     std::vector<Collider2D*> scratch_;    // reused list of colliders to rebuild
     std::uint32_t nextSerial_ = 1;
 };
