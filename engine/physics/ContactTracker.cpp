@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsMath.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 
@@ -179,6 +180,33 @@ void ContactTracker::Deliver() {
 
 namespace {
 
+unsigned MessageBit(ContactTracker::Kind kind) {
+    switch (kind) {
+        case ContactTracker::Kind::CollisionEnter:
+            return kCollisionEnterMessage;
+        case ContactTracker::Kind::CollisionExit:
+            return kCollisionExitMessage;
+        case ContactTracker::Kind::TriggerEnter:
+            return kTriggerEnterMessage;
+        case ContactTracker::Kind::TriggerStay:
+            return kTriggerStayMessage;
+        case ContactTracker::Kind::TriggerExit:
+            return kTriggerExitMessage;
+    }
+    return kAllContactMessages;
+}
+
+// Whether a live component of the node has a handler for the message (components of an
+// unregistered type may have one).
+bool AnyHandler(const Node* node, unsigned bit) {
+    for (const auto& c : node->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const ComponentType* type = c->type();
+        if (!type || (type->contactMessages & bit)) return true;
+    }
+    return false;
+}
+
 void SendTo(Node* receiver, const Ref<Collider2D>& self, const Ref<Collider2D>& other, auto&& call) {
     // Handlers may destroy the receiver, either collider or add components: re-check each time.
     Ref<Node> node(receiver);
@@ -196,8 +224,13 @@ void ContactTracker::Send(const Message& m) {
     Collider2D* self = m.self.get();
     if (!self || !m.other.get()) return;
     Node* own = self->node();
-    Ref<Node> bodyNode;
-    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->node() != own) bodyNode = rb->node();
+    Node* bodyOwner = nullptr;
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->node() != own) bodyOwner = rb->node();
+    // Most contacts have no handler on one side (a wall, a block): skip those nodes. The
+    // body node is looked at after the collider node's handlers ran, which may add one.
+    const unsigned bit = MessageBit(m.kind);
+    if (!AnyHandler(own, bit) && !(bodyOwner && AnyHandler(bodyOwner, bit))) return;
+    Ref<Node> bodyNode(bodyOwner);
     auto call = [&m](Component& c) {
         Collider2D& other = *m.other.get();
         switch (m.kind) {
@@ -222,8 +255,8 @@ void ContactTracker::Send(const Message& m) {
                 break;
         }
     };
-    SendTo(own, m.self, m.other, call);
-    if (Node* n = bodyNode.get()) SendTo(n, m.self, m.other, call);
+    if (AnyHandler(own, bit)) SendTo(own, m.self, m.other, call);
+    if (Node* n = bodyNode.get(); n && AnyHandler(n, bit)) SendTo(n, m.self, m.other, call);
 }
 
 }  // namespace engine

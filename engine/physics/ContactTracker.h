@@ -25,6 +25,8 @@ public:
     // Sends this step's messages. Handlers may destroy anything.
     void Deliver();
 
+    enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+
 private:
     struct Side {
         Vec2 point;
@@ -42,7 +44,6 @@ private:
         bool trigger = false;
         Side sideA;  // as seen by a
     };
-    enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct Message {
         Kind kind;
         Ref<Collider2D> self, other;

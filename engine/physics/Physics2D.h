@@ -193,7 +193,7 @@ protected:
     Vec2 builtScale_{};
     Vec2 lastPos_{};  // implicit body: node pose at the last sync
     float lastRot_ = 0;
-    SeenMatrix lastMatrix_;               // the node's matrix that lastPos_/lastRot_ were read from
+    SeenMatrix lastMatrix_;                // the node's matrix that lastPos_/lastRot_ were read from
     mutable SeenMatrix builtScaleMatrix_;  // a matrix whose scale was found to match builtScale_
     bool listedAsSensor_ = false;          // in PhysicsWorld::sensors_
     bool shapeErrorReported_ = false;
