@@ -88,11 +88,27 @@ private:
 
 }  // namespace
 
-void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors) {
+void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
+                                         const std::vector<Rigidbody2D*>& bodies) {
     // Box2D only pairs bodies when one is dynamic; triggers still fire between a
     // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
     // Such a pair has a sensor on a body that is not dynamic, so the search starts from
     // those sensors; the exact test is the one made from the kinematic side.
+    kinematic_.clear();
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* body = rb->body();
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) kinematic_.push_back(f);
+    }
+    if (kinematic_.empty()) return;
+    // A static sensor can only meet kinematic fixtures: with few of them, testing each
+    // bounding box beats a tree query. The margin keeps every pair the exact test accepts.
+    constexpr size_t kFewKinematic = 64;
+    constexpr float kMargin = 0.01f;
+    auto near = [](const b2AABB& a, const b2AABB& b) {
+        return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
+               a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
+    };
     auto overlap = [](b2Fixture* k, b2Fixture* other) {
         return b2TestOverlap(k->GetShape(), 0, other->GetShape(), 0, k->GetBody()->GetTransform(),
                              other->GetBody()->GetTransform());
@@ -103,8 +119,13 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
             if (!f->IsSensor() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
             bool kinematic = body->GetType() == b2_kinematicBody;
             stillTriggers_.clear();
-            OverlapQuery query(stillTriggers_);
-            world.QueryAABB(&query, f->GetAABB(0));
+            if (!kinematic && kinematic_.size() <= kFewKinematic) {
+                for (b2Fixture* g : kinematic_)
+                    if (near(f->GetAABB(0), g->GetAABB(0))) stillTriggers_.push_back(g);
+            } else {
+                OverlapQuery query(stillTriggers_);
+                world.QueryAABB(&query, f->GetAABB(0));
+            }
             for (b2Fixture* g : stillTriggers_) {
                 b2Body* other = g->GetBody();
                 if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;

@@ -20,8 +20,9 @@ public:
     void EndContact(b2Contact* contact) override;
 
     // Finds trigger overlaps that Box2D does not report (neither body dynamic); sensors
-    // lists every collider with trigger fixtures.
-    void DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors);
+    // lists every collider with trigger fixtures, bodies every live rigid body.
+    void DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
+                             const std::vector<Rigidbody2D*>& bodies);
     // Sends this step's messages. Handlers may destroy anything.
     void Deliver();
 
@@ -58,6 +59,7 @@ private:
     std::map<std::uint64_t, Pair> pairs_;
     std::vector<Message> messages_;  // reused every step
     std::vector<b2Fixture*> stillTriggers_;
+    std::vector<b2Fixture*> kinematic_;  // fixtures of enabled kinematic bodies, this step
 };
 
 }  // namespace engine

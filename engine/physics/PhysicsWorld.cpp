@@ -62,7 +62,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncBeforeStep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
     WriteBackAfterStep();
-    contacts_->DetectStillTriggers(*world_, sensors_);
+    contacts_->DetectStillTriggers(*world_, sensors_, bodies_);
     contacts_->Deliver();
 }
 
