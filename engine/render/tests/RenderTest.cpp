@@ -152,6 +152,27 @@ TEST_F(RenderTest, TextIsDrawnInItsColourAndRasterisedOnlyWhenItChanges) {
     EXPECT_EQ(text->rasterCount(), 2);
 }
 
+TEST_F(RenderTest, ScaledTextRidesOutAnAnimationAndIsRedoneAtItsSettledSize) {
+    Node* box = Box(root_, {0, 0}, {400, 100});
+    Text* text = box->AddComponent<Text>();
+    text->SetText("Pop");
+    text->fontSize = 40;
+    box->SetLocalScale(1.1f);  // a dialog popping in overshoots, then settles
+    Render();
+    EXPECT_EQ(text->rasterCount(), 1);
+    for (float scale : {1.06f, 1.03f, 1.01f}) {
+        box->SetLocalScale(scale);
+        Render();
+    }
+    EXPECT_EQ(text->rasterCount(), 1);  // within the tolerance while it moves
+    box->SetLocalScale(1.0f);
+    Render();
+    EXPECT_EQ(text->rasterCount(), 1);
+    Render();  // held still: redone once at the exact size, then kept
+    Render();
+    EXPECT_EQ(text->rasterCount(), 2);
+}
+
 TEST_F(RenderTest, TextAlignmentPlacesTheBlockInTheRectangle) {
     Text* text = Box(root_, {0, 0}, {600, 200})->AddComponent<Text>();
     text->SetText("Hi");
