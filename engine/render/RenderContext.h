@@ -41,6 +41,9 @@ public:
     // A quad from local corners lo..hi (lo = bottom-left) with texture coordinates uvTopLeft..uvBottomRight.
     void AddQuad(Vec2 lo, Vec2 hi, Vec2 uvTopLeft, Vec2 uvBottomRight, Color color);
     void Submit(SDL_Texture* texture);
+    // A solid rectangle from local corners lo..hi, drawn at once as a fill when the node is
+    // not turned; false (nothing drawn) when it is.
+    bool FillQuad(Vec2 lo, Vec2 hi, SDL_Color color);
 
     // Set by the renderer for each node it visits.
     void SetNode(const Node* node, const Affine& transform, Color tint) {
