@@ -1,7 +1,8 @@
 // `vorbel` with no command: the game in a window.
 //   vorbel [--level N] [--frames F] [--size WxH] [--timing] [--capture FILE.png]
-// --frames stops after F frames; --timing prints the time from start to the first frame;
-// --capture writes the last frame drawn in the window to a PNG file.
+// --frames stops after F frames; --timing prints the time from the program's start to each
+// start-up stage, the last being the first frame presented in the window; --capture writes
+// the last frame drawn in the window to a PNG file.
 #include <chrono>
 #include <cstdio>
 
@@ -30,7 +31,7 @@ void PrintTime(const char* what) {
 }
 
 void PrintFirstFrame() {
-    PrintTime("first frame");
+    PrintTime("first frame presented");
 }
 
 // Esc closes the top dialog, unless the game has put its own back handling in place.
@@ -74,7 +75,8 @@ int RunWindow(const Args& args) {
     return 0;
 }
 
-const bool registered = RegisterCommand({"", "the game in a window [--level N] [--size WxH]", &RunWindow});
+const bool registered =
+    RegisterCommand({"", "the game in a window [--level N] [--size WxH] [--frames F] [--timing]", &RunWindow});
 
 }  // namespace
 }  // namespace vorbel::app
