@@ -150,7 +150,7 @@ void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
     if (sprite_ && ctx.renderer().software() && DrawTurnedCopy(ctx, *sprite_, r, c)) return;
     SpriteUv uv = UvOf(sprite_);
     ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
-    ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr);
+    ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr, sprite_ && sprite_->Opaque());
 }
 
 void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
@@ -181,7 +181,7 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
             ctx.AddTriangle(idx[j + 1][i], idx[j + 1][i + 1], idx[j][i + 1]);
             ctx.AddTriangle(idx[j + 1][i], idx[j][i + 1], idx[j][i]);
         }
-    ctx.Submit(ctx.AtlasTexture(s.atlas));
+    ctx.Submit(ctx.AtlasTexture(s.atlas), s.Opaque());
     if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1])
         ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)));
 }

@@ -52,10 +52,16 @@ void RenderContext::AddQuad(Vec2 lo, Vec2 hi, Vec2 uvTL, Vec2 uvBR, Color color)
     AddTriangle(tl, br, bl);
 }
 
-void RenderContext::Submit(SDL_Texture* texture) {
+void RenderContext::Submit(SDL_Texture* texture, bool opaque) {
     if (indices_.empty()) return;
+    bool unblended =
+        texture && opaque &&
+        std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    // The blend mode is taken when the draw is queued: it can be put back at once.
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_.sdl(), texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
 }

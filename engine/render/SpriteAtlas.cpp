@@ -67,6 +67,31 @@ FlatColor ColorOfArea(SDL_Surface* picture, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
+bool Sprite::Opaque() const {
+    if (opaque_ < 0) {
+        opaque_ = 0;
+        SDL_Surface* picture = atlas ? atlas->surface() : nullptr;
+        if (picture && picture->format->BytesPerPixel == 4 && picture->format->Amask != 0 && w > 0 && h > 0 &&
+            (!SDL_MUSTLOCK(picture) || SDL_LockSurface(picture) == 0)) {
+            const Uint32 amask = picture->format->Amask;
+            bool all = true;
+            for (int row = y; row < y + h && all; ++row) {
+                const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                                row * picture->pitch) +
+                                x;
+                for (int i = 0; i < w; ++i)
+                    if ((p[i] & amask) != amask) {
+                        all = false;
+                        break;
+                    }
+            }
+            opaque_ = all ? 1 : 0;
+            if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+        }
+    }
+    return opaque_ == 1;
+}
+
 const FlatColor& Sprite::WholeColor() const {
     if (!wholeKnown_) {
         wholeKnown_ = true;

@@ -41,10 +41,13 @@ struct Sprite {
     // such parts are drawn as fills. Worked out on first use.
     const FlatColor& WholeColor() const;
     const FlatColor& InsideColor() const;
+    // Whether every texel is fully opaque: drawn untinted, such a sprite needs no blending.
+    bool Opaque() const;
 
 private:
     mutable FlatColor whole_, inside_;
     mutable bool wholeKnown_ = false, insideKnown_ = false;
+    mutable signed char opaque_ = -1;  // not known yet
 };
 
 class SpriteAtlas {

@@ -321,3 +321,14 @@ TEST_F(RenderTest, OneColourSpritesAndSlicedMiddlesAreFilledInTheirTint) {
     EXPECT_TRUE(Near(At({200, 340}), Color::Black()));  // clipped by the mask
     EXPECT_TRUE(Near(At({140, 300}), Color::Black()));
 }
+
+TEST_F(RenderTest, OpaqueSpritesCoverWhatIsUnderneathAndFadedOnesStillBlend) {
+    Plain(root_, {0, 0}, {600, 200}, kGreen);
+    Image* solid = Plain(root_, {-150, 0}, {200, 100}, Color::White());
+    ASSERT_TRUE(solid->SetSprite("Test", "split"));  // opaque: red left, green right
+    Image* faded = Plain(root_, {150, 0}, {200, 100}, Color{1, 1, 1, 0.5f});
+    ASSERT_TRUE(faded->SetSprite("Test", "split"));  // the same texture, drawn after
+    Render();
+    EXPECT_TRUE(Near(At({-200, 0}), kRed, 0.001f));
+    EXPECT_TRUE(Near(At({100, 0}), {0.5f, 0.5f, 0, 1}, 0.02f));
+}
