@@ -66,7 +66,7 @@ void Collider2D::Attach() {
     } else {
         lastPos_ = n->position().xy();
         lastRot_ = n->rotation();
-        lastMatrix_.Remember(n->LocalToWorld());
+        lastMatrix_.Remember(*n);
         implicitBody_ = world.CreateBody(b2_staticBody, lastPos_, lastRot_ * kDeg2Rad, 0);
         world.implicit_.push_back(this);
         target = implicitBody_;
@@ -114,10 +114,9 @@ void Collider2D::Refresh() {
 
 bool Collider2D::ShapeOutdated() const {
     // Checked every step for every collider: the square roots only when the matrix moved.
-    const Affine& m = node()->LocalToWorld();
-    if (builtScaleMatrix_.Matches(m)) return false;
-    if (!SameScale(builtScale_, m.Scale())) return true;
-    builtScaleMatrix_.Remember(m);
+    if (builtScaleMatrix_.Unchanged(*node())) return false;
+    if (!SameScale(builtScale_, node()->lossyScale())) return true;
+    builtScaleMatrix_.Remember(*node());
     return false;
 }
 

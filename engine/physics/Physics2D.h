@@ -31,6 +31,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 class b2World;
 class b2Body;
@@ -46,15 +47,23 @@ class ContactTracker;
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 
 // A node's world matrix as last seen, so what is derived from it (pose, scale) is worked
-// out again only after it changes. Exact: signed zeros differ and NaN never matches.
+// out again only after it changes: first by the node's world version, then by value.
+// Exact: signed zeros differ and NaN never matches.
 class SeenMatrix {
 public:
-    bool Matches(const Affine& m) const {
-        return valid_ && Same(m.a, m_.a) && Same(m.b, m_.b) && Same(m.c, m_.c) && Same(m.d, m_.d) &&
-               Same(m.tx, m_.tx) && Same(m.ty, m_.ty);
+    bool Unchanged(const Node& n) {
+        if (!valid_) return false;
+        if (n.worldVersion() == version_) return true;
+        const Affine& m = n.LocalToWorld();
+        if (!(Same(m.a, m_.a) && Same(m.b, m_.b) && Same(m.c, m_.c) && Same(m.d, m_.d) && Same(m.tx, m_.tx) &&
+              Same(m.ty, m_.ty)))
+            return false;
+        version_ = n.worldVersion();
+        return true;
     }
-    void Remember(const Affine& m) {
-        m_ = m;
+    void Remember(const Node& n) {
+        m_ = n.LocalToWorld();
+        version_ = n.worldVersion();
         valid_ = true;
     }
     void Forget() { valid_ = false; }
@@ -62,6 +71,7 @@ public:
 private:
     static bool Same(float x, float y) { return x == y && std::signbit(x) == std::signbit(y); }
     Affine m_;
+    std::uint32_t version_ = 0;
     bool valid_ = false;
 };
 

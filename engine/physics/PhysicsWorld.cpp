@@ -78,9 +78,9 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     // (most colliders of a level never move).
     for (Collider2D* c : implicit_) {
         Node* n = c->node();
+        if (c->lastMatrix_.Unchanged(*n)) continue;
+        c->lastMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
-        if (c->lastMatrix_.Matches(m)) continue;
-        c->lastMatrix_.Remember(m);
         Vec2 pos{m.tx, m.ty};
         float rot = m.RotationDeg();
         if (pos == c->lastPos_ && rot == c->lastRot_) continue;
@@ -99,9 +99,9 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (body->GetLinearDamping() != linearDamping) body->SetLinearDamping(linearDamping);
         if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
         Node* n = rb->node();
+        if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
+        rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
-        if (rb->lastWrittenMatrix_.Matches(m)) continue;
-        rb->lastWrittenMatrix_.Remember(m);
         Vec2 pos{m.tx, m.ty};
         float rot = m.RotationDeg();
         if (pos == rb->lastWrittenPos_ && rot == rb->lastWrittenRot_) continue;
@@ -144,8 +144,8 @@ void PhysicsWorld::WriteBackAfterStep() {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
         Vec2 pos{p.x, p.y};
         // The node's pose as synced before the step, unless its matrix is another by now.
+        bool seen = rb->lastWrittenMatrix_.Unchanged(*n);
         const Affine& m = n->LocalToWorld();
-        bool seen = rb->lastWrittenMatrix_.Matches(m);
         Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
         float nodeRot = seen ? rb->lastWrittenRot_ : m.RotationDeg();
         // Unchanged bodies leave their nodes alone (no needless transform updates).
@@ -157,7 +157,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         const Affine& written = n->LocalToWorld();
         rb->lastWrittenPos_ = {written.tx, written.ty};
         rb->lastWrittenRot_ = written.RotationDeg();
-        rb->lastWrittenMatrix_.Remember(written);
+        rb->lastWrittenMatrix_.Remember(*n);
     }
 }
 
