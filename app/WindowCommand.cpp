@@ -75,8 +75,8 @@ int RunWindow(const Args& args) {
     return 0;
 }
 
-const bool registered =
-    RegisterCommand({"", "the game in a window [--level N] [--size WxH] [--frames F] [--timing]", &RunWindow});
+const bool registered = RegisterCommand(
+    {"", "the game in a window [--level N] [--size WxH] [--frames F] [--timing]", &RunWindow});
 
 }  // namespace
 }  // namespace vorbel::app
