@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/level/LevelContentJson.h"
 #include "server/Answers.h"
+#include "server/PlayerName.h"
 #include "server/RequestFields.h"
 #include "server/Signing.h"
 
@@ -24,8 +25,8 @@ ServiceAnswer Ok(std::string body) {
     return {Errno::Ok, std::move(body)};
 }
 
-ServiceAnswer NotAnObject() {
-    return Fail(Errno::BadRequest, "body is not a JSON object");
+ServiceAnswer Unreadable(std::string_view why) {
+    return Fail(Errno::BadRequest, why);
 }
 
 Access AccessOf(Endpoint endpoint) {
@@ -33,12 +34,6 @@ Access AccessOf(Endpoint endpoint) {
         if (info.endpoint == endpoint) return info.access;
     }
     return Access::Moderator;
-}
-
-size_t Utf8Length(std::string_view text) {
-    size_t count = 0;
-    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
 }
 
 // Content must be a level the editor could have written.
@@ -105,8 +100,9 @@ ServiceAnswer LevelService::Dispatch(Endpoint endpoint, const ServiceRequest& re
 }
 
 ServiceAnswer LevelService::Login(std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     std::string socialToken, deviceId, checksum;
     int64_t platform = 0;
     if (!fields->String("facebookToken", socialToken) || !fields->String("deviceId", deviceId) ||
@@ -132,10 +128,11 @@ ServiceAnswer LevelService::Login(std::string_view body) {
 
 std::optional<LevelService::Session> LevelService::Authenticate(const ServiceRequest& request,
                                                                 ServiceAnswer& refusal) {
-    auto fields = RequestFields::Parse(request.body);
+    std::string why;
+    auto fields = RequestFields::Parse(request.body, &why);
     std::string token;
     if (!fields) {
-        refusal = NotAnObject();
+        refusal = Unreadable(why);
         return std::nullopt;
     }
     if (!fields->String("token", token)) {
@@ -159,8 +156,9 @@ std::optional<LevelService::Session> LevelService::Authenticate(const ServiceReq
 }
 
 ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edit) {
-    auto fields = RequestFields::Parse(request.body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(request.body, &why);
+    if (!fields) return Unreadable(why);
     std::string content, playerName;
     int64_t levelId = 0;
     if (!fields->String("content", content) || !fields->String("playerName", playerName) ||
@@ -171,10 +169,7 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
     auto session = Authenticate(request, refusal);
     if (!session) return refusal;
 
-    const size_t nameLength = Utf8Length(playerName);
-    if (nameLength < 1 || nameLength > kMaxPlayerNameChars) {
-        return Fail(Errno::InvalidPlayerName, "1 to 32 characters");
-    }
+    if (auto problem = PlayerNameProblem(playerName)) return Fail(Errno::InvalidPlayerName, *problem);
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
 
     const NewLevel level{session->playerId, playerName, content, clock_()};
@@ -185,8 +180,9 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
 }
 
 ServiceAnswer LevelService::Delete(const ServiceRequest& request) {
-    auto fields = RequestFields::Parse(request.body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(request.body, &why);
+    if (!fields) return Unreadable(why);
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     ServiceAnswer refusal;
@@ -204,8 +200,9 @@ ServiceAnswer LevelService::MyList(const ServiceRequest& request) {
 }
 
 ServiceAnswer LevelService::List(std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     int64_t limit = 0, type = 0;
     ListQuery query;
     if (!fields->Int("limit", limit) || !fields->Int("type", type) ||
@@ -225,8 +222,9 @@ ServiceAnswer LevelService::List(std::string_view body) {
 }
 
 ServiceAnswer LevelService::Feedback(std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     bool like = false;
     int64_t levelId = 0;
     if (!fields->Bool("like", like) || !fields->Int("levelId", levelId)) {
@@ -239,8 +237,9 @@ ServiceAnswer LevelService::Feedback(std::string_view body) {
 }
 
 ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
@@ -248,8 +247,9 @@ ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
 }
 
 ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     int64_t levelId = 0;
     bool approved = false, deleted = false;
     std::string unusedToken;  // TokenOnly bodies carry "" here

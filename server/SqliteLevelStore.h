@@ -44,6 +44,8 @@ private:
     struct Writer;
     struct Reader;
     Reader& LockReader(std::unique_lock<std::mutex>& lock);
+    static std::vector<int64_t> SampleListedIds(Reader& r, const ListQuery& query,
+                                                const std::string& excludesJson);
 
     std::unique_ptr<Writer> writer_;
     std::vector<std::unique_ptr<Reader>> readers_;

@@ -223,6 +223,14 @@ TEST_F(LevelServerTest, UploadValidatesContentAndPlayerName) {
         {"32 characters", SampleLevelContent(6, 1), accents, Errno::Ok},
         {"no name", SampleLevelContent(6, 1), "", Errno::InvalidPlayerName},
         {"33 characters", SampleLevelContent(6, 1), std::string(33, 'a'), Errno::InvalidPlayerName},
+        {"33 accented characters", SampleLevelContent(6, 1), accents + "\xC3\xA9", Errno::InvalidPlayerName},
+        {"four-byte characters", SampleLevelContent(6, 1), "\xF0\x9F\x8E\x88 Balloon", Errno::Ok},
+        {"inner space", SampleLevelContent(6, 1), "Ann Lee", Errno::Ok},
+        {"NUL inside", SampleLevelContent(6, 1), std::string("An\0n", 4), Errno::InvalidPlayerName},
+        {"newline", SampleLevelContent(6, 1), "Ann\nLee", Errno::InvalidPlayerName},
+        {"C1 control", SampleLevelContent(6, 1), "Ann\xC2\x85", Errno::InvalidPlayerName},
+        {"only spaces", SampleLevelContent(6, 1), "   ", Errno::InvalidPlayerName},
+        {"only wide spaces", SampleLevelContent(6, 1), "\xE3\x80\x80\xC2\xA0", Errno::InvalidPlayerName},
     };
     for (const Case& c : cases) {
         const std::string body = UploadBody(s, c.content, c.playerName);
@@ -293,6 +301,13 @@ TEST_F(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
         const Reply reply = client_->Post(c.path, c.body);
         EXPECT_EQ(reply.status, c.status) << c.name;
         EXPECT_EQ(reply.errnoValue, c.expectedErrno) << c.name << ": " << reply.body.substr(0, 200);
+    }
+    // Numbers that no field can hold are named as such.
+    for (const char* body : {R"({"limit":1e400,"type":3})", R"({"limit":99999999999999999999,"type":3})",
+                             R"({"limit":30,"type":3,"excludes":[4294967296]})"}) {
+        const Reply reply = client_->Post("/level/list", body);
+        EXPECT_NE(reply.json.value("errmsg", "").find("number out of range"), std::string::npos)
+            << body << ": " << reply.body;
     }
     const std::string contradictory =
         R"({"levelId":)" + std::to_string(id) + R"(,"approved":true,"deleted":true})";
