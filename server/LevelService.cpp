@@ -57,7 +57,15 @@ int64_t SystemClockMs() {
 }
 
 LevelService::LevelService(LevelStore& store, ServicePolicy policy, ServiceClock clock)
-    : store_(store), policy_(std::move(policy)), clock_(std::move(clock)) {}
+    : store_(store),
+      policy_(std::move(policy)),
+      clock_(std::move(clock)),
+      lists_(std::chrono::milliseconds(policy_.listCacheMs)) {}
+
+ServiceAnswer LevelService::Changed(ServiceAnswer answer) {
+    if (answer.code == Errno::Ok) lists_.Invalidate();
+    return answer;
+}
 
 ServiceAnswer LevelService::Handle(Endpoint endpoint, const ServiceRequest& request) {
     try {
@@ -173,10 +181,10 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
 
     const NewLevel level{session->playerId, playerName, content, clock_()};
-    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));
+    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved
     // An edited level goes back to review.
     if (!store_.ReplaceLevel(levelId, level)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::Delete(const ServiceRequest& request) {
@@ -189,7 +197,7 @@ ServiceAnswer LevelService::Delete(const ServiceRequest& request) {
     auto session = Authenticate(request, refusal);
     if (!session) return refusal;
     if (!store_.DeleteLevel(levelId, session->playerId)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::MyList(const ServiceRequest& request) {
@@ -218,6 +226,8 @@ ServiceAnswer LevelService::List(std::string_view body) {
     query.list = static_cast<LevelList>(type);
     query.limit = static_cast<int>(std::min<int64_t>(limit, kMaxListLimit));
     query.mostHardMinStarts = policy_.mostHardMinStarts;
+    const auto load = [this](const ListQuery& q) { return store_.ListApproved(q); };
+    if (auto kept = lists_.Answer(query, load)) return Ok(std::move(*kept));
     return Ok(LevelsAnswer(store_.ListApproved(query)));
 }
 
@@ -233,7 +243,7 @@ ServiceAnswer LevelService::Feedback(std::string_view body) {
     if (!store_.AddToCounter(levelId, like ? LevelCounter::Like : LevelCounter::Unlike)) {
         return Fail(Errno::NoSuchLevel);
     }
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
@@ -243,7 +253,7 @@ ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {
@@ -264,20 +274,20 @@ ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {
             }
             if (approved && deleted) return Fail(Errno::InvalidValue, "approved and deleted both set");
             if (!store_.Review(levelId, approved, deleted)) return Fail(Errno::NoSuchLevel);
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::Recommend:
             if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
             if (!store_.Recommend(levelId)) return Fail(Errno::NoSuchLevel);
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::FixWinRate:
             store_.RecomputeWinRates();
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::FixLikeRate:
             store_.RecomputeLikeRates();
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::CancelRecommend:
             store_.CancelAllRecommendations();
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         default:
             return Fail(Errno::BadRequest, "unknown endpoint");
     }

@@ -36,6 +36,8 @@ const std::vector<Option>& Options() {
          [](ServerSettings& s, const std::string&, int64_t n) { s.policy.sessionLifetimeMs = n * kDayMs; }},
         {"--most-hard-min-starts", "mostHardMinStarts", false, 0, 1000000000,
          [](ServerSettings& s, const std::string&, int64_t n) { s.policy.mostHardMinStarts = n; }},
+        {"--list-cache-ms", "listCacheMs", false, 0, 600000,
+         [](ServerSettings& s, const std::string&, int64_t n) { s.policy.listCacheMs = n; }},
         {"--max-body-bytes", "maxBodyBytes", false, 128 * 1024, 64 * 1024 * 1024,
          [](ServerSettings& s, const std::string&, int64_t n) {
              s.http.maxBodyBytes = static_cast<size_t>(n);
@@ -135,6 +137,7 @@ std::string ServerUsage() {
            "  --moderator-key TEXT        key of the X-Moderator-Key header (env VORBEL_MODERATOR_KEY)\n"
            "  --session-days N            session lifetime (default 30)\n"
            "  --most-hard-min-starts N    starts a level needs to enter the MostHard list (default 10)\n"
+           "  --list-cache-ms N           how long a list head is kept at most, 0 for none (default 2000)\n"
            "  --max-body-bytes N          larger request bodies answer HTTP 413 (default 524288)\n"
            "  --threads N                 worker threads, 0 for one per core (at least 4)\n"
            "  --max-connections N         open connections in all; more are answered 503 (default 4096)\n"
@@ -142,7 +145,7 @@ std::string ServerUsage() {
            "  --request-timeout-ms N      time for a whole request, headers and body (default 10000)\n"
            "  --keep-alive-ms N           an idle connection is closed after this (default 5000)\n"
            "Config file keys: host, port, db, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
-           "maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
+           "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
            "keepAliveMs. Command line beats environment beats config file.\n";
 }
 
