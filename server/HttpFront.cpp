@@ -147,8 +147,11 @@ struct HttpFront::Loop {
     Loop(HttpRoutes& r, FrontLimits l, FrontClock c) : routes(r), limits(l), clock(std::move(c)) {
         epoll = ::epoll_create1(EPOLL_CLOEXEC);
         wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (limits.workers <= 0)
-            limits.workers = std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+        // Each worker keeps about one answer's memory; beyond eight they added no
+        // throughput on loopback, only memory.
+        if (limits.workers <= 0) {
+            limits.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 8);
+        }
     }
     ~Loop() {
         if (listener >= 0) ::close(listener);

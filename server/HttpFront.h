@@ -30,7 +30,7 @@ struct FrontLimits {
     size_t maxHeaderBytes = 16 * 1024;
     size_t maxBodyBytes = 512 * 1024;
     size_t keepAliveRequests = 1000;
-    int workers = 0;  // 0: one per core, at least 4
+    int workers = 0;  // 0: one per core, from 4 to 8
 };
 
 // The routes and handlers of one server, answering requests that are already read.

@@ -139,7 +139,7 @@ std::string ServerUsage() {
            "  --most-hard-min-starts N    starts a level needs to enter the MostHard list (default 10)\n"
            "  --list-cache-ms N           how long a list head is kept at most, 0 for none (default 2000)\n"
            "  --max-body-bytes N          larger request bodies answer HTTP 413 (default 524288)\n"
-           "  --threads N                 worker threads, 0 for one per core (at least 4)\n"
+           "  --threads N                 worker threads, 0 for one per core (4 to 8)\n"
            "  --max-connections N         open connections in all; more are answered 503 (default 4096)\n"
            "  --max-connections-per-address N   the same for one client address (default 256)\n"
            "  --request-timeout-ms N      time for a whole request, headers and body (default 10000)\n"
