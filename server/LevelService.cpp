@@ -60,7 +60,7 @@ LevelService::LevelService(LevelStore& store, ServicePolicy policy, ServiceClock
     : store_(store),
       policy_(std::move(policy)),
       clock_(std::move(clock)),
-      lists_(std::chrono::milliseconds(policy_.listCacheMs)) {}
+      lists_(std::chrono::milliseconds(policy_.listCacheMs), clock_) {}
 
 ServiceAnswer LevelService::Changed(ServiceAnswer answer) {
     if (answer.code == Errno::Ok) lists_.Invalidate();

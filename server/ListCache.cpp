@@ -16,8 +16,9 @@ void ListCache::Invalidate() {
 std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const ListQuery& query,
                                                           const Loader& load) {
     const auto fresh = [this](const std::shared_ptr<const Head>& head) {
-        return head && head->generation == generation_.load(std::memory_order_acquire) &&
-               clock_() - head->loadedAt < lifetime_;
+        if (!head || head->generation != generation_.load(std::memory_order_acquire)) return false;
+        const int64_t age = clock_() - head->loadedAtMs;  // a clock set back counts as old
+        return age >= 0 && age < lifetime_.count();
     };
     {
         std::lock_guard lock(mutex_);
@@ -32,7 +33,7 @@ std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const Lis
     const uint64_t generation = generation_.load(std::memory_order_acquire);
     auto head = std::make_shared<Head>();
     head->generation = generation;
-    head->loadedAt = clock_();
+    head->loadedAtMs = clock_();
     ListQuery all = query;
     all.excludes.clear();
     all.limit = kDepth;

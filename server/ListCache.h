@@ -20,7 +20,7 @@ namespace vorbel::server {
 
 class ListCache {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = std::function<int64_t()>;  // milliseconds
     using Loader = std::function<std::vector<LevelRecord>(const ListQuery&)>;
 
     // Levels and bytes kept per list: enough for the largest limit after a
@@ -28,9 +28,8 @@ public:
     static constexpr int kDepth = 160;
     static constexpr size_t kMaxBytesPerList = 2 * 1024 * 1024;
 
-    // A lifetime of zero turns the cache off.
-    explicit ListCache(
-        std::chrono::milliseconds lifetime, Clock clock = [] { return std::chrono::steady_clock::now(); });
+    // A lifetime of zero turns the cache off. `clock` is the service's clock.
+    ListCache(std::chrono::milliseconds lifetime, Clock clock);
 
     // The answer to `query` from the kept head, loading it with `load` when it is
     // missing or old. None when the head cannot answer (Random, or too many of its
@@ -41,7 +40,7 @@ public:
 private:
     struct Head {
         uint64_t generation = 0;
-        std::chrono::steady_clock::time_point loadedAt{};
+        int64_t loadedAtMs = 0;
         std::vector<int64_t> ids;
         std::vector<std::string> levels;  // each written by AppendLevelJson
         bool whole = false;               // no listed level lies beyond it

@@ -25,7 +25,7 @@ std::vector<std::string> KeyOrder(const nlohmann::ordered_json& object) {
 
 class LevelServerTest : public ServerFixture {};
 
-TEST_F(LevelServerTest, LevelLifecycleFromUploadToDelete) {
+TEST_P(LevelServerTest, LevelLifecycleFromUploadToDelete) {
     const testkit::Session alice = Login("device-alice");
     EXPECT_GT(alice.playerId, 0);
     EXPECT_EQ(alice.token.size(), 64u);
@@ -104,7 +104,7 @@ TEST_F(LevelServerTest, LevelLifecycleFromUploadToDelete) {
               static_cast<int>(Errno::NoSuchLevel));
 }
 
-TEST_F(LevelServerTest, ModeratorDecisions) {
+TEST_P(LevelServerTest, ModeratorDecisions) {
     const testkit::Session s = Login("device-mod");
     const int64_t rejected = Upload(s, SampleLevelContent(6, 1));
     const int64_t recommended = Upload(s, SampleLevelContent(6, 2));
@@ -131,7 +131,7 @@ TEST_F(LevelServerTest, ModeratorDecisions) {
               static_cast<int>(Errno::NoSuchLevel));
 }
 
-TEST_F(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey) {
+TEST_P(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey) {
     const testkit::Session alice = Login("device-alice");
     const testkit::Session bob = Login("device-bob");
     const std::string content = SampleLevelContent(6, 1);
@@ -198,7 +198,7 @@ TEST_F(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey)
               static_cast<int>(Errno::NotLoggedIn));
 }
 
-TEST_F(LevelServerTest, UploadValidatesContentAndPlayerName) {
+TEST_P(LevelServerTest, UploadValidatesContentAndPlayerName) {
     const testkit::Session s = Login("device-author");
     std::string padded = SampleLevelContent(6, 1);
     padded.resize(kMaxLevelContentBytes + 1, ' ');  // still valid JSON, but too large
@@ -248,7 +248,7 @@ TEST_F(LevelServerTest, UploadValidatesContentAndPlayerName) {
               static_cast<int>(Errno::InvalidContent));
 }
 
-TEST_F(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
+TEST_P(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
     const testkit::Session s = Login("device-host");
     const int64_t id = Upload(s, SampleLevelContent(6, 1));
     Approve(id);
@@ -315,7 +315,7 @@ TEST_F(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
     EXPECT_EQ(ListIds(kNewest), std::vector<int64_t>{id});
 }
 
-TEST_F(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
+TEST_P(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
     engine::LogCapture log;
     const testkit::Session s = Login("device-log");
     const int64_t id = Upload(s, SampleLevelContent(6, 1));
@@ -337,6 +337,8 @@ TEST_F(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
         EXPECT_FALSE(log.Contains(secret)) << "leaked " << secret;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LevelServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
 
 }  // namespace
 }  // namespace vorbel::server

@@ -24,7 +24,7 @@ protected:
     int64_t author_ = 0;
 };
 
-TEST_F(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
+TEST_P(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
     author_ = Login("device-author").playerId;
     const int64_t l1 = AddLevel(), l2 = AddLevel(), l3 = AddLevel(), l4 = AddLevel();
     const int64_t pending = AddLevel(false), rejected = AddLevel(false);
@@ -65,7 +65,7 @@ TEST_F(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
     for (const Case& c : cases) EXPECT_EQ(ListIds(c.type), c.expected) << "after fix: " << c.name;
 }
 
-TEST_F(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
+TEST_P(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
     author_ = Login("device-author").playerId;
     const int64_t lostStart = AddLevel(), normal = AddLevel();
     Count(lostStart, LevelCounter::Challenge, 10), Count(lostStart, LevelCounter::Win, 12);
@@ -74,7 +74,7 @@ TEST_F(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
     EXPECT_EQ(ListIds(6), (std::vector<int64_t>{normal, lostStart}));
 }
 
-TEST_F(ListOrderTest, LimitIsCappedAndExcludesApply) {
+TEST_P(ListOrderTest, LimitIsCappedAndExcludesApply) {
     author_ = Login("device-author").playerId;
     std::vector<int64_t> ids;
     for (int i = 0; i < kMaxListLimit + 5; ++i) ids.push_back(AddLevel());
@@ -94,7 +94,7 @@ TEST_F(ListOrderTest, LimitIsCappedAndExcludesApply) {
 
 // Lists are kept between requests; every write through the server must show in
 // the next list at once.
-TEST_F(ListOrderTest, EveryWriteShowsInTheNextList) {
+TEST_P(ListOrderTest, EveryWriteShowsInTheNextList) {
     const testkit::Session s = Login("device-writer");
     const int64_t a = Upload(s, testkit::SampleLevelContent(6, 1));
     nowMs_ += 10;
@@ -140,7 +140,7 @@ TEST_F(ListOrderTest, EveryWriteShowsInTheNextList) {
 }
 
 // A player who has played most of a list's head is answered from the store.
-TEST_F(ListOrderTest, ExcludesReachingPastTheKeptHeadAreAnsweredInFull) {
+TEST_P(ListOrderTest, ExcludesReachingPastTheKeptHeadAreAnsweredInFull) {
     author_ = Login("device-author").playerId;
     std::vector<int64_t> newest;
     for (int i = 0; i < ListCache::kDepth + 40; ++i) newest.push_back(AddLevel());
@@ -150,6 +150,8 @@ TEST_F(ListOrderTest, ExcludesReachingPastTheKeptHeadAreAnsweredInFull) {
     EXPECT_EQ(ListIds(3, 30, played), std::vector<int64_t>(newest.begin() + ListCache::kDepth - 10,
                                                            newest.begin() + ListCache::kDepth + 20));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ListOrderTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
 
 }  // namespace
 }  // namespace vorbel::server
