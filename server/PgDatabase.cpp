@@ -30,7 +30,8 @@ bool PgResult::Bool(int row, int column) const {
 }
 
 std::string PgResult::Text(int row, int column) const {
-    return std::string(PQgetvalue(result_, row, column), static_cast<size_t>(PQgetlength(result_, row, column)));
+    return std::string(PQgetvalue(result_, row, column),
+                       static_cast<size_t>(PQgetlength(result_, row, column)));
 }
 
 int64_t PgResult::Affected() const {
@@ -46,7 +47,8 @@ PgConnection::PgConnection(const std::string& conninfo) : conn_(PQconnectdb(conn
         throw StoreError("cannot connect to PostgreSQL: " + message);
     }
     // Notices (e.g. "relation already exists, skipping") are not the log's business.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection() {
@@ -75,17 +77,18 @@ PgResult PgConnection::Run(const char* name, const std::vector<PgParam>& params)
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const PgParam& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return Check(PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
-                 name);
+    return Check(
+        PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
+        name);
 }
 
 PgResult PgConnection::RunOnce(const char* sql, const std::vector<PgParam>& params) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const PgParam& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return Check(
-        PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
-        "query");
+    return Check(PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                              nullptr, 0),
+                 "query");
 }
 
 bool PgConnection::Repair() {
@@ -93,7 +96,8 @@ bool PgConnection::Repair() {
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK) return false;
     try {
-        for (const auto& [name, sql] : prepared_) Check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
+        for (const auto& [name, sql] : prepared_)
+            Check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
     } catch (const StoreError& e) {
         engine::Log::Error(e.what());
         return false;
@@ -141,7 +145,8 @@ std::string RedactedPostgresUrl(std::string_view url) {
     if (scheme == std::string_view::npos) return "postgresql://";
     const size_t start = scheme + 3;
     const size_t end = url.find_first_of("/?", start);
-    const std::string_view authority = url.substr(start, end == std::string_view::npos ? url.npos : end - start);
+    const std::string_view authority =
+        url.substr(start, end == std::string_view::npos ? url.npos : end - start);
     const size_t at = authority.rfind('@');
     if (at == std::string_view::npos) return std::string(url.substr(0, url.find('?')));
     std::string out(url.substr(0, start));

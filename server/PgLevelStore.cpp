@@ -65,8 +65,9 @@ static_assert(std::size(kSteps) == kPgSchemaVersion);
     "id, player_id, player_name, content_json, like_count, challenge_count, win_count, created_at, " \
     "deleted, approved"
 // NULL rates (no votes, no starts) sort last in descending lists, as on SQLite.
-#define LISTED                                                                     \
-    "SELECT " LEVEL_COLUMNS " FROM levels WHERE approved AND NOT deleted"          \
+#define LISTED                                    \
+    "SELECT " LEVEL_COLUMNS                       \
+    " FROM levels WHERE approved AND NOT deleted" \
     " AND id <> ALL($1::bigint[])"
 
 // By LevelList value minus one; $1 excludes, $2 limit, $3 minimum starts.
@@ -76,8 +77,9 @@ constexpr std::array<const char*, 6> kListSql{{
     LISTED " ORDER BY created_at DESC, id DESC LIMIT $2",
     LISTED " ORDER BY win_rate DESC NULLS LAST, challenge_count DESC, id DESC LIMIT $2",
     LISTED " ORDER BY challenge_count DESC, id DESC LIMIT $2",
-    LISTED " AND win_rate IS NOT NULL AND challenge_count >= $3"
-           " ORDER BY win_rate ASC, challenge_count DESC, id DESC LIMIT $2",
+    LISTED
+    " AND win_rate IS NOT NULL AND challenge_count >= $3"
+    " ORDER BY win_rate ASC, challenge_count DESC, id DESC LIMIT $2",
 }};
 constexpr std::array<const char*, 6> kListNames{{"list1", "list2", "list3", "list4", "list5", "list6"}};
 
@@ -91,7 +93,8 @@ const Named kStatements[] = {
      " ON CONFLICT (device_id) DO UPDATE SET platform = EXCLUDED.platform,"
      " social_token_hash = CASE WHEN EXCLUDED.social_token_hash <> '' THEN EXCLUDED.social_token_hash"
      " ELSE players.social_token_hash END RETURNING id"},
-    {"insertSession", "INSERT INTO sessions (token_hash, player_id, secret, created_at) VALUES ($1, $2, $3, $4)"},
+    {"insertSession",
+     "INSERT INTO sessions (token_hash, player_id, secret, created_at) VALUES ($1, $2, $3, $4)"},
     {"trimSessions",
      "DELETE FROM sessions WHERE player_id = $1 AND id NOT IN"
      " (SELECT id FROM sessions WHERE player_id = $1 ORDER BY id DESC LIMIT $2)"},
@@ -135,9 +138,12 @@ const Named kStatements[] = {
     // Random: the listed id range, the first listed id at or after $1, the rows of
     // drawn ids, and every listed id outside the excludes when few are left.
     {"listedRange", "SELECT min(id), max(id) FROM levels WHERE approved AND NOT deleted"},
-    {"listedAtOrAfter", "SELECT id FROM levels WHERE approved AND NOT deleted AND id >= $1 ORDER BY id LIMIT 1"},
-    {"listedRows", "SELECT " LEVEL_COLUMNS " FROM levels WHERE approved AND NOT deleted AND id = ANY($1::bigint[])"},
-    {"listedAll", "SELECT id FROM levels WHERE approved AND NOT deleted AND id <> ALL($1::bigint[]) ORDER BY id"},
+    {"listedAtOrAfter",
+     "SELECT id FROM levels WHERE approved AND NOT deleted AND id >= $1 ORDER BY id LIMIT 1"},
+    {"listedRows",
+     "SELECT " LEVEL_COLUMNS " FROM levels WHERE approved AND NOT deleted AND id = ANY($1::bigint[])"},
+    {"listedAll",
+     "SELECT id FROM levels WHERE approved AND NOT deleted AND id <> ALL($1::bigint[]) ORDER BY id"},
 };
 constexpr const char* kCounterNames[] = {"like", "unlike", "challenge", "win"};
 
@@ -177,8 +183,8 @@ void Migrate(PgConnection& db) {
     db.Prepare("schemaVersion", "SELECT coalesce(max(version), 0) FROM vorbel_schema");
     int version = static_cast<int>(db.Run("schemaVersion", {}).Int(0, 0));
     if (version > kPgSchemaVersion) {
-        throw StoreError("database schema version " + std::to_string(version) + " is newer than this server's " +
-                         std::to_string(kPgSchemaVersion));
+        throw StoreError("database schema version " + std::to_string(version) +
+                         " is newer than this server's " + std::to_string(kPgSchemaVersion));
     }
     for (; version < kPgSchemaVersion; ++version) db.Execute(kSteps[version]);
     db.Execute(("DELETE FROM vorbel_schema; INSERT INTO vorbel_schema VALUES (" +
@@ -262,8 +268,9 @@ std::optional<SessionRecord> PgLevelStore::FindSession(std::string_view tokenHas
 
 int64_t PgLevelStore::AddLevel(const NewLevel& level) {
     Lease db = Take();
-    const PgResult r = db->Run("insertLevel", {PgInt(level.playerId), PgText(level.playerName),
-                                               PgText(level.content), ContentJson(level.content), PgInt(level.nowMs)});
+    const PgResult r =
+        db->Run("insertLevel", {PgInt(level.playerId), PgText(level.playerName), PgText(level.content),
+                                ContentJson(level.content), PgInt(level.nowMs)});
     return r.Int(0, 0);
 }
 
@@ -367,11 +374,7 @@ std::string PgLevelStore::ExplainList(LevelList list) {
     std::vector<PgParam> params{PgIntArray(std::vector<int64_t>{}), PgInt(30)};
     if (list == LevelList::MostHard) params.push_back(PgInt(10));
     Lease db = Take();
-    // Plans for a table of any size: the planner must not prefer a sort even
-    // when it guesses the table is small.
-    db->Execute("SET enable_seqscan = off");
     const PgResult r = db->RunOnce((std::string("EXPLAIN ") + kListSql[index]).c_str(), params);
-    db->Execute("RESET enable_seqscan");
     std::string plan;
     for (int i = 0; i < r.Rows(); ++i) plan += r.Text(i, 0) + "\n";
     return plan;

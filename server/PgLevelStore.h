@@ -45,7 +45,8 @@ public:
     void RecomputeWinRates() override;
     void RecomputeLikeRates() override;
 
-    // The plan PostgreSQL chooses for list `list` (tests check that none sorts).
+    // The plan PostgreSQL chooses for ordered list `list` with the table's current
+    // statistics (tests check that none sorts).
     std::string ExplainList(LevelList list);
 
 private:

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
         std::printf("vorbel-server listening on %s:%d\n", settings.host.c_str(), port);
         std::fflush(stdout);
         engine::Log::Info("vorbel-server: database " + (IsPostgresUrl(settings.dbPath)
-                                                               ? RedactedPostgresUrl(settings.dbPath)
-                                                               : settings.dbPath));
+                                                            ? RedactedPostgresUrl(settings.dbPath)
+                                                            : settings.dbPath));
 
         std::thread stopper([&server, signals] {
             int received = 0;

@@ -88,15 +88,15 @@ bool TemporaryPostgres::Start() {
     }
     const std::string log = folder_ + "/server.log";
     const std::string data = folder_ + "/data";
-    if (Run({binaries_ + "/initdb", "-D", data, "-U", "vorbel", "-A", "trust", "-E", "UTF8", "--no-sync"}, folder_,
-            log) != 0) {
+    if (Run({binaries_ + "/initdb", "-D", data, "-U", "vorbel", "-A", "trust", "-E", "UTF8", "--no-sync"},
+            folder_, log) != 0) {
         problem_ = "initdb failed (see " + log + ")";
         return false;
     }
     // Only a Unix socket in the private folder; no disk syncs, it is thrown away.
     const std::string options = "-k " + folder_ + " -c listen_addresses= -p 5432 -F";
-    if (Run({binaries_ + "/pg_ctl", "-D", data, "-l", folder_ + "/postgres.log", "-w", "-t", "60", "-o", options,
-             "start"},
+    if (Run({binaries_ + "/pg_ctl", "-D", data, "-l", folder_ + "/postgres.log", "-w", "-t", "60", "-o",
+             options, "start"},
             folder_, log) != 0) {
         problem_ = "pg_ctl start failed (see " + folder_ + "/postgres.log)";
         return false;

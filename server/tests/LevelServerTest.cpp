@@ -338,7 +338,8 @@ TEST_P(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, LevelServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, LevelServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace vorbel::server

@@ -151,7 +151,8 @@ TEST_P(ListOrderTest, ExcludesReachingPastTheKeptHeadAreAnsweredInFull) {
                                                            newest.begin() + ListCache::kDepth + 20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ListOrderTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, ListOrderTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace vorbel::server

@@ -41,10 +41,12 @@ inline std::unique_ptr<LevelStore> OpenStore(StoreKind kind, const std::string& 
 }
 
 class ServerFixture : public ::testing::TestWithParam<StoreKind> {
-protected:
+public:
     static constexpr const char* kAppSecret = "test-app-secret";
     static constexpr const char* kModeratorKey = "test-moderator-key";
     static constexpr int64_t kStartMs = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
+
+protected:
 
     void SetUp() override {
         // A file, as in production, so that the reading connections are used.

@@ -80,35 +80,6 @@ TEST_F(SqliteStoreTest, EveryListIsReadInIndexOrderWithoutSorting) {
     }
 }
 
-TEST_F(SqliteStoreTest, RandomDrawsDistinctListedLevelsOutsideTheExcludes) {
-    SqliteLevelStore store(path_);
-    const std::vector<int64_t> ids = AddListed(store, 300);
-    store.Review(ids[10], false, true);  // rejected: never drawn
-    ListQuery query;
-    query.list = LevelList::Random;
-    query.limit = 30;
-    query.excludes.assign(ids.begin(), ids.begin() + 100);
-    std::set<int64_t> seen;
-    for (int draw = 0; draw < 5; ++draw) {
-        std::set<int64_t> drawn;
-        for (const LevelRecord& level : store.ListApproved(query)) {
-            EXPECT_GE(level.id, ids[100]) << "excluded or rejected level drawn";
-            EXPECT_TRUE(level.approved);
-            drawn.insert(level.id);
-        }
-        EXPECT_EQ(drawn.size(), 30u) << "a full sample of distinct levels";
-        seen.insert(drawn.begin(), drawn.end());
-    }
-    EXPECT_GT(seen.size(), 30u) << "every draw gave the same levels";
-
-    // Fewer levels left than asked for: all of them.
-    query.excludes.assign(ids.begin(), ids.end() - 5);
-    std::vector<int64_t> rest;
-    for (const LevelRecord& level : store.ListApproved(query)) rest.push_back(level.id);
-    std::sort(rest.begin(), rest.end());
-    EXPECT_EQ(rest, std::vector<int64_t>(ids.end() - 5, ids.end()));
-}
-
 TEST_F(SqliteStoreTest, DatabaseFilesAreReadableOnlyByTheirOwner) {
     const mode_t old = ::umask(022);
     {

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    engine::Json root = engine::Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    engine::Json root =
+        engine::Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (root.is_discarded() || !root.is_object()) return 0;
     const engine::Template fuzzed("Fuzz/Input", std::move(root));
     std::unique_ptr<engine::Node> tree = fuzzed.Build();

@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 5) {
         case 0:
             for (const vorbel::LevelConfig& level : vorbel::ReadLevelConfigs(text, table)) {
-                const auto again = vorbel::ReadLevelConfigs("[" + vorbel::WriteLevelConfig(level) + "]", table);
-                if (again.size() != 1 || vorbel::WriteLevelConfig(again[0]) != vorbel::WriteLevelConfig(level)) {
+                const auto again =
+                    vorbel::ReadLevelConfigs("[" + vorbel::WriteLevelConfig(level) + "]", table);
+                if (again.size() != 1 ||
+                    vorbel::WriteLevelConfig(again[0]) != vorbel::WriteLevelConfig(level)) {
                     std::abort();
                 }
             }
