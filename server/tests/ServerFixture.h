@@ -30,7 +30,8 @@ inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
 
 // The store a test runs on: a SQLite file, or a new database on the shared
 // PostgreSQL server. Empty (with the reason in `skip`) when PostgreSQL is missing.
-inline std::unique_ptr<LevelStore> OpenStore(StoreKind kind, const std::string& sqlitePath, std::string& skip) {
+inline std::unique_ptr<LevelStore> OpenStore(StoreKind kind, const std::string& sqlitePath,
+                                             std::string& skip) {
     if (kind == StoreKind::Sqlite) return std::make_unique<SqliteLevelStore>(sqlitePath);
     testkit::TemporaryPostgres& pg = testkit::TemporaryPostgres::Shared();
     if (!pg.available()) {
@@ -47,7 +48,6 @@ public:
     static constexpr int64_t kStartMs = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
 
 protected:
-
     void SetUp() override {
         // A file, as in production, so that the reading connections are used.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
