@@ -75,7 +75,9 @@ LevelServer::LevelServer(LevelService& service, const HttpLimits& limits, FrontC
             request.moderatorKey = Optional(req.has_header(std::string(kModeratorKeyHeader).c_str()), key);
             ServiceAnswer answer = service.Handle(info.endpoint, request);
             res.status = 200;
-            res.set_content(std::move(answer.body), "application/json");
+            // Moved, not copied: list answers are a few hundred KiB.
+            res.body = std::move(answer.body);
+            res.set_header("Content-Type", "application/json");
             // Logged before the answer leaves, so the line exists when the client has it.
             LogRequest(req.method, std::string(info.path), res.status,
                        std::to_string(static_cast<int>(answer.code)).c_str());
