@@ -53,7 +53,8 @@ struct Connection {
     Clock::time_point deadline{};
     size_t served = 0;
     bool continueSent = false;
-    bool keep = true;  // set by the worker: false closes the connection
+    bool peerDone = false;  // the client closed its side after sending
+    bool keep = true;       // set by the worker: false closes the connection
 };
 
 bool IEquals(std::string_view a, std::string_view b) {
@@ -383,6 +384,7 @@ struct HttpFront::Loop {
     void TryDispatch(Connection& c) {
         switch (Examine(c)) {
             case Verdict::Incomplete:
+                if (c.peerDone) return Close(c);  // nothing more will come
                 Watch(c, EPOLL_CTL_MOD);
                 return;
             case Verdict::Complete: {
@@ -408,6 +410,10 @@ struct HttpFront::Loop {
         const size_t most = limits.maxHeaderBytes + limits.maxBodyBytes + 4;
         for (;;) {
             const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+            if (n == 0 && !c.in.empty() && c.state != Connection::State::Draining) {
+                c.peerDone = true;  // a request sent before closing still gets its answer
+                break;
+            }
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 Close(c);
                 return;
@@ -491,7 +497,7 @@ struct HttpFront::Loop {
             c->in.erase(0, c->requestBytes);
             c->requestBytes = 0;
             ++c->served;
-            c->keep = keep;
+            c->keep = keep && !(c->peerDone && c->in.empty());  // nothing left to answer
             {
                 std::lock_guard lock(mutex);
                 answered.push_back(c);

@@ -177,6 +177,14 @@ TEST_F(HttpFrontTest, RequestsAreReadWholeBeforeTheyAreAnswered) {
     Send(fd, three.substr(30));
     EXPECT_NE(ReadAnswer(fd).find("\r\n\r\nthree"), std::string::npos);
 
+    // A client that closes its side once it has sent its requests still gets the answers.
+    fd = Connect();
+    Send(fd, Echo("last") + Echo("really last"));
+    ::shutdown(fd, SHUT_WR);
+    EXPECT_NE(ReadAnswer(fd).find("\r\n\r\nlast"), std::string::npos);
+    EXPECT_NE(ReadAnswer(fd).find("\r\n\r\nreally last"), std::string::npos);
+    EXPECT_TRUE(ClosedByServer(fd));
+
     // A client that waits for "100 Continue" before it sends the body.
     fd = Connect();
     Send(fd, "POST /echo HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
