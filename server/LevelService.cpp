@@ -127,10 +127,11 @@ ServiceAnswer LevelService::Login(std::string_view body) {
     // No provider verifies the social token here, so it is kept (hashed) but grants nothing.
     const int64_t now = clock_();
     const std::string socialHash = socialToken.empty() ? std::string() : engine::Sha256Hex(socialToken);
-    const int64_t playerId = store_.FindOrCreatePlayer(deviceId, platform, socialHash, now);
     const std::string token = engine::RandomHex(kSessionRandomBytes);
     const std::string secret = engine::RandomHex(kSessionRandomBytes);
-    store_.AddSession(playerId, engine::Sha256Hex(token), secret, now, policy_.sessionsPerPlayer);
+    const std::string tokenHash = engine::Sha256Hex(token);
+    const int64_t playerId =
+        store_.SignIn({deviceId, platform, socialHash, tokenHash, secret, now, policy_.sessionsPerPlayer});
     return Ok(LoginAnswer(playerId, token, secret));
 }
 

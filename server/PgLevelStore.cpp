@@ -250,13 +250,17 @@ int64_t PgLevelStore::FindOrCreatePlayer(std::string_view deviceId, int64_t plat
     return r.Int(0, 0);
 }
 
-void PgLevelStore::AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret,
-                              int64_t nowMs, int keepPerPlayer) {
+int64_t PgLevelStore::SignIn(const NewSession& n) {
     Lease db = Take();
     PgTransaction transaction(*db);
-    db->Run("insertSession", {PgText(tokenHash), PgInt(playerId), PgText(secret), PgInt(nowMs)});
-    db->Run("trimSessions", {PgInt(playerId), PgInt(keepPerPlayer)});
+    const PgResult player = db->Run(
+        "upsertPlayer", {PgText(n.deviceId), PgInt(n.platform), PgText(n.socialTokenHash), PgInt(n.nowMs)});
+    if (player.Rows() != 1) throw StoreError("player upsert returned no id");
+    const int64_t playerId = player.Int(0, 0);
+    db->Run("insertSession", {PgText(n.tokenHash), PgInt(playerId), PgText(n.secret), PgInt(n.nowMs)});
+    db->Run("trimSessions", {PgInt(playerId), PgInt(n.keepPerPlayer)});
     transaction.Commit();
+    return playerId;
 }
 
 std::optional<SessionRecord> PgLevelStore::FindSession(std::string_view tokenHash, int64_t notBeforeMs) {

@@ -26,8 +26,7 @@ public:
 
     int64_t FindOrCreatePlayer(std::string_view deviceId, int64_t platform, std::string_view socialTokenHash,
                                int64_t nowMs) override;
-    void AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret, int64_t nowMs,
-                    int keepPerPlayer) override;
+    int64_t SignIn(const NewSession& session) override;
     std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
 
     int64_t AddLevel(const NewLevel& level) override;

@@ -184,32 +184,42 @@ SqliteLevelStore::Reader& SqliteLevelStore::LockReader(std::unique_lock<std::mut
 
 SqliteLevelStore::~SqliteLevelStore() = default;
 
-int64_t SqliteLevelStore::FindOrCreatePlayer(std::string_view deviceId, int64_t platform,
-                                             std::string_view socialTokenHash, int64_t nowMs) {
-    Writer& w = *writer_;
-    std::lock_guard lock(w.mutex);
-    StatementUse s(w.upsertPlayer);
+namespace {
+// On the writer's connection, under its lock.
+int64_t UpsertPlayer(SqliteStatement& upsert, std::string_view deviceId, int64_t platform,
+                     std::string_view socialTokenHash, int64_t nowMs) {
+    StatementUse s(upsert);
     s->Bind(1, deviceId).Bind(2, platform).Bind(3, socialTokenHash).Bind(4, nowMs);
     if (!s->Step()) throw StoreError("player upsert returned no id");
     const int64_t id = s->Int(0);
     s->Run();
     return id;
 }
+}  // namespace
 
-void SqliteLevelStore::AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret,
-                                  int64_t nowMs, int keepPerPlayer) {
+int64_t SqliteLevelStore::FindOrCreatePlayer(std::string_view deviceId, int64_t platform,
+                                             std::string_view socialTokenHash, int64_t nowMs) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    return UpsertPlayer(w.upsertPlayer, deviceId, platform, socialTokenHash, nowMs);
+}
+
+// One transaction, so one wait for the disk per sign-in.
+int64_t SqliteLevelStore::SignIn(const NewSession& n) {
     Writer& w = *writer_;
     std::lock_guard lock(w.mutex);
     SqliteTransaction transaction(w.db);
+    const int64_t playerId = UpsertPlayer(w.upsertPlayer, n.deviceId, n.platform, n.socialTokenHash, n.nowMs);
     {
         StatementUse s(w.insertSession);
-        s->Bind(1, tokenHash).Bind(2, playerId).Bind(3, secret).Bind(4, nowMs).Run();
+        s->Bind(1, n.tokenHash).Bind(2, playerId).Bind(3, n.secret).Bind(4, n.nowMs).Run();
     }
     {
         StatementUse s(w.trimSessions);
-        s->Bind(1, playerId).Bind(2, static_cast<int64_t>(keepPerPlayer)).Run();
+        s->Bind(1, playerId).Bind(2, static_cast<int64_t>(n.keepPerPlayer)).Run();
     }
     transaction.Commit();
+    return playerId;
 }
 
 std::optional<SessionRecord> SqliteLevelStore::FindSession(std::string_view tokenHash, int64_t notBeforeMs) {

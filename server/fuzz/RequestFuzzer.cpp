@@ -36,8 +36,8 @@ struct Harness {
         policy.appSecret = kAppSecret;
         policy.moderatorKey = kModeratorKey;
         store = std::make_unique<SqliteLevelStore>(":memory:");
-        const int64_t player = store->FindOrCreatePlayer("fuzz-device", 3, "", kNowMs);
-        store->AddSession(player, engine::Sha256Hex(kToken), kSecret, kNowMs, 8);
+        const std::string tokenHash = engine::Sha256Hex(kToken);
+        const int64_t player = store->SignIn({"fuzz-device", 3, "", tokenHash, kSecret, kNowMs, 8});
         for (int i = 0; i < 3; ++i) {
             const std::string content = testkit::SampleLevelContent(6 + i, static_cast<uint32_t>(i));
             store->Review(store->AddLevel({player, "Fuzz", content, kNowMs + i}), i != 2, false);
