@@ -1,5 +1,7 @@
 #include "server/ListCache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "server/Answers.h"
@@ -37,22 +39,31 @@ std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const Lis
     ListQuery all = query;
     all.excludes.clear();
     all.limit = kDepth;
-    const std::vector<LevelRecord> levels = load(all);
+    std::vector<LevelRecord> levels = load(all);
     head->whole = levels.size() < static_cast<size_t>(kDepth);
     size_t bytes = 0;
-    for (const LevelRecord& level : levels) {
+    for (LevelRecord& level : levels) {
         std::string text;
         AppendLevelJson(text, level);
+        const int64_t id = level.id;
+        level = LevelRecord();  // its content's memory serves the next level's text
         bytes += text.size();
         if (bytes > kMaxBytesPerList) {
             head->whole = false;
             break;
         }
-        head->ids.push_back(level.id);
+        head->ids.push_back(id);
         head->levels.push_back(std::move(text));
     }
-    std::lock_guard lock(mutex_);
-    heads_[list] = head;
+    levels.clear();
+    levels.shrink_to_fit();
+    {
+        std::lock_guard lock(mutex_);
+        heads_[list] = head;
+    }
+    // A load passes a few MiB through this worker's allocator arena, which keeps
+    // freed memory (see main); hand it back, as loads are rare next to requests.
+    ::malloc_trim(0);
     return head;
 }
 

@@ -125,7 +125,11 @@ struct SqliteLevelStore::Writer {
 // or on the writer's connection and lock for an in-memory database.
 struct SqliteLevelStore::Reader {
     explicit Reader(const std::string& path)
-        : own(std::make_unique<SqliteDatabase>(path)), db(*own), mutex(ownMutex) {}
+        : own(std::make_unique<SqliteDatabase>(path)), db(*own), mutex(ownMutex) {
+        // Lists read a few hundred KiB of rows; the system's file cache holds the
+        // rest of the database, so each reader keeps a small page cache of its own.
+        own->Execute("PRAGMA cache_size = -512");
+    }
     explicit Reader(Writer& writer) : db(writer.db), mutex(writer.mutex) {}
     SqliteStatement Prepare(const char* sql) { return SqliteStatement(db.Handle(), sql); }
 
