@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Level server figures, all on 127.0.0.1 and bounded in time: "/level/list" at 64
 # connections with 100, 10k and 100k stored levels next to the same answer bytes
-# served statically by the same HTTP front, one-connection latency, ordinary
+# served statically by the same HTTP front (both loaded at once, 64 connections
+# each, so that a busy machine slows both alike), one-connection latency, ordinary
 # clients while 500 trickling and 500 idle connections are held, writes, and
 # the server's memory under list load.
 #   VORBEL_BENCH_SECONDS   length of each wrk run (default 10)
@@ -73,9 +74,13 @@ for levels in 100 10000 100000; do
   static_pid=$!; pids+=("$static_pid")
   static_port=$(wait_for_port "$work/static.out") || exit 1
 
-  served=$(wrk_run "$server_port" 64 VORBEL_BODY="$list_body")
+  # Both at once, so that both see the same load of a shared machine.
+  wrk_run "$server_port" 64 VORBEL_BODY="$list_body" >"$work/served.txt" &
+  served_wrk=$!
+  wrk_run "$static_port" 64 VORBEL_BODY="$list_body" >"$work/static.txt"
+  wait "$served_wrk"
+  served=$(cat "$work/served.txt"); static=$(cat "$work/static.txt")
   rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$server_pid/status")
-  static=$(wrk_run "$static_port" 64 VORBEL_BODY="$list_body")
   rps=$(field req_per_s "$served"); p99=$(field p99_ms "$served"); errors=$(field errors "$served")
   srps=$(field req_per_s "$static"); sp99=$(field p99_ms "$static")
   echo "   $levels levels, answer $(wc -c <"$work/list.json") bytes; server: ${served#RESULT }; static: ${static#RESULT }"
