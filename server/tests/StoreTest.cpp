@@ -76,6 +76,31 @@ TEST_P(StoreTest, RandomDrawsDistinctListedLevelsOutsideTheExcludes) {
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
                          StoreName);
 
+// The server logs which database it uses; user names and passwords stay out.
+TEST(PostgresUrl, IsRecognisedAndLoggedWithoutCredentials) {
+    struct Case {
+        const char* url;
+        bool postgres;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"postgresql://db.example/levels", true, "postgresql://db.example/levels"},
+        {"postgresql://vorbel:s3cret@db.example:5433/levels", true, "postgresql://db.example:5433/levels"},
+        {"postgres://vorbel@db.example", true, "postgres://db.example"},
+        {"postgresql://db.example/levels?password=s3cret&sslmode=require", true,
+         "postgresql://db.example/levels"},
+        {"postgresql://a:b@c@db.example/levels", true, "postgresql://db.example/levels"},
+        {"levels.sqlite", false, nullptr},
+        {"file:postgresql://x", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPostgresUrl(c.url), c.postgres) << c.url;
+        if (c.logged) {
+            EXPECT_EQ(RedactedPostgresUrl(c.url), c.logged) << c.url;
+        }
+    }
+}
+
 // PostgreSQL alone: the plans of the lists, and the schema version.
 class PgStoreTest : public ::testing::Test {
 protected:
