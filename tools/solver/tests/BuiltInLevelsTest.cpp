@@ -56,6 +56,8 @@ TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
 // the middle, y up): a balloon there hides under a button or is popped by tapping it.
 constexpr float kItemButtonsMinX = 250;
 constexpr float kItemButtonsHalfHeight = 230;
+// The level's title is drawn over the top of the play area.
+constexpr float kTitleMinY = 430;
 
 // Each balloon's rectangle in the level's own space, as placed (before anything moves).
 std::vector<engine::Rect> BalloonRects(engine::Node* level) {
@@ -83,7 +85,7 @@ std::vector<engine::Rect> BalloonRects(engine::Node* level) {
     return rects;
 }
 
-TEST(BuiltInLevelsTest, NoBalloonLiesUnderTheItemButtons) {
+TEST(BuiltInLevelsTest, NoBalloonLiesUnderTheItemButtonsOrTheTitle) {
     engine::LogCapture quiet;
     PrepareHeadlessPlay();
     const int count = CountLevelTemplates();
@@ -102,6 +104,8 @@ TEST(BuiltInLevelsTest, NoBalloonLiesUnderTheItemButtons) {
                                   r.yMin() < kItemButtonsHalfHeight;
             EXPECT_FALSE(overlaps) << "level " << level << ": a balloon spans x " << r.xMin() << ".."
                                    << r.xMax() << ", y " << r.yMin() << ".." << r.yMax();
+            EXPECT_LE(r.yMax(), kTitleMinY) << "level " << level << ": a balloon reaches the title, y "
+                                            << r.yMin() << ".." << r.yMax();
         }
     }
     engine::Engine::Get().Reset();
