@@ -21,7 +21,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "game/data/GameClock.h"
+#include "game/core/ports/ClockPort.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/data/PlayerMan.h"
 #include "game/platform/AndroidUtils.h"
@@ -36,6 +36,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFinger = 0;  // the window's mouse
 
 int64_t gFrames = 0;
+
+// The game clock of a drive run: it starts at a fixed time and moves with the frames, so
+// a script gives the same output on every run; `clock +S` moves it forward.
+class DriveClock final : public ClockPort {
+public:
+    int64_t NowMs() override { return kDriveClockStartMs + gFrames * 1000 / 60 + offsetMs; }
+    int64_t offsetMs = 0;
+};
+
+DriveClock gClock;
 
 int Usage(const std::string& why) {
     return UsageError("drive", why);
@@ -260,7 +270,7 @@ int Execute(const DriveLine& line) {
             SetAds(line.name);
             return 0;
         case DriveOp::Clock:
-            GameClock::AddOffsetMs(static_cast<int64_t>(std::llround(static_cast<double>(v[0]) * 1000)));
+            gClock.offsetMs += static_cast<int64_t>(std::llround(static_cast<double>(v[0]) * 1000));
             return 0;
         case DriveOp::ProfileSet:
             return Failed(line, "profile-set comes before the first frame");  // the parser keeps it there
@@ -346,7 +356,8 @@ int RunDrive(const Args& args) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     gFrames = 0;
-    GameClock::SetSource([] { return kDriveClockStartMs + gFrames * 1000 / 60; });
+    gClock.offsetMs = 0;
+    Service<ClockPort>::Install(&gClock);
 
     // The set-up lines before the first frame: the profile is edited before the game reads it.
     size_t first = 0;

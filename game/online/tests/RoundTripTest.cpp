@@ -17,6 +17,7 @@
 #include "game/online/tests/OnlineTestSupport.h"
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/DesktopHost.h"
+#include "game/platform/HostService.h"
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
 #include "server/SqliteLevelStore.h"
@@ -232,6 +233,7 @@ protected:
         std::filesystem::remove_all(dataDir_);
     }
     std::string dataDir_;
+    ScopedService<HostPort> host_{HostService::Get()};
 };
 
 TEST_F(FreshInstallRoundTripTest, SignInAsksTheHostForTheDeviceIdOnceAndKeepsIt) {
