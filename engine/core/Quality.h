@@ -1,0 +1,16 @@
+#pragma once
+// The graphics quality preset, 0 (lowest) to 5 (highest). The game picks one at start-up
+// from the device's memory; drawing code that can do less on small devices reads it.
+namespace engine {
+
+class QualitySettings {
+public:
+    static constexpr int kLowest = 0;
+    static constexpr int kHighest = 5;
+
+    static int GetQualityLevel();
+    // Takes effect at once; values outside the presets are clamped to them.
+    static void SetQualityLevel(int level);
+};
+
+}  // namespace engine

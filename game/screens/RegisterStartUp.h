@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vorbel {
+
+// The start-up and lifecycle components for templates, and the reset tool's scene.
+void RegisterStartUpComponents();
+
+}  // namespace vorbel
