@@ -27,13 +27,12 @@ namespace vorbel {
 
 namespace {
 
-// A tablet's world pulls 4/3 as hard. Applied once: the scene may start again.
+// A tablet's world pulls 4/3 as hard as the standard one. Set, not divided again, when
+// the scene starts a second time.
+constexpr engine::Vec2 kStandardGravity{0, -9.81f};
+
 void ApplyTabletGravity() {
-    static bool applied = false;
-    if (applied || !Utils::IsPad()) return;
-    applied = true;
-    engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
-    world.SetGravity(world.gravity() / 0.75f);
+    if (Utils::IsPad()) engine::PhysicsWorld::Get().SetGravity(kStandardGravity / 0.75f);
 }
 
 constexpr float kMarkGrowSeconds = 0.5f;
