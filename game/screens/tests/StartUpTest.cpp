@@ -25,7 +25,9 @@
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/platform/AnalyseManager.h"
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/DesktopHost.h"
 #include "game/platform/NativeCallBack.h"
+#include "game/platform/RemoteConfigManager.h"
 #include "game/platform/ScriptedHost.h"
 #include "game/progression/GameMan.h"
 #include "game/screens/GamePrepare.h"
@@ -149,6 +151,20 @@ TEST_F(StartUpTest, WithEveryLevelWonTheLobbyOpensOrThePlayerIsToldThereIsNone) 
     dialogs.noticeOk();
     Seconds(0.1f);
     EXPECT_EQ(ActiveScene(), "Vorbel_LevelScene");
+}
+
+TEST_F(StartUpTest, RemoteValuesTheDesktopHostReadsBecomeTheProfilesGroups) {
+    ASSERT_TRUE(engine::Paths::WriteFileAtomic(engine::Paths::DataDir() + "/remote-config.json",
+                                               R"({"unlock_c2": "c", "daily": "b"})"));
+    AndroidUtils::UseHost(std::make_shared<DesktopHost>());
+    ScopedService<RemoteConfigPort> remote(+[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
+    RemoteConfigManager::ListenToHost();
+    NativeCallBack::Ensure();
+    ASSERT_TRUE(E().scenes().LoadSceneNow(LoadingScene::kSceneName));
+    EXPECT_EQ(GameMan::Instance().GetChallengeLevel(), 10) << "nothing has arrived before the first frame";
+    Seconds(0.2f);
+    EXPECT_EQ(PlayerMan::Instance().GetGroup(ABTestType::DailyBonus), "b");
+    EXPECT_EQ(GameMan::Instance().GetChallengeLevel(), 30);
 }
 
 TEST_F(StartUpTest, ATabletPullsHarderAndFliesCoinsFaster) {
