@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "engine/core/Paths.h"
 
@@ -22,6 +23,7 @@ static bool IsHelp(const std::string& a) {
 }
 
 int main(int argc, char** argv) {
+    ConfigureEngine();
     Args args;
     // --data-dir belongs to every command (it is written before the command's name).
     for (int i = 1; i < argc; ++i) {

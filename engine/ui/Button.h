@@ -3,7 +3,7 @@
 // button while it is interactable. The button plays no sound: its handlers do.
 #include <string_view>
 
-#include "engine/scene/Template.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -11,6 +11,7 @@
 #include "engine/scene/Template.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/GameSettings.h"
 #include "game/core/ports/ProgressionPort.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
@@ -221,6 +222,7 @@ void PrepareHeadlessPlay() {
     done = true;
     // No sound card is wanted for a headless attempt (an explicit choice is kept).
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    UseGameEngineSettings();
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
