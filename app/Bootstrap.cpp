@@ -22,6 +22,7 @@
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/ProfileService.h"
+#include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/AnalyseManager.h"
@@ -35,6 +36,7 @@
 #include "game/screens/GamePrepare.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/LogicMan.h"
+#include "game/screens/RegisterScreens.h"
 #include "game/screens/RegisterStartUp.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/shell/Dialog.h"
@@ -62,6 +64,8 @@ void Bootstrap() {
     RegisterGameplayComponents();
     RegisterLevelSelectComponents();
     RegisterProgressionDialogs();
+    RegisterEditorComponents();
+    RegisterScreens();
     RegisterStartUpComponents();
     InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");

@@ -6,9 +6,12 @@
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
+#include "app/InstalledAssets.h"
 #include "engine/core/Paths.h"
+#include "game/data/Constant.h"
 
 using namespace vorbel::app;
+using vorbel::Constant;
 
 static void PrintHelp() {
     std::printf(
@@ -24,11 +27,17 @@ static bool IsHelp(const std::string& a) {
 
 int main(int argc, char** argv) {
     ConfigureEngine();
+    UseInstalledAssets();
     Args args;
-    // --data-dir belongs to every command (it is written before the command's name).
+    // --data-dir and --debug belong to every command (written before the command's name).
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a != "--data-dir") {
+        if (a == "--version") {
+            std::printf("vorbel %s\n", VORBEL_VERSION);
+            return 0;
+        } else if (a == "--debug") {
+            Constant::IsDebug = true;  // the settings button opens the level jump instead
+        } else if (a != "--data-dir") {
             args.push_back(a);
         } else if (i + 1 < argc && argv[i + 1][0] != '\0') {
             engine::Paths::SetDataDir(argv[++i]);

@@ -20,6 +20,7 @@
 #define APP_TEST_NOTICE 1
 #endif
 #if __has_include("game/gameplay/Balloon.h") && __has_include("game/gameplay/StartBall.h")
+#include "game/data/PlayerMan.h"
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/StartBall.h"
 #define APP_TEST_BALLOONS 1
@@ -80,6 +81,8 @@ TEST_F(GameScreenshotTest, StartSceneFillsTheScreenWithItsBackground) {
 TEST_F(GameScreenshotTest, LevelOneShowsItsBalloonsAndBallInTheirColours) {
     Engine& engine = Engine::Get();
     if (!engine.scenes().Has("Vorbel_GameScene")) GTEST_SKIP() << "no play scene in this build";
+    // A player past level 1, so the first-level help does not cover the level.
+    vorbel::PlayerMan::Instance().ForceSetLevel(2);
     vorbel::app::SetPlayLevel(1);
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Vorbel_GameScene"));
     engine.RunFrames(30);

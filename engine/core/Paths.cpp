@@ -85,6 +85,12 @@ void SetAssetRoots(std::vector<std::string> roots) {
     RootsSlot() = std::move(roots);
 }
 
+std::string ExecutableDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
 std::optional<std::string> FindAsset(const std::string& relative) {
     // Asset names come from data; never let one climb out of its root.
     if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos)

@@ -21,6 +21,9 @@ void SetAssetRoots(std::vector<std::string> roots);
 // Full path of an asset given relative to a root ("Vorbel/Prefabs/Dot.json"), or none.
 std::optional<std::string> FindAsset(const std::string& relative);
 
+// The folder of the running program ("/usr/games"), or "" when it cannot be told.
+std::string ExecutableDir();
+
 bool MakeDirs(const std::string& dir);
 std::optional<std::string> ReadFile(const std::string& path);
 // Writes through a temporary file and a rename, so a reader never sees half a file.

@@ -193,6 +193,10 @@ void PlayerMan::SetRated() {
     FlushToStorage();
 }
 
+bool PlayerMan::IsDarkMode() {
+    return P().darkMode;
+}
+
 void PlayerMan::SetDarkMode(bool darkMode) {
     P().darkMode = darkMode;
     FlushToStorage();

@@ -48,6 +48,7 @@ public:
     int32_t GetLastWheelTime();
     void SetSkinGuided();
     void SetRated();
+    bool IsDarkMode();
     void SetDarkMode(bool darkMode);
     void SetLastClaimDailyBonusId(int32_t id);
 

@@ -43,6 +43,11 @@ std::optional<ShotResult> Fail(std::string* error, std::string why) {
     return std::nullopt;
 }
 
+bool Refuse(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+}
+
 // A fresh engine, configuration and (unless asked otherwise) profile.
 void StartAttempt(const ShotRequest& request) {
     PrepareHeadlessPlay();
@@ -112,108 +117,6 @@ int CountBalloons(const VorbelLevelComponent* level) {
     return n;
 }
 
-std::optional<ShotResult> PlayBuiltIn(const ShotRequest& request, std::string* error) {
-    Engine& E = Engine::Get();
-    std::string name = "level " + std::to_string(request.level);
-    if (!engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(request.level)))
-        return Fail(error, "no built-in " + name);
-    Progression().Run().currentLevel = request.level;
-    if (!E.scenes().LoadSceneNow("Vorbel_GameScene")) return Fail(error, "no scene Vorbel_GameScene");
-    E.RunFrames(2, kFrame);
-    VorbelGameScene* scene = VorbelGameScene::Instance;
-    if (!scene || scene->failedToLoad() || !scene->ball() || !scene->ndStartBall)
-        return Fail(error, name + " cannot be played");
-    Vec2 mark = scene->ndStartBall->localPosition().xy();
-    Vec2 drag = request.drag;
-    if (request.fromHint) {
-        const auto& hint = scene->config.hintLines;
-        if (hint.empty()) return Fail(error, name + " has no hint line");
-        drag = Vec2{static_cast<float>(hint.front().x), static_cast<float>(hint.front().y)} - mark;
-    }
-    InjectDrag(scene->ndGameView, mark, drag);
-
-    ShotResult r;
-    int winFrames = 0;
-    auto live = [scene] { return VorbelGameScene::Instance == scene; };
-    RunFlight(
-        request, r, [&] { return live() ? scene->ball() : nullptr; },
-        [&] { return live() && scene->gameStep == GameStep::Start; },
-        [&] {
-            if (!live() || scene->gameStep == GameStep::End) return true;
-            // A win is reported once it is recorded, 1 s after the last balloon.
-            return scene->gameStep == GameStep::Win && ++winFrames > kWinRecordFrames;
-        });
-    if (live()) {
-        r.step = GameStepName(scene->gameStep);
-        r.flightSeconds = scene->elpasedTime;
-        r.balloonsLeft = CountBalloons(scene->levelCompo);
-        r.result = scene->gameStep == GameStep::Win   ? "win"
-                   : scene->gameStep == GameStep::End ? "lose"
-                                                      : "timeout";
-    } else {
-        r.step = "None";
-        r.result = "timeout";
-    }
-    return r;
-}
-
-// The editor's try: the level built from content, played by the try-play component.
-std::optional<ShotResult> PlayContent(const ShotRequest& request, std::string* error) {
-    Engine& E = Engine::Get();
-    auto& scenes = E.scenes();
-    if (!scenes.Has(kTryScene)) {
-        scenes.Register(kTryScene, [](engine::Scene& s) {
-            auto canvas = std::make_unique<Node>("Canvas");
-            canvas->SetSizeDelta({720, 1280});
-            canvas->SetLocalScale(0.01f);
-            Node* gameView = Node::Create("GameView", s.AddRoot(std::move(canvas)));
-            gameView->SetSizeDelta({kPlayAreaWidth, kPlayAreaHeight});
-            Node::Create("DotView", gameView);
-            Node::Create("AimView", gameView);
-        });
-    }
-    scenes.LoadSceneNow(kTryScene);
-    Node* gameView = scenes.FindNode("GameView");
-    std::unique_ptr<Node> level =
-        LevelGenerater::Instance().GetLevel(*request.content, LevelGeneratorType::Playable);
-    if (!gameView || !level->GetComponent<VorbelLevelComponent>())
-        return Fail(error, "the content yields no level");
-    Node* levelNode = gameView->AddChild(std::move(level));
-    auto* loop = gameView->AddComponent<GameComponent>();
-    bool ended = false, won = false;
-    float reported = 0;
-    if (!loop->Init(levelNode, gameView->Find("DotView"), gameView->Find("AimView"), gameView,
-                    [&](bool success, const std::vector<PointConfig>*, float time) {
-                        ended = true;
-                        won = success;
-                        reported = time;
-                    }))
-        return Fail(error, "the content has no ball");
-    E.RunFrames(2, kFrame);
-    Node* mark = loop->ndStartBall.get();
-    if (!mark) return Fail(error, "the content cannot be played");
-    Vec2 drag = request.drag;
-    if (request.fromHint) {
-        auto data = ParseLevelContent(*request.content);
-        if (!data || !data->hints || data->hints->empty()) return Fail(error, "the content has no hint line");
-        const PointConfig& release = data->hints->front();
-        drag =
-            Vec2{static_cast<float>(release.x), static_cast<float>(release.y)} - mark->localPosition().xy();
-    }
-    InjectDrag(gameView, mark->localPosition().xy(), drag);
-
-    ShotResult r;
-    RunFlight(
-        request, r, [&] { return loop->ball(); }, [&] { return loop->gameStep == GameStep::Start; },
-        [&] { return ended; });
-    r.step = GameStepName(loop->gameStep);
-    r.flightSeconds = won ? reported : loop->elpasedTime;
-    r.balloonsLeft = CountBalloons(loop->levelCompo);
-    r.result = !ended ? "timeout" : won ? "win" : "lose";
-    loop->Destroy();
-    return r;
-}
-
 }  // namespace
 
 void PrepareHeadlessPlay() {
@@ -230,9 +133,167 @@ void PrepareHeadlessPlay() {
 }
 
 std::optional<ShotResult> PlayShot(const ShotRequest& request, std::string* error) {
-    StartAttempt(request);
-    auto r = request.content ? PlayContent(request, error) : PlayBuiltIn(request, error);
+    std::optional<ShotResult> r;
+    if (auto world = HeadlessWorld::Open(request, error)) r = world->Play(request, error);
     Engine::Get().Reset();
+    return r;
+}
+
+std::unique_ptr<HeadlessWorld> HeadlessWorld::Open(const ShotRequest& level, std::string* error) {
+    StartAttempt(level);
+    std::unique_ptr<HeadlessWorld> w(new HeadlessWorld());
+    w->level_ = level;
+    if (!(level.content ? w->OpenContent(error) : w->OpenBuiltIn(error))) return nullptr;
+    return w;
+}
+
+bool HeadlessWorld::OpenBuiltIn(std::string* error) {
+    Engine& E = Engine::Get();
+    std::string name = "level " + std::to_string(level_.level);
+    if (!engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(level_.level)))
+        return Refuse(error, "no built-in " + name);
+    Progression().Run().currentLevel = level_.level;
+    if (!E.scenes().LoadSceneNow("Vorbel_GameScene")) return Refuse(error, "no scene Vorbel_GameScene");
+    E.RunFrames(2, kFrame);
+    VorbelGameScene* scene = VorbelGameScene::Instance;
+    if (!scene || scene->failedToLoad() || !scene->ball() || !scene->ndStartBall)
+        return Refuse(error, name + " cannot be played");
+    scene_ = scene;
+    host_ = scene->node();
+    return true;
+}
+
+bool HeadlessWorld::OpenContent(std::string* error) {
+    Engine& E = Engine::Get();
+    auto& scenes = E.scenes();
+    if (!scenes.Has(kTryScene)) {
+        scenes.Register(kTryScene, [](engine::Scene& s) {
+            auto canvas = std::make_unique<Node>("Canvas");
+            canvas->SetSizeDelta({720, 1280});
+            canvas->SetLocalScale(0.01f);
+            Node* gameView = Node::Create("GameView", s.AddRoot(std::move(canvas)));
+            gameView->SetSizeDelta({kPlayAreaWidth, kPlayAreaHeight});
+            Node::Create("DotView", gameView);
+            Node::Create("AimView", gameView);
+        });
+    }
+    scenes.LoadSceneNow(kTryScene);
+    Node* gameView = scenes.FindNode("GameView");
+    if (!gameView) return Refuse(error, "the content yields no level");
+    host_ = gameView;
+    return PutBack(error);
+}
+
+// The try host gets a new level and a new try-play loop; the play scene restarts in place.
+bool HeadlessWorld::PutBack(std::string* error) {
+    Engine& E = Engine::Get();
+    Progression().Run().lastRememberPos = {};
+    if (scene_) {
+        if (!scene_->RestartInPlace())
+            return Refuse(error, "level " + std::to_string(level_.level) + " cannot be played");
+        E.RunFrames(2, kFrame);
+        return true;
+    }
+    Node* gameView = host_.get();
+    if (loop_) {
+        if (loop_->levelCompo) Node::DestroyImmediate(loop_->levelCompo->node());
+        loop_->shot.Clear();
+        loop_->Destroy();
+        gameView->RemoveComponent(loop_);
+        loop_ = nullptr;
+    }
+    std::unique_ptr<Node> level =
+        LevelGenerater::Instance().GetLevel(*level_.content, LevelGeneratorType::Playable);
+    if (!level || !level->GetComponent<VorbelLevelComponent>())
+        return Refuse(error, "the content yields no level");
+    Node* levelNode = gameView->AddChild(std::move(level));
+    loop_ = gameView->AddComponent<GameComponent>();
+    ended_ = won_ = false;
+    reported_ = 0;
+    if (!loop_->Init(levelNode, gameView->Find("DotView"), gameView->Find("AimView"), gameView,
+                     [this](bool success, const std::vector<PointConfig>*, float time) {
+                         ended_ = true;
+                         won_ = success;
+                         reported_ = time;
+                     }))
+        return Refuse(error, "the content has no ball");
+    E.RunFrames(2, kFrame);
+    if (!loop_->ndStartBall) return Refuse(error, "the content cannot be played");
+    return true;
+}
+
+std::optional<ShotResult> HeadlessWorld::Play(const ShotRequest& shot, std::string* error) {
+    if (!Alive()) return Fail(error, "the level is gone (the engine was reset)");
+    if (!fresh_ && !PutBack(error)) {
+        host_.reset();
+        return std::nullopt;
+    }
+    fresh_ = false;
+    return scene_ ? PlayBuiltIn(shot, error) : PlayContent(shot, error);
+}
+
+std::optional<ShotResult> HeadlessWorld::PlayBuiltIn(const ShotRequest& request, std::string* error) {
+    VorbelGameScene* scene = scene_;
+    std::string name = "level " + std::to_string(level_.level);
+    Vec2 mark = scene->ndStartBall->localPosition().xy();
+    Vec2 drag = request.drag;
+    if (request.fromHint) {
+        const auto& hint = scene->config.hintLines;
+        if (hint.empty()) return Fail(error, name + " has no hint line");
+        drag = Vec2{static_cast<float>(hint.front().x), static_cast<float>(hint.front().y)} - mark;
+    }
+    InjectDrag(scene->ndGameView, mark, drag);
+
+    ShotResult r;
+    int winFrames = 0;
+    // The scene leaves only when the attempt reloads it (a loss in the editor).
+    auto live = [this, scene] { return host_ && VorbelGameScene::Instance == scene; };
+    RunFlight(
+        request, r, [&] { return live() ? scene->ball() : nullptr; },
+        [&] { return live() && scene->gameStep == GameStep::Start; },
+        [&] {
+            if (!live() || scene->gameStep == GameStep::End) return true;
+            if (scene->gameStep != GameStep::Win) return false;
+            // A win is reported once it is recorded, 1 s after the last balloon.
+            return request.untilDecided || ++winFrames > kWinRecordFrames;
+        });
+    if (live()) {
+        r.step = GameStepName(scene->gameStep);
+        r.flightSeconds = scene->elpasedTime;
+        r.balloonsLeft = CountBalloons(scene->levelCompo);
+        r.result = scene->gameStep == GameStep::Win   ? "win"
+                   : scene->gameStep == GameStep::End ? "lose"
+                                                      : "timeout";
+    } else {
+        r.step = "None";
+        r.result = "timeout";
+        host_.reset();
+    }
+    return r;
+}
+
+std::optional<ShotResult> HeadlessWorld::PlayContent(const ShotRequest& request, std::string* error) {
+    GameComponent* loop = loop_;
+    Node* gameView = host_.get();
+    Node* mark = loop->ndStartBall.get();
+    Vec2 drag = request.drag;
+    if (request.fromHint) {
+        auto data = ParseLevelContent(*level_.content);
+        if (!data || !data->hints || data->hints->empty()) return Fail(error, "the content has no hint line");
+        const PointConfig& release = data->hints->front();
+        drag =
+            Vec2{static_cast<float>(release.x), static_cast<float>(release.y)} - mark->localPosition().xy();
+    }
+    InjectDrag(gameView, mark->localPosition().xy(), drag);
+
+    ShotResult r;
+    RunFlight(
+        request, r, [&] { return loop->ball(); }, [&] { return loop->gameStep == GameStep::Start; },
+        [&] { return ended_; });
+    r.step = GameStepName(loop->gameStep);
+    r.flightSeconds = won_ ? reported_ : loop->elpasedTime;
+    r.balloonsLeft = CountBalloons(loop->levelCompo);
+    r.result = !ended_ ? "timeout" : won_ ? "win" : "lose";
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/VorbelLevelComponent.h"
+#include "game/gameplay/ElementComponent.h"
 #include "game/level/LevelContentJson.h"
 
 namespace vorbel {
@@ -28,11 +29,6 @@ LevelGenerater::CatalogueLookup& Catalogue() {
     return lookup;
 }
 
-LevelGenerater::EditorDecorator& Decorator() {
-    static LevelGenerater::EditorDecorator decorate;
-    return decorate;
-}
-
 void MakeKinematic(Node* n) {
     if (auto* rb = n->GetComponent<engine::Rigidbody2D>()) rb->SetBodyType(engine::BodyType::Kinematic);
 }
@@ -41,10 +37,6 @@ void MakeKinematic(Node* n) {
 
 void LevelGenerater::SetCatalogue(CatalogueLookup lookup) {
     Catalogue() = lookup ? std::move(lookup) : DefaultCatalogue;
-}
-
-void LevelGenerater::SetEditorDecorator(EditorDecorator decorate) {
-    Decorator() = std::move(decorate);
 }
 
 std::unique_ptr<Node> LevelGenerater::GetLevel(std::string_view content, LevelGeneratorType generatorType) {
@@ -127,7 +119,14 @@ std::optional<std::vector<Node*>> LevelGenerater::GetLevel(const std::vector<Ele
         if (e.size && config->sliced) element->SetSize({(*e.size)[0], (*e.size)[1]});
         MakeKinematic(element.get());
         if (generatorType == LevelGeneratorType::Editor) {
-            if (auto& decorate = Decorator()) decorate(element.get(), *config, e);
+            // Every element carries its parameters, even all zeros, so editing starts
+            // from exactly what the content says.
+            auto* marker = element->AddComponent<ElementComponent>();
+            marker->config = *config;
+            marker->gravity = e.gravity;
+            marker->param = std::make_shared<const ElementParam>(
+                ElementParam{e.rotationSpeed, e.moveDirection, e.moveDistance, e.moveSpeed});
+            ElementComponent::StopImageTouches(element.get());
         }
         Node* attachTo = ApplyParamToElement(element.get(), parent, e, generatorType);
         Node* placed = attachTo->AddChild(std::move(element));

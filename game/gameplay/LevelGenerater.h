@@ -39,12 +39,6 @@ public:
     // give their own catalogue). Null for an unknown id.
     using CatalogueLookup = std::function<const ElementConfig*(int32_t id)>;
     static void SetCatalogue(CatalogueLookup lookup);
-
-    // Editor mode: attaches the editor's ElementComponent (config, gravity, param) and
-    // switches off the image's touch hit-testing. Set by the editor.
-    using EditorDecorator =
-        std::function<void(engine::Node* element, const ElementConfig& config, const ElementData& data)>;
-    static void SetEditorDecorator(EditorDecorator decorate);
 };
 
 }  // namespace vorbel

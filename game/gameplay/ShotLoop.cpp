@@ -1,5 +1,7 @@
 #include "game/gameplay/ShotLoop.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
@@ -21,19 +23,31 @@ using engine::Vec3;
 
 namespace {
 constexpr float kWinToResult = 1.0f;  // last balloon -> the host hears of the win
-ShotLoop* gLive = nullptr;
+
+// Living loops, the newest (made or begun last) at the back: when it goes, the one
+// before it is live again.
+std::vector<ShotLoop*>& Loops() {
+    static auto* loops = new std::vector<ShotLoop*>();  // never destroyed: loops may outlive static teardown
+    return *loops;
+}
+void MakeNewest(ShotLoop* loop) {
+    auto& loops = Loops();
+    loops.erase(std::remove(loops.begin(), loops.end(), loop), loops.end());
+    loops.push_back(loop);
+}
 }  // namespace
 
 ShotLoop::ShotLoop() {
-    gLive = this;
+    MakeNewest(this);
 }
 
 ShotLoop::~ShotLoop() {
-    if (gLive == this) gLive = nullptr;
+    auto& loops = Loops();
+    loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
 }
 
 ShotLoop* ShotLoop::Live() {
-    return gLive;
+    return Loops().empty() ? nullptr : Loops().back();
 }
 
 Node* ShotLoop::ball() const {
@@ -46,11 +60,30 @@ StartBall* ShotLoop::startBall() const {
     return b ? b->GetComponent<StartBall>() : nullptr;
 }
 
+void ShotLoop::Clear() {
+    if (Node* m = mark.get()) Node::DestroyImmediate(m);
+    if (Node* l = line.get()) Node::DestroyImmediate(l);
+    if (Node* view = def_.aimView)
+        for (size_t i = view->childCount(); i-- > 0;) Node::DestroyImmediate(view->GetChild(i));
+    mark.reset();
+    line.reset();
+    cacheAimDots.clear();
+    playerRb.reset();
+    levelCompo = nullptr;
+    dots.clear();
+    step = stepBeforePause = GameStep::None;
+    elapsed = fixedElapsed = shootStartTime = hintStartTime = lastDotTime = 0;
+    lastDrawPos = {};
+    startTouchLocation = {};
+    hasTouch = false;
+}
+
 bool ShotLoop::Begin(const ShotDef& def) {
+    Clear();
     def_ = def;
     tunables = def.tunables;
     // Live from here on, so level objects reach it even before the first frame.
-    gLive = this;
+    MakeNewest(this);
     step = GameStep::None;
     levelCompo = def.level ? def.level->GetComponent<VorbelLevelComponent>() : nullptr;
     if (!def.gameView || !levelCompo) {

@@ -76,12 +76,17 @@ public:
     ShotLoop(const ShotLoop&) = delete;
     ShotLoop& operator=(const ShotLoop&) = delete;
 
-    // The loop level objects report to: the newest one (made or begun last) that lives.
+    // The loop level objects report to: the newest one (made or begun last) that lives;
+    // when it goes, the one before it is live again.
     static ShotLoop* Live();
 
     // Initialises the level, places the mark at the ball and starts aiming. Returns false
-    // (and logs) when the level has no level behaviour or no ball.
+    // (and logs) when the level has no level behaviour or no ball. Begun again (on a new
+    // level) it starts a new attempt from nothing.
     bool Begin(const ShotDef& def);
+    // Removes what the attempt drew (the mark, the drag line, the aim dots) at once and
+    // forgets the attempt; the level and the dot view are the host's.
+    void Clear();
     void Update(float dt);
     void FixedUpdate(float dt);
 

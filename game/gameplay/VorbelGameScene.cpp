@@ -179,6 +179,29 @@ bool VorbelGameScene::SetupUI() {
         LeaveWithNotice("the scene has no play area");
         return false;
     }
+    SetActive(ndEditor, run.editor);
+    if (!BuildAttempt()) return false;
+    SetActive(ndRefresh, false);
+    SetActive(ndSetting, true);
+    SetActive(spSkinReminder, Progression().ShowSkinReminder());
+    RefreshHintTimeLabel();
+
+    SetActive(ndLevelTitle, false);
+    SetActive(ndChallengeTitle, false);
+    if (Challenge().PlayingChallenge() && serverConfig) {
+        SetActive(ndChallengeTitle, true);
+        SetText(lblChallengeName, "Author: " + serverConfig->playerName);
+        SetText(lblChallengeId, "LV: " + std::to_string(serverConfig->_id));
+    } else {
+        SetActive(ndLevelTitle, true);
+    }
+    SetActive(ndServerEditor, Profile().PlayerLevel() >= Progression().GetChallengeLevel());
+    SetActive(ndCreateLevel, false);
+    return true;
+}
+
+bool VorbelGameScene::BuildAttempt() {
+    PlayRun& run = Progression().Run();
     std::unique_ptr<Node> level(BuildLevelNode());
     VorbelLevelComponent* compo = level ? level->GetComponent<VorbelLevelComponent>() : nullptr;
     if (!compo) {
@@ -204,30 +227,10 @@ bool VorbelGameScene::SetupUI() {
     }
     hasThorn = levelCompo->HasThorn();
     SetActive(ndShield, hasThorn);
-
-    if (run.editor) {
-        SetActive(ndEditor, true);
-        DrawHintLines();
-    } else {
-        SetActive(ndEditor, false);
-    }
+    // The editor shows the level's hint line; the recording starts afresh at the shot.
+    if (run.editor) DrawHintLines();
+    dots.clear();
     DrawLastStartBall();
-    SetActive(ndRefresh, false);
-    SetActive(ndSetting, true);
-    SetActive(spSkinReminder, Progression().ShowSkinReminder());
-    RefreshHintTimeLabel();
-
-    SetActive(ndLevelTitle, false);
-    SetActive(ndChallengeTitle, false);
-    if (Challenge().PlayingChallenge() && serverConfig) {
-        SetActive(ndChallengeTitle, true);
-        SetText(lblChallengeName, "Author: " + serverConfig->playerName);
-        SetText(lblChallengeId, "LV: " + std::to_string(serverConfig->_id));
-    } else {
-        SetActive(ndLevelTitle, true);
-    }
-    SetActive(ndServerEditor, Profile().PlayerLevel() >= Progression().GetChallengeLevel());
-    SetActive(ndCreateLevel, false);
 
     if (IsItemInUse(ItemType::HINT)) DrawHintLines();
     if (IsItemInUse(ItemType::MAGNET))
@@ -239,6 +242,24 @@ bool VorbelGameScene::SetupUI() {
     else
         DisableShield();
     return true;
+}
+
+bool VorbelGameScene::RestartInPlace() {
+    if (failedToLoad_ || !ndGameView) return false;
+    // Pending steps of the last attempt (the win and fail sequences) go with it.
+    engine::Tweens::KillOwnedBy(node());
+    engine::Engine::Get().time().timeScale = 1;
+    // At once, so the level's bodies are gone before the new level makes its own.
+    if (levelCompo) Node::DestroyImmediate(levelCompo->node());
+    shot.Clear();
+    if (ndDotView)
+        for (size_t i = ndDotView->childCount(); i-- > 0;) Node::DestroyImmediate(ndDotView->GetChild(i));
+    SetActive(ndTrail, false);
+    SetActive(ndPlayer, false);
+    SetActive(ndSuccessEffect, false);
+    SetActive(ndRefresh, false);
+    showedAnim = false;
+    return BuildAttempt();
 }
 
 void VorbelGameScene::RefreshHintTimeLabel() {
@@ -312,7 +333,12 @@ void VorbelGameScene::OnGameSuccess() {
 
 void VorbelGameScene::OnLastBalloon() {
     // The attempt is won: a restart now would lose the win or skip its payment.
-    SetActive(ndRefresh, false);
+    if (WinPending()) SetActive(ndRefresh, false);
+}
+
+bool VorbelGameScene::WinPending() const {
+    // Hint recording records no win: there a restart is the way to record again.
+    return shot.Current() == GameStep::Win && shot.def().mode != ShotMode::HintRecording;
 }
 
 void VorbelGameScene::TurnToGameWin() {
@@ -443,7 +469,7 @@ void VorbelGameScene::DisableShield() {
 
 void VorbelGameScene::OnRefreshClicked() {
     // Once the last balloon has popped the attempt is won; its sequence runs to the end.
-    if (shot.Current() == GameStep::Win) return;
+    if (WinPending()) return;
     AudioPlayer::Instance().PlayEffectByKey("button");
     SetActive(ndTrail, false);
     SetActive(ndPlayer, false);
@@ -480,7 +506,7 @@ void VorbelGameScene::ShowPause() {
     };
     auto restart = [this, self] {
         engine::Engine::Get().time().timeScale = 1;
-        if (self && shot.Current() == GameStep::Win) {
+        if (self && WinPending()) {
             // A won attempt is not restarted: it goes on to its result.
             shot.Resume();
             return;

@@ -115,6 +115,10 @@ public:
 
     engine::Node* ball() const { return shot.ball(); }
     StartBall* startBall() const { return shot.startBall(); }
+    // Puts the level back as built for another attempt without reloading the scene: the
+    // level, the loop, the dots and the items are new, the interface stays. For headless
+    // attempts in a row (the solver); false when the level cannot be built again.
+    bool RestartInPlace();
     // True when the level could not be built and the scene is leaving.
     bool failedToLoad() const { return failedToLoad_; }
 
@@ -126,6 +130,7 @@ public:
 private:
     void ChooseLevel();
     bool SetupUI();
+    bool BuildAttempt();
     engine::Node* BuildLevelNode();
     void LeaveWithNotice(const std::string& why);
     // ShotListener
@@ -134,6 +139,8 @@ private:
     void OnWon() override { TurnToGameWin(); }
     void OnLost(engine::Node* ball) override;
     void OnItem(ItemType item) override;
+    // The last balloon has popped and the win is on its way to being recorded.
+    bool WinPending() const;
     void ShowWinDialog(bool hasReward);
     void ShowFailDialog();
     void ReloadAfterRestart();

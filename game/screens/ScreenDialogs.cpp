@@ -2,9 +2,13 @@
 
 #include "engine/i18n/Localization.h"
 #include "game/data/PlayerMan.h"
+#include "game/screens/HelpComponent.h"
 #include "game/screens/PauseComponent.h"
+#include "game/screens/SettingComponent.h"
+#include "game/screens/VorbelDebugComponent.h"
 #include "game/screens/VorbelFailComponent.h"
 #include "game/screens/VorbelItemComponent.h"
+#include "game/screens/VorbelRateComponent.h"
 #include "game/screens/VorbelSuccessComponent.h"
 #include "game/shell/NetworkCheckComponent.h"
 #include "game/shell/NoticeComponent.h"
@@ -59,16 +63,16 @@ bool ScreenDialogs::ShowDailyBonus() {
     return false;
 }
 bool ScreenDialogs::ShowRate() {
-    return false;
+    return VorbelRateComponent::CreateAndPop() != nullptr;
 }
-bool ScreenDialogs::ShowHelp(int) {
-    return false;
+bool ScreenDialogs::ShowHelp(int page) {
+    return VorbelHelpComponent::CreateAndPop(page) != nullptr;
 }
 bool ScreenDialogs::ShowSetting() {
-    return false;
+    return SettingComponent::CreateAndPop() != nullptr;
 }
 bool ScreenDialogs::ShowDebug() {
-    return false;
+    return VorbelDebugComponent::CreateAndPop() != nullptr;
 }
 bool ScreenDialogs::ShowStore(ItemType) {
     return false;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Text.h"
 #include "engine/scene/Template.h"
+#include "game/shell/AudioPlayer.h"
 #include "game/shell/LoadingComponent.h"
 #include "game/shell/NetworkCheckComponent.h"
 #include "game/shell/NoticeComponent.h"
@@ -33,6 +34,8 @@ void RegisterShellComponents() {
         .Field("time", &NumberAnimation::time)
         .Field("prefix", &NumberAnimation::prefix)
         .Field("suffix", &NumberAnimation::suffix);
+    // The tag on every sound voice, so tools that list component types see the voices.
+    registry.Register<AudioData>("AudioData").Field("name", &AudioData::name);
 }
 
 }  // namespace vorbel

@@ -45,6 +45,8 @@ void pin(Canvas& cv, Rgba color, float size);
 void gift(Canvas& cv, Rgba box, Rgba ribbon, float size);
 void star(Canvas& cv, Rgba color, float size);
 void hand(Canvas& cv, float size);
+// The help guide's turning dial: a white wheel with a red and a blue curved arrow.
+void guideControl(Canvas& cv, float size);
 
 // Flat white glyphs for buttons, drawn in the unit box [-1, 1]; templates tint them.
 const std::vector<std::string>& glyphNames();

@@ -164,6 +164,11 @@ Atlas buildUiAtlas() {
                   })));
     ui.add(sprite("lock", render(64, 64, [](Canvas& cv) { lock(cv, rgb(150, 156, 196), 60); })));
     ui.add(sprite("hand", render(96, 96, [](Canvas& cv) { hand(cv, 88); })));
+    ui.add(sprite("hand_right", render(96, 96, [](Canvas& cv) {
+                      cv.scale(-1, 1);
+                      hand(cv, 88);
+                  })));
+    ui.add(sprite("guide_control", render(200, 200, [](Canvas& cv) { guideControl(cv, 196); })));
     // Currency and rewards.
     ui.add(sprite("carrot", render(64, 64, [](Canvas& cv) { gem(cv, palette::kGem, 60); })));
     ui.add(sprite("diamond_2", render(128, 128, [](Canvas& cv) {
@@ -243,6 +248,59 @@ Atlas buildUiAtlas() {
                       cv.scale(22);
                       glyph(cv, "icon_unlike", kWhite);
                   })));
+    // Level editor: the board, the palette, the selection frame and its grips, choices.
+    ui.add(sprite("editor_board",
+                  render(96, 96,
+                         [](Canvas& cv) {
+                             cv.shape().roundRect(-48, -48, 96, 96, 30).fill(rgb(214, 218, 240));
+                             cv.shape().roundRect(-44, -44, 88, 88, 26).fill(rgb(250, 251, 255));
+                         }),
+                  Border{36, 36, 36, 36}));
+    ui.add(sprite("palette_panel",
+                  render(96, 96,
+                         [](Canvas& cv) {
+                             cv.shape().roundRect(-48, -48, 96, 120, 34).fill(rgb(206, 210, 236));
+                             cv.shape().roundRect(-48, -44, 96, 120, 32).fill(kWhite);
+                         }),
+                  Border{38, 40, 38, 10}));
+    ui.add(sprite("palette_cell", liftedRect(96, 96, 24, 6, rgb(241, 243, 255), rgb(212, 216, 240)),
+                  Border{30, 34, 30, 30}));
+    ui.add(
+        sprite("editor_frame",
+               render(64, 64,
+                      [](Canvas& cv) {
+                          cv.shape().roundRect(-32, -32, 64, 64, 14).fill(withAlpha(palette::kBlue, 0.10f));
+                          cv.shape()
+                              .roundRect(-32, -32, 64, 64, 14)
+                              .cut()
+                              .roundRect(-27, -27, 54, 54, 10)
+                              .fill(withAlpha(palette::kBlue, 0.95f));
+                      }),
+               Border{22, 22, 22, 22}));
+    ui.add(sprite("editor_grip", render(48, 48, [](Canvas& cv) {
+                      cv.shape().circle({0, 2}, 22).fill(withAlpha(palette::kInk, 0.25f));
+                      cv.shape().circle({0, 0}, 21).fill(palette::kBlue);
+                      cv.shape().circle({0, 0}, 14).fill(kWhite);
+                  })));
+    ui.add(sprite("editor_rotate", render(64, 64, [](Canvas& cv) {
+                      cv.shape().circle({0, 2}, 30).fill(withAlpha(palette::kInk, 0.25f));
+                      cv.shape().circle({0, 0}, 29).fill(palette::kOrange);
+                      cv.shape().arc({0, 0}, 15, 20, 290, 6).fill(kWhite);
+                      // The head at the arc's open end points along the turn.
+                      cv.shape().polygon({{14, -14}, {28, -2}, {8, 4}}).fill(kWhite);
+                  })));
+    ui.add(sprite("editor_choice_off", liftedRect(96, 84, 24, 6, rgb(241, 243, 255), rgb(212, 216, 240)),
+                  Border{30, 32, 30, 30}));
+    ui.add(sprite("editor_choice_on",
+                  render(96, 84,
+                         [](Canvas& cv) {
+                             cv.shape().roundRect(-48, -42, 96, 84, 24).fill(palette::kBlue);
+                             cv.shape().roundRect(-41, -35, 82, 70, 17).fill(rgb(204, 216, 255));
+                             // A tick badge in the corner: the chosen one reads at a glance.
+                             cv.shape().circle({32, -26}, 12).fill(palette::kBlue);
+                             cv.shape().polyline({{26, -26}, {31, -21}, {38, -31}}, 4).fill(kWhite);
+                         }),
+                  Border{30, 32, 30, 30}));
     // Button glyphs, white for tinting; 96 px boxes with the glyph in the middle 76 px.
     for (const std::string& name : glyphNames())
         ui.add(sprite(name, render(96, 96, [&](Canvas& cv) {

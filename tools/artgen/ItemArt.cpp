@@ -1,4 +1,5 @@
 // Coloured item pictures: currency, chests, keys and the four in-level items.
+#include <algorithm>
 #include <cmath>
 
 #include "Art.h"
@@ -231,6 +232,34 @@ void hand(Canvas& cv, float size) {
     fill.fill(kWhite);
     cv.shape().roundRect(-0.15f * s, -0.9f * s, 0.2f * s, 0.16f * s, 0.06f * s).fill(rgb(255, 214, 220));
     cv.restore();
+}
+
+void guideControl(Canvas& cv, float size) {
+    const float r = size * 0.5f;
+    cv.shape().circle({0, 0.03f * r}, 0.98f * r).fill(withAlpha(kInk, 0.18f));
+    cv.shape().circle({0, 0}, 0.94f * r).fill(kWhite);
+    cv.shape().circle({0, 0}, 0.94f * r).cut().circle({0, 0}, 0.88f * r).fill(rgb(222, 224, 244));
+    // Two curved arrows, one each way round.
+    auto arrow = [&](float from, float to, Rgba c) {
+        const float ar = 0.66f * r, w = 0.13f * r;
+        cv.shape().arc({0, 0}, ar, std::min(from, to), std::max(from, to), w).fill(c);
+        float rad = to * 3.14159265f / 180.0f;
+        Vec2 tip{ar * std::cos(rad), ar * std::sin(rad)};
+        Vec2 along{-std::sin(rad), std::cos(rad)};  // clockwise tangent on screen
+        Vec2 out{std::cos(rad), std::sin(rad)};
+        float dir = to > from ? 1.0f : -1.0f;
+        Vec2 head{tip.x + along.x * dir * 0.2f * r, tip.y + along.y * dir * 0.2f * r};
+        cv.shape()
+            .polygon({{head.x, head.y},
+                      {tip.x + out.x * 0.17f * r, tip.y + out.y * 0.17f * r},
+                      {tip.x - out.x * 0.17f * r, tip.y - out.y * 0.17f * r}})
+            .fill(c);
+    };
+    arrow(200, 320, palette::kRed);
+    arrow(160, 40, palette::kBlue);
+    cv.shape().circle({0, 0}, 0.3f * r).fill(rgb(206, 210, 232));
+    cv.shape().circle({0, -0.02f * r}, 0.26f * r).fill(palette::kYellow);
+    cv.shape().circle({-0.08f * r, -0.1f * r}, 0.08f * r).fill(withAlpha(kWhite, 0.7f));
 }
 
 }  // namespace artgen::art

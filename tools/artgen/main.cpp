@@ -4,7 +4,8 @@
 //                 [--sheets <dir> [--sheet-filter TEXT] [--sheet-zoom N]]
 //
 // Writes <out>/Vorbel/{UI,SkinsUI,SquareUI,BalloonUI}.{png,json} and
-// <out>/Vorbel/Textures/{bg,bg2}.png. The output depends only on the inputs.
+// <out>/Vorbel/Textures/{bg,bg2}.png and the program's icon as
+// <out>/icons/hicolor/<N>x<N>/apps/vorbel.png. The output depends only on the inputs.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AppIcon.h"
 #include "Atlases.h"
 
 namespace {
@@ -38,6 +40,11 @@ bool writeAtlas(artgen::Atlas atlas, const std::string& dir, const SheetOptions&
                                                 sheets.dir + "/" + atlas.name() + "_sheet.png"))
         return false;
     return true;
+}
+
+std::filesystem::path IconPath(const std::string& out, int size) {
+    std::string dim = std::to_string(size) + "x" + std::to_string(size);
+    return std::filesystem::path(out) / "icons/hicolor" / dim / "apps/vorbel.png";
 }
 
 }  // namespace
@@ -75,6 +82,8 @@ int main(int argc, char** argv) {
     const std::string root = out + "/Vorbel";
     std::error_code ec;
     std::filesystem::create_directories(root + "/Textures", ec);
+    for (int size : artgen::appIconSizes())
+        if (!ec) std::filesystem::create_directories(IconPath(out, size).parent_path(), ec);
     if (!sheets.dir.empty()) std::filesystem::create_directories(sheets.dir, ec);
     if (ec) {
         std::fprintf(stderr, "artgen: cannot create %s: %s\n", root.c_str(), ec.message().c_str());
@@ -87,6 +96,8 @@ int main(int argc, char** argv) {
               writeAtlas(artgen::buildBalloonAtlas(tables), root, sheets) &&
               artgen::savePng(artgen::buildBackground(false), root + "/Textures/bg.png") &&
               artgen::savePng(artgen::buildBackground(true), root + "/Textures/bg2.png");
+    for (int size : artgen::appIconSizes())
+        ok = ok && artgen::savePng(artgen::buildAppIcon(size), IconPath(out, size).string());
     IMG_Quit();
     return ok ? 0 : 1;
 }

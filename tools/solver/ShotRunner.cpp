@@ -1,9 +1,5 @@
 #include "ShotRunner.h"
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -25,28 +21,6 @@ bool OnWholeUnits(float x, float y) {
 
 std::string LevelPath(int level) {
     return "Prefabs/Levels/Level " + std::to_string(level);
-}
-
-// One result as a worker sends it through its pipe.
-struct WireOutcome {
-    uint32_t index;
-    uint8_t win;
-    uint8_t encodable;
-    uint16_t pad;
-    float flightSeconds;
-    int32_t frames;
-};
-
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -117,19 +91,31 @@ std::optional<ShotRunner> ShotRunner::OpenContent(const LevelSource& source, std
     return runner;
 }
 
-std::optional<ShotResult> ShotRunner::Play(Drag drag, int maxFrames) const {
+ShotRequest ShotRunner::LevelRequest() const {
     ShotRequest req;
     req.level = source_.level;
+    if (!source_.content.empty()) req.content = source_.content;
+    return req;
+}
+
+std::optional<ShotResult> ShotRunner::Play(Drag drag, int maxFrames) const {
+    ShotRequest req = LevelRequest();
     req.drag = {static_cast<float>(drag.x), static_cast<float>(drag.y)};
     req.maxFrames = maxFrames;
-    if (!source_.content.empty()) req.content = source_.content;
     return PlayShot(req);
 }
 
-ShotOutcome ShotRunner::Evaluate(Drag drag, int* frames) const {
+ShotOutcome ShotRunner::Evaluate(Drag drag, int* frames) {
     ShotOutcome out;
     out.drag = drag;
-    auto r = Play(drag, kSearchFrames);
+    // PlayShot (a full attempt) resets the engine and ends the world: build it again.
+    if (!world_ || !world_->Alive()) world_ = HeadlessWorld::Open(LevelRequest());
+    if (!world_) return out;
+    ShotRequest req = LevelRequest();
+    req.drag = {static_cast<float>(drag.x), static_cast<float>(drag.y)};
+    req.maxFrames = kSearchFrames;
+    req.untilDecided = true;
+    auto r = world_->Play(req);
     if (!r) return out;
     if (frames) *frames = r->frames;
     out.win = r->result == "win";
@@ -139,71 +125,25 @@ ShotOutcome ShotRunner::Evaluate(Drag drag, int* frames) const {
 }
 
 std::vector<ShotOutcome> ShotRunner::Run(const std::vector<Drag>& drags, int threads) {
-    if (threads > 1 && drags.size() > 1) return RunForked(drags, threads);
-    std::vector<ShotOutcome> out;
-    out.reserve(drags.size());
-    for (Drag d : drags) {
-        int frames = 0;
-        out.push_back(Evaluate(d, &frames));
-        frames_ += frames;
-    }
-    shots_ += static_cast<int64_t>(drags.size());
-    return out;
-}
-
-std::vector<ShotOutcome> ShotRunner::RunForked(const std::vector<Drag>& drags, int threads) {
     const size_t n = drags.size();
-    const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), n));
     std::vector<ShotOutcome> out(n);
     std::vector<bool> done(n, false);
-    std::vector<std::pair<pid_t, int>> children;
-    std::fflush(nullptr);  // a child must not write the parent's buffered output again
-    for (int k = 0; k < workers; ++k) {
-        int fds[2];
-        if (::pipe(fds) != 0) break;
-        pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            break;
+    if (threads > 1 && n > 1) {
+        if (!pool_ || poolThreads_ != threads) {
+            // The workers start from this process's copy of the level, built here once.
+            pool_.reset();
+            if (!world_ || !world_->Alive()) world_ = HeadlessWorld::Open(LevelRequest());
+            pool_ = std::make_shared<WorkerPool>(threads, [this](Drag d, int* f) { return Evaluate(d, f); });
+            poolThreads_ = threads;
         }
-        if (pid == 0) {
-            ::close(fds[0]);
-            for (size_t i = static_cast<size_t>(k); i < n; i += static_cast<size_t>(workers)) {
-                int frames = 0;
-                ShotOutcome o = Evaluate(drags[i], &frames);
-                WireOutcome w{static_cast<uint32_t>(i), o.win, o.encodable, 0, o.flightSeconds, frames};
-                if (!WriteAll(fds[1], &w, sizeof(w))) ::_exit(3);
+        auto played = pool_->Run(drags, &frames_);
+        for (size_t i = 0; i < n; ++i)
+            if (played[i]) {
+                out[i] = *played[i];
+                done[i] = true;
             }
-            ::_exit(0);  // no static destructors: the engine belongs to the parent
-        }
-        ::close(fds[1]);
-        children.push_back({pid, fds[0]});
     }
-    for (auto [pid, fd] : children) {
-        // A pipe holds several thousand records, so reading the workers one after the
-        // other never stalls one for long.
-        WireOutcome w;
-        size_t have = 0;
-        char* buf = reinterpret_cast<char*>(&w);
-        for (;;) {
-            ssize_t got = ::read(fd, buf + have, sizeof(w) - have);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            have += static_cast<size_t>(got);
-            if (have < sizeof(w)) continue;
-            have = 0;
-            if (w.index >= n) continue;
-            out[w.index] = {drags[w.index], w.win != 0, w.encodable != 0, w.flightSeconds};
-            done[w.index] = true;
-            frames_ += w.frames;
-        }
-        ::close(fd);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    // Whatever a worker could not deliver (no fork, a crash) is played here.
+    // Whatever no worker delivered (one threads, no fork, a crash) is played here.
     size_t missing = 0;
     for (size_t i = 0; i < n; ++i)
         if (!done[i]) {
@@ -212,7 +152,7 @@ std::vector<ShotOutcome> ShotRunner::RunForked(const std::vector<Drag>& drags, i
             frames_ += frames;
             ++missing;
         }
-    if (missing > 0 && !children.empty())
+    if (missing > 0 && pool_ && threads > 1 && n > 1)
         engine::Log::Warning("solver: " + std::to_string(missing) + " shots replayed in the main process");
     shots_ += static_cast<int64_t>(n);
     return out;

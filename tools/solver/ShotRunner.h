@@ -1,15 +1,17 @@
 #pragma once
 // Plays candidate drags on one level with the game's own headless attempt (the same
-// fixed-step simulation as play), in this process or spread over forked worker
+// fixed-step simulation as play), in this process or in a pool of forked worker
 // processes: the engine is process-wide and single-threaded, so each worker gets its
-// own copy of it.
+// own copy of it. The level is built once per process and put back between shots.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DragGrid.h"
+#include "WorkerPool.h"
 #include "game/gameplay/HeadlessPlay.h"
 
 namespace vorbel::solver {
@@ -40,8 +42,8 @@ public:
     // when the level cannot be played or its start mark is not on whole units.
     static std::optional<ShotRunner> Open(const LevelSource& source, std::string* error);
 
-    // Plays every drag; results in the order of `drags`. threads > 1 forks that many
-    // workers for the batch.
+    // Plays every drag; results in the order of `drags`. threads > 1 plays them in a pool
+    // of that many workers, forked at the first such call and kept for the later ones.
     std::vector<ShotOutcome> Run(const std::vector<Drag>& drags, int threads);
 
     // One full attempt in this process (path and all), as play would run it.
@@ -57,10 +59,14 @@ public:
 
 private:
     static std::optional<ShotRunner> OpenContent(const LevelSource& source, std::string* error);
-    ShotOutcome Evaluate(Drag drag, int* frames) const;
-    std::vector<ShotOutcome> RunForked(const std::vector<Drag>& drags, int threads);
+    ShotRequest LevelRequest() const;
+    ShotOutcome Evaluate(Drag drag, int* frames);
 
     LevelSource source_;
+    // This process's level, built once and put back between shots (workers inherit it).
+    std::shared_ptr<HeadlessWorld> world_;
+    std::shared_ptr<WorkerPool> pool_;
+    int poolThreads_ = 0;
     Drag mark_;
     int lineLen_ = 0;
     int64_t shots_ = 0;

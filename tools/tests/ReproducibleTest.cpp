@@ -29,7 +29,8 @@ TEST(Reproducible, ToolsWriteTheSameBytesAgain) {
         EXPECT_EQ(readFile(entry.path().string()), readFile((generated / rel).string())) << rel;
         ++compared;
     }
-    EXPECT_EQ(compared, 4 * 2 + 2 + 16);  // four atlases with maps, two backgrounds, sixteen sounds
+    // Four atlases with maps, two backgrounds, seven icon sizes, sixteen sounds.
+    EXPECT_EQ(compared, 4 * 2 + 2 + 7 + 16);
     fs::remove_all(scratch);
 }
 

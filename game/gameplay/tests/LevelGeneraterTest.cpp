@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "game/data/ConfigMan.h"
@@ -12,6 +13,7 @@
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/LevelGenerater.h"
 #include "game/gameplay/VorbelLevelComponent.h"
+#include "game/gameplay/ElementComponent.h"
 #include "game/level/LevelContentJson.h"
 
 namespace vorbel {
@@ -19,10 +21,11 @@ namespace {
 
 using engine::Node;
 
-// A small catalogue: 1 balloon, 2 sliced wall, 3 plain block.
+// A small catalogue: 1 balloon, 2 sliced wall, 3 plain block, 4 a piece whose image
+// takes touches.
 const ElementConfig* TestCatalogue(int32_t id) {
     static const std::vector<ElementConfig> rows = [] {
-        std::vector<ElementConfig> r(3);
+        std::vector<ElementConfig> r(4);
         r[0].id = 1;
         r[0].prefab = "Balloon";
         r[1].id = 2;
@@ -30,6 +33,8 @@ const ElementConfig* TestCatalogue(int32_t id) {
         r[1].sliced = true;
         r[2].id = 3;
         r[2].prefab = "Block";
+        r[3].id = 4;
+        r[3].prefab = "TouchProbe";
         return r;
     }();
     for (const auto& e : rows)
@@ -48,7 +53,6 @@ protected:
     }
     void TearDown() override {
         LevelGenerater::SetCatalogue(nullptr);
-        LevelGenerater::SetEditorDecorator(nullptr);
         engine::Engine::Get().Reset();
     }
     static ElementData Start() {
@@ -202,20 +206,45 @@ TEST_F(LevelGeneraterTest, SizeAppliesOnlyToSlicedElements) {
     EXPECT_EQ(nodes[2]->Size(), (engine::Vec2{240, 30}));
 }
 
-TEST_F(LevelGeneraterTest, EditorModeDecoratesEveryElementAndNothingMoves) {
-    std::vector<ElementData> seen;
-    LevelGenerater::SetEditorDecorator(
-        [&](Node*, const ElementConfig&, const ElementData& data) { seen.push_back(data); });
-    Node* player = nullptr;
+TEST_F(LevelGeneraterTest, EditorModeMarksEveryElementStopsImageTouchesAndNothingMoves) {
+    engine::TemplateLibrary::Get().AddFromText(
+        "Prefabs/LevelItems/TouchProbe",
+        R"({"name":"Probe","size":[50,50],"components":[{"type":"Image","raycastTarget":true}],
+            "children":[{"name":"Inner","components":[{"type":"Image","raycastTarget":true}]}]})");
+    ElementData plain = Element(4);
+    plain.gravity = true;
     ElementData mover = Element(3);
     mover.moveDistance = 30;
+    mover.moveSpeed = 4;
+    mover.moveDirection = Direction::Down;
     mover.rotationSpeed = 10;
-    auto nodes = Build({Start(), Element(3), mover}, LevelGeneratorType::Editor, player);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].moveDistance, 0);
-    EXPECT_EQ(seen[0].rotationSpeed, 0);
-    EXPECT_EQ(nodes[1]->parent(), parent);
-    EXPECT_FALSE(nodes[1]->GetComponent<EnemyRotation>());
+    for (LevelGeneratorType type : {LevelGeneratorType::Editor, LevelGeneratorType::Playable}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Node* player = nullptr;
+        auto nodes = Build({Start(), plain, mover}, type, player);
+        ASSERT_EQ(nodes.size(), 2u);
+        const bool editor = type == LevelGeneratorType::Editor;
+        std::vector<engine::Image*> images;
+        nodes[0]->GetComponentsInChildren(images, true);
+        ASSERT_EQ(images.size(), 2u);
+        for (engine::Image* image : images) EXPECT_EQ(image->raycastTarget, !editor);
+        if (!editor) {
+            EXPECT_FALSE(nodes[0]->GetComponent<ElementComponent>());
+            continue;
+        }
+        auto* first = nodes[0]->GetComponent<ElementComponent>();
+        auto* second = nodes[1]->GetComponent<ElementComponent>();
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->config.id, 4);
+        EXPECT_TRUE(first->gravity);
+        ASSERT_TRUE(first->param);  // all zeros, still a record
+        EXPECT_EQ(*first->param, ElementParam{});
+        EXPECT_FALSE(second->gravity);
+        ASSERT_TRUE(second->param);
+        EXPECT_EQ(*second->param, (ElementParam{10, Direction::Down, 30, 4}));
+        EXPECT_EQ(nodes[1]->parent(), parent);
+        EXPECT_FALSE(nodes[1]->GetComponent<EnemyRotation>());
+    }
 }
 
 // The shipped catalogue names templates that exist, so every element can be played.

@@ -354,7 +354,7 @@ TEST_F(PlaySceneTest, RestartAfterTheLastBalloonIsIgnored) {
         dialogs = DialogLog{};
         links.SetPlayerLevel(kUpLevel);
         ASSERT_TRUE(Load(kUpLevel));
-        VorbelGameScene* played = scene;
+        engine::Ref<engine::Node> played(scene->node());
         Shoot({0, -95});
         for (int i = 0; i < 120 && scene->gameStep == GameStep::Start; ++i) Frames(1);
         ASSERT_EQ(scene->gameStep, GameStep::Win);
@@ -368,11 +368,28 @@ TEST_F(PlaySceneTest, RestartAfterTheLastBalloonIsIgnored) {
             scene->OnRefreshClicked();
         }
         Seconds(2.5f - c.after);
-        EXPECT_EQ(VorbelGameScene::Instance, played);  // not reloaded
+        EXPECT_TRUE(played);  // not reloaded
         EXPECT_EQ(links.gameWins, 1);
         EXPECT_EQ(links.gameOvers, 0);
         EXPECT_EQ(dialogs.success, 1);
     }
+}
+
+TEST_F(PlaySceneTest, HintRecordingStillRestartsAfterTheLastBalloon) {
+    links.Run().editor = true;
+    links.Run().editorLevel = kUpLevel;
+    ASSERT_TRUE(Load(kUpLevel));
+    engine::Ref<engine::Node> first(scene->node());
+    Shoot({0, -95});
+    for (int i = 0; i < 120 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+    ASSERT_EQ(scene->gameStep, GameStep::Win);
+    EXPECT_TRUE(scene->ndRefresh->activeSelf());
+    scene->OnRefreshClicked();
+    Frames(2);
+    EXPECT_FALSE(first);  // reloaded for another recording
+    EXPECT_TRUE(VorbelGameScene::Instance);
+    EXPECT_EQ(links.gameWins, 0);
+    links.Run().editor = false;
 }
 
 TEST_F(PlaySceneTest, AMissingLevelLeavesSafelyWithANotice) {

@@ -120,6 +120,11 @@ TEST_F(TryPlayTest, FallingOutReportsALossOnce) {
 TEST_F(TryPlayTest, LevelObjectsReachTheLiveLoopAndNothingOnceItIsGone) {
     GameHelper& helper = GameHelper::Instance();
     EXPECT_EQ(ShotLoop::Live(), &loop->shot);
+    {
+        ShotLoop other;  // a newer loop takes over while it lives
+        EXPECT_EQ(ShotLoop::Live(), &other);
+    }
+    EXPECT_EQ(ShotLoop::Live(), &loop->shot);
     EXPECT_FLOAT_EQ(helper.GetSprintMulti(), 1.5f);
     EXPECT_FALSE(helper.IsShooted());
     ShootTry({0, -10});

@@ -1,0 +1,26 @@
+#include "app/InstalledAssets.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Paths.h"
+
+namespace vorbel::app {
+
+std::string InstalledAssetsFor(const std::string& exeDir) {
+    if (exeDir.empty()) return "";
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::path(exeDir) / ".." / "share" / "vorbel" / "assets";
+    if (!std::filesystem::is_directory(dir / "Vorbel", ec)) return "";
+    std::filesystem::path clean = std::filesystem::weakly_canonical(dir, ec);
+    return ec ? dir.string() : clean.string();
+}
+
+void UseInstalledAssets() {
+    if (const char* env = std::getenv("VORBEL_ASSETS"); env && *env) return;
+    std::string installed = InstalledAssetsFor(engine::Paths::ExecutableDir());
+    // Only the installed copy: a damaged install must not quietly borrow a build tree's files.
+    if (!installed.empty()) engine::Paths::SetAssetRoots({installed});
+}
+
+}  // namespace vorbel::app

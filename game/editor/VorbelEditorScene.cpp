@@ -1,0 +1,424 @@
+#include "game/editor/VorbelEditorScene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/time/Tween.h"
+#include "engine/ui/ScreenPoint.h"
+#include "engine/ui/ScrollList.h"
+#include "game/data/ConfigMan.h"
+#include "game/editor/EditorComponent.h"
+#include "game/editor/ElementItemComponent.h"
+#include "game/editor/VorbelTryFailComponent.h"
+#include "game/editor/VorbelTrySuccessComponent.h"
+#include "game/gameplay/GameComponent.h"
+#include "game/gameplay/GameHelper.h"
+#include "game/core/ports/AdsPort.h"
+#include "game/gameplay/VorbelLevelComponent.h"
+#include "game/gameplay/ElementComponent.h"
+#include "game/level/LevelContentJson.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/NoticeComponent.h"
+#include "game/shell/Utils.h"
+
+namespace vorbel {
+
+using engine::Node;
+using engine::Vec2;
+
+VorbelEditorScene* VorbelEditorScene::Instance = nullptr;
+
+namespace {
+
+constexpr const char* kStartPlayer = "Prefabs/LevelItems/StartPlayer";
+constexpr const char* kElementPrefix = "Prefabs/LevelItems/";
+constexpr const char* kStartTag = "StartTag";
+constexpr float kNotchInset = 40;
+constexpr float kTryDelay = 0.1f;
+constexpr Vec2 kStartPlayerPos{-200, 0};
+
+void SetActive(Node* n, bool on) {
+    if (n) n->SetActive(on);
+}
+
+void MakeKinematic(Node* n) {
+    if (auto* rb = n->GetComponent<engine::Rigidbody2D>()) rb->SetBodyType(engine::BodyType::Kinematic);
+}
+
+void LoadScene(const std::string& name) {
+    engine::Engine::Get().scenes().LoadScene(name);
+}
+
+}  // namespace
+
+std::optional<ServerLevelConfig>& VorbelEditorScene::EditServerConfig() {
+    static std::optional<ServerLevelConfig> config;
+    return config;
+}
+
+EditorComponent* VorbelEditorScene::editor() const {
+    return ndEditor ? ndEditor->GetComponent<EditorComponent>() : nullptr;
+}
+
+void VorbelEditorScene::Start() {
+    if (Utils::IsNotchScreen()) {
+        if (ndLeftTopUI)
+            ndLeftTopUI->SetLocalPosition(ndLeftTopUI->localPosition() + engine::Vec3{kNotchInset, 0, 0});
+        if (ndRightTopUI)
+            ndRightTopUI->SetLocalPosition(ndRightTopUI->localPosition() - engine::Vec3{kNotchInset, 0, 0});
+    }
+    Instance = this;
+    if (!ndLevel || !ndGameView) {
+        engine::Log::Error("VorbelEditorScene: the scene has no level area");
+        return;
+    }
+    auto& lib = engine::TemplateLibrary::Get();
+    if (const engine::Template* t = lib.Load(kStartPlayer)) {
+        if (Node* start = t->Instantiate(ndLevel)) {
+            start->SetLocalPosition({kStartPlayerPos.x, kStartPlayerPos.y, 0});
+            start->SetLocalScale(1.0f);
+            player = engine::Ref<Node>(start);
+        }
+    }
+    elementConfigs = ConfigMan::Instance().elementConfigs;
+    totalAppCount = static_cast<int>(elementConfigs.size());
+    if (mLoopListView) {
+        mLoopListView->onItemUpdate = [this](Node* item, int index) { BindPaletteItem(item, index); };
+        mLoopListView->SetItemCount(totalAppCount);
+    }
+    if (!ndHandleLayer) ndHandleLayer = ndLevel;
+    if (const engine::Template* t = lib.Load(kEditorItem)) ndEditor = t->Instantiate(ndHandleLayer);
+    if (ndEditor) {
+        ndEditor->SetLocalPosition({0, 0, 0});
+        ndEditor->SetLocalScale(1.0f);
+        if (EditorComponent* e = editor()) {
+            e->InitLevelRect(ndLevel->rect());
+            e->HideContent();
+        }
+    } else {
+        engine::Log::Error(std::string("VorbelEditorScene: no handles template ") + kEditorItem);
+    }
+    SetActive(ndTrail, false);
+    SetActive(ndPlayer, false);
+    SetActive(ndSuccessEffect, false);
+    SetActive(ndRefresh, false);
+    SetActive(ndBack, true);
+    if (Utils::IsPad() && ndPlayer) ndPlayer->SetLocalScale(0.75f);
+    GameHelper::EditorHost() = {[this] { return ndPlayer; }, [this] { return ndTrail; },
+                                [this] { return ndSuccessEffect; }};
+    RefreshCount();
+
+    if (auto& server = EditServerConfig()) {
+        storageData = ParseLevelContent(server->content);
+        if (storageData) ContinueEditing();
+        if (!storageData || elements.empty() || !player) {
+            storageData.reset();
+            LeaveForLobby("This level cannot be opened for editing.");
+        }
+    }
+}
+
+void VorbelEditorScene::OnDestroy() {
+    Ads().RemoveBannerAd("bottom");
+    AudioPlayer::Instance().ClearAll();
+    DialogManager::Instance().CloseAll();
+    Utils::DoGC(false);
+    EditServerConfig().reset();
+    if (mLoopListView) mLoopListView->onItemUpdate = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        GameHelper::EditorHost() = {};
+    }
+}
+
+void VorbelEditorScene::LeaveForLobby(const std::string& why) {
+    NoticeComponent::CreateAndPopYes(why, [] {
+        const auto& scenes = engine::Engine::Get().scenes();
+        // Until the lobby is part of the game, the play scene is where a player goes back to.
+        LoadScene(scenes.Has(kLobbyScene) ? kLobbyScene : "Vorbel_GameScene");
+    });
+}
+
+void VorbelEditorScene::BindPaletteItem(Node* item, int index) {
+    if (!item) return;
+    if (index < 0 || index >= totalAppCount || elementConfigs[static_cast<size_t>(index)].prefab.empty()) {
+        item->SetActive(false);
+        return;
+    }
+    item->SetActive(true);
+    if (auto* entry = item->GetComponent<ElementItemComponent>())
+        entry->Init(elementConfigs[static_cast<size_t>(index)]);
+}
+
+Node* VorbelEditorScene::NewElement(const ElementConfig& config) {
+    const engine::Template* t =
+        config.prefab.empty() ? nullptr : engine::TemplateLibrary::Get().Load(kElementPrefix + config.prefab);
+    Node* n = t ? t->Instantiate(ndLevel) : nullptr;
+    if (!n) {
+        engine::Log::Error("VorbelEditorScene: no template for element id " + std::to_string(config.id));
+        return nullptr;
+    }
+    ElementComponent::StopImageTouches(n);
+    MakeKinematic(n);
+    return n;
+}
+
+void VorbelEditorScene::PlaceElement(const ElementConfig& config) {
+    if (isTryingLevel || !ndLevel) return;
+    Vec2 pos{0, 0};
+    if (config.id == 1) {
+        // Balloons placed one after another should not hide each other exactly.
+        auto& random = engine::Random::Global();
+        pos.x = static_cast<float>(random.Range(-10, 10));
+        pos.y = static_cast<float>(random.Range(-10, 10));
+    }
+    Node* n = NewElement(config);
+    if (!n) return;
+    n->SetLocalPosition({pos.x, pos.y, 0});
+    const Vec2 scale = config.GetStartScale();
+    n->SetLocalScale({scale.x, scale.y, 1});
+    auto* marker = n->AddComponent<ElementComponent>();
+    marker->config = config;
+    marker->gravity = true;
+    AddToEditor(n);
+    elements.push_back(n);
+    RefreshCount();
+}
+
+void VorbelEditorScene::CopyElement(Node* target, Vec2 newPos) {
+    if (isTryingLevel || !target) return;
+    auto* source = target->GetComponent<ElementComponent>();
+    if (!source) return;
+    Node* n = NewElement(source->config);
+    if (!n) return;
+    n->SetLocalPosition({newPos.x, newPos.y, 0});
+    n->SetLocalScale(target->localScale());
+    n->SetLocalRotation(target->localRotation());
+    auto* marker = n->AddComponent<ElementComponent>();
+    marker->config = source->config;
+    marker->param = source->param;
+    marker->gravity = source->gravity;
+    AddToEditor(n);
+    elements.push_back(n);
+    RefreshCount();
+}
+
+void VorbelEditorScene::RemoveElement(Node* target) {
+    auto it = std::find(elements.begin(), elements.end(), target);
+    if (it == elements.end()) return;
+    elements.erase(it);
+    Node::Destroy(target);
+    if (elements.empty()) {
+        if (EditorComponent* e = editor()) {
+            e->HideContent();
+            e->target = {};
+        }
+    } else {
+        AddToEditor(elements.back());
+    }
+    RefreshCount();
+}
+
+void VorbelEditorScene::AddToEditor(Node* target) {
+    EditorComponent* e = editor();
+    if (!e || !target) return;
+    ndEditor->SetLocalPosition(target->localPosition());
+    ndEditor->SetLocalRotation(target->localRotation());
+    e->InitTarget(target);
+    ndEditor->SetAsLastSibling();
+    e->ShowContent();
+}
+
+Node* VorbelEditorScene::GetClosestElement(Vec2 screenPoint) const {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (*it && engine::RectangleContainsScreenPoint(*it, screenPoint)) return *it;
+    return nullptr;
+}
+
+Node* VorbelEditorScene::GetPlayer(Vec2 screenPoint) const {
+    Node* p = player.get();
+    return p && engine::RectangleContainsScreenPoint(p, screenPoint) ? p : nullptr;
+}
+
+std::vector<ElementData> VorbelEditorScene::BuildElementDatas() const {
+    std::vector<ElementData> out;
+    out.reserve(elements.size() + 1);
+    ElementData start;
+    if (Node* p = player.get()) {
+        start.pos = {RoundToHundredths(p->localPosition().x), RoundToHundredths(p->localPosition().y)};
+        start.scale = {RoundToHundredths(p->localScale().x), RoundToHundredths(p->localScale().y)};
+    }
+    out.push_back(start);
+    for (Node* n : elements) {
+        auto* comp = n->GetComponent<ElementComponent>();
+        if (!comp) continue;
+        ElementData e;
+        e.id = comp->config.id;
+        e.pos = {RoundToHundredths(n->localPosition().x), RoundToHundredths(n->localPosition().y)};
+        float r = std::fmod(n->localRotation(), 360.0f);
+        if (r < 0) r += 360.0f;
+        if (r >= 360.0f) r = 0;
+        e.rotation = r;
+        e.scale = {RoundToHundredths(n->localScale().x), RoundToHundredths(n->localScale().y)};
+        const Vec2 size = n->Size();
+        e.size = ContentPair{RoundToHundredths(size.x), RoundToHundredths(size.y)};
+        e.gravity = comp->gravity;
+        if (comp->param) {
+            e.moveDirection = comp->param->moveDirection;
+            e.moveDistance = RoundToHundredths(comp->param->moveDistance);
+            e.moveSpeed = RoundToHundredths(comp->param->moveSpeed);
+            e.rotationSpeed = RoundToHundredths(comp->param->rotationSpeed);
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+void VorbelEditorScene::BackClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    NoticeComponent::CreateAndPopYesNo(
+        "The level is being created, do you want to exit?", "Stay", "Quit", nullptr, [] {
+            const auto& scenes = engine::Engine::Get().scenes();
+            LoadScene(scenes.Has(kLobbyScene) ? kLobbyScene : "Vorbel_GameScene");
+        });
+}
+
+void VorbelEditorScene::TryClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    if (isTryingLevel) return;
+    if (elements.size() < kMinElements) {
+        NoticeComponent::CreateAndPopYes("A minimum of 6 elements is required to play!", nullptr);
+        return;
+    }
+    if (elements.size() > kMaxElements) {
+        NoticeComponent::CreateAndPopYes("There are too many elements, please delete some!", nullptr);
+        return;
+    }
+    storageData = StorageData{BuildElementDatas(), std::nullopt};
+    // Nothing may be placed between the rebuild and the start of the try.
+    isTryingLevel = true;
+    SetActive(ndEditor, false);
+    RebuildLevel(LevelGeneratorType::Playable);
+    StartTryLater();
+}
+
+void VorbelEditorScene::RefreshClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    if (gameComp) gameComp->SwitchLose(true);
+}
+
+void VorbelEditorScene::RebuildLevel(LevelGeneratorType type) {
+    if (!ndLevel) return;
+    for (size_t i = ndLevel->childCount(); i-- > 0;) {
+        Node* child = ndLevel->GetChild(i);
+        if (child != ndEditor) Node::DestroyImmediate(child);
+    }
+    elements.clear();
+    player = {};
+    if (auto* level = ndLevel->GetComponent<VorbelLevelComponent>()) ndLevel->RemoveComponent(level);
+    if (ndGameView) {
+        if (auto* loop = ndGameView->GetComponent<GameComponent>()) {
+            loop->Destroy();
+            ndGameView->RemoveComponent(loop);
+        }
+        // What the last try left behind: its start mark, hint and aim dots.
+        for (size_t i = ndGameView->childCount(); i-- > 0;)
+            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag)
+                Node::DestroyImmediate(child);
+    }
+    gameComp = nullptr;
+    for (Node* layer : {ndDotView, ndAimview})
+        if (layer)
+            for (size_t i = layer->childCount(); i-- > 0;) Node::DestroyImmediate(layer->GetChild(i));
+    if (EditorComponent* e = editor()) {
+        e->HideContent();
+        e->target = {};
+    }
+    if (!storageData) return;
+    Node* start = nullptr;
+    auto built = LevelGenerater::Instance().GetLevel(&storageData->elements, ndLevel, type, start);
+    player = engine::Ref<Node>(start);
+    if (!built) return;
+    elements = *built;
+    if (type == LevelGeneratorType::Editor && !elements.empty()) AddToEditor(elements.back());
+    RefreshCount();
+}
+
+void VorbelEditorScene::StartTryLater() {
+    engine::Tweens::DelayedCall(node(), kTryDelay, [this] { StartTry(); });
+}
+
+void VorbelEditorScene::StartTry() {
+    if (!ndGameView) return;
+    isTryingLevel = true;
+    gameComp = ndGameView->AddComponent<GameComponent>();
+    engine::Ref<Node> self(node());
+    const bool ok =
+        gameComp->Init(ndLevel, ndDotView, ndAimview, ndGameView,
+                       [this, self](bool success, const std::vector<PointConfig>* dots, float time) {
+                           if (self) OnTryEnded(success, dots, time);
+                       });
+    SetActive(ndEditor, false);
+    SetActive(ndTry, false);
+    SetActive(ndBack, false);
+    SetActive(ndRefresh, true);
+    if (!ok) {
+        engine::Log::Error("VorbelEditorScene: the try could not start");
+        ContinueEditing();
+    }
+}
+
+void VorbelEditorScene::OnTryEnded(bool success, const std::vector<PointConfig>* dots, float time) {
+    engine::Ref<Node> self(node());
+    auto resume = [this, self] {
+        if (self) ContinueEditing();
+    };
+    if (success && storageData) {
+        SetHintLine(*storageData,
+                    dots ? std::span<const PointConfig>(*dots) : std::span<const PointConfig>());
+        std::string content = WriteLevelContent(*storageData);
+        // The tried level in one line, so that it can be replayed with `vorbel play`.
+        engine::Log::Info("editor try won in " + std::to_string(time) + " s; content: " + content);
+        VorbelTrySuccessComponent::CreateAndPop(content, time, resume);
+        return;
+    }
+    VorbelTryFailComponent::CreateAndPop(
+        [this, self] {
+            if (self) Retry();
+        },
+        resume);
+}
+
+void VorbelEditorScene::Retry() {
+    RebuildLevel(LevelGeneratorType::Playable);
+    SetActive(ndTrail, false);
+    SetActive(ndPlayer, false);
+    SetActive(ndSuccessEffect, false);
+    StartTryLater();
+}
+
+void VorbelEditorScene::ContinueEditing() {
+    SetActive(ndTry, true);
+    SetActive(ndEditor, true);
+    SetActive(ndBack, true);
+    SetActive(ndRefresh, false);
+    SetActive(ndSuccessEffect, false);
+    SetActive(ndTrail, false);
+    SetActive(ndPlayer, false);
+    RebuildLevel(LevelGeneratorType::Editor);
+    isTryingLevel = false;
+}
+
+void VorbelEditorScene::RefreshCount() {
+    if (lblCount) lblCount->SetText(std::to_string(elements.size()) + " / " + std::to_string(kMaxElements));
+}
+
+}  // namespace vorbel

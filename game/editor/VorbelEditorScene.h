@@ -1,0 +1,101 @@
+#pragma once
+// The level editor "Vorbel_EditorScene": a palette of the element catalogue, the level
+// area with the start player, and buttons to try the level, to end a try and to leave.
+// It owns the list of placed pieces, turns them into level content and back, and runs
+// a try of the level with the try-play component.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "game/data/ConfigRecords.h"
+#include "game/level/LevelContent.h"
+#include "game/gameplay/LevelGenerater.h"
+#include "game/core/ServerLevelConfig.h"
+
+namespace engine {
+class ScrollList;
+class Text;
+}  // namespace engine
+
+namespace vorbel {
+
+class EditorComponent;
+class GameComponent;
+
+class VorbelEditorScene : public engine::Component {
+public:
+    static constexpr const char* kEditorItem = "Prefabs/Editor/EditorItem";
+    static constexpr const char* kLobbyScene = "Vorbel_EditorLevelScene";
+    static constexpr size_t kMinElements = 6;
+    static constexpr size_t kMaxElements = 50;
+
+    static VorbelEditorScene* Instance;
+
+    // The server level to open for editing; the level client fills it and the scene
+    // clears it when it ends.
+    static std::optional<ServerLevelConfig>& EditServerConfig();
+
+    engine::Node* ndLevel = nullptr;
+    // Where the handles live: a layer over the level area with the same geometry, so
+    // that building or playing the level never reaches them (the level area when unset).
+    engine::Node* ndHandleLayer = nullptr;
+    engine::Node* ndDotView = nullptr;
+    engine::Node* ndAimview = nullptr;
+    engine::Node* ndGameView = nullptr;
+    engine::Node* ndTry = nullptr;
+    engine::Node* ndBack = nullptr;
+    engine::Node* ndRefresh = nullptr;
+    engine::Node* ndTrail = nullptr;
+    engine::Node* ndPlayer = nullptr;
+    engine::Node* ndSuccessEffect = nullptr;
+    engine::Node* ndLeftTopUI = nullptr;
+    engine::Node* ndRightTopUI = nullptr;
+    engine::ScrollList* mLoopListView = nullptr;
+    // Shows how many pieces are placed (optional).
+    engine::Text* lblCount = nullptr;
+
+    int totalAppCount = 0;
+    std::vector<ElementConfig> elementConfigs;
+    engine::Node* ndEditor = nullptr;
+    engine::Ref<engine::Node> player;
+    std::vector<engine::Node*> elements;
+    bool isTryingLevel = false;
+    std::optional<StorageData> storageData;
+    GameComponent* gameComp = nullptr;
+
+    void PlaceElement(const ElementConfig& config);
+    void CopyElement(engine::Node* target, engine::Vec2 newPos);
+    void RemoveElement(engine::Node* target);
+    void AddToEditor(engine::Node* target);
+    engine::Node* GetClosestElement(engine::Vec2 screenPoint) const;
+    engine::Node* GetPlayer(engine::Vec2 screenPoint) const;
+
+    void BackClicked();
+    void TryClicked();
+    void RefreshClicked();
+
+    // The content entries of the scene: the start player, then each piece in list order.
+    std::vector<ElementData> BuildElementDatas() const;
+    EditorComponent* editor() const;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void BindPaletteItem(engine::Node* item, int index);
+    engine::Node* NewElement(const ElementConfig& config);
+    void RebuildLevel(LevelGeneratorType type);
+    void StartTry();
+    void StartTryLater();
+    void OnTryEnded(bool success, const std::vector<PointConfig>* dots, float time);
+    void Retry();
+    void ContinueEditing();
+    void RefreshCount();
+    void LeaveForLobby(const std::string& why);
+};
+
+}  // namespace vorbel
