@@ -31,11 +31,11 @@
 #include "game/platform/RegisterPlatform.h"
 #include "game/platform/RemoteConfigManager.h"
 #include "game/progression/GameMan.h"
-#include "game/screens/RegisterLevelSelect.h"
-#include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/GamePrepare.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/LogicMan.h"
+#include "game/screens/RegisterLevelSelect.h"
+#include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/screens/RegisterStartUp.h"
 #include "game/screens/ScreenDialogs.h"
@@ -85,7 +85,8 @@ void InstallServices() {
 
     // --- platform services: analytics and remote configuration through the host
     Service<AnalyticsPort>::Install(+[]() -> AnalyticsPort& { return AnalyseManager::Instance(); });
-    Service<RemoteConfigPort>::Install(+[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
+    Service<RemoteConfigPort>::Install(
+        +[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
 }
 
 void ConnectServices() {

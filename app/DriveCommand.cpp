@@ -382,7 +382,8 @@ int RunDrive(const Args& args) {
     }
     int level = 1;
     if (!PlayLevelFlag(args, level, why)) return Usage(why);
-    const std::string scene = FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
+    const std::string scene =
+        FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
     if (std::string error = SceneNameError(scene); !error.empty()) return Usage(error);
 
     engine::EventSystem::Ensure();

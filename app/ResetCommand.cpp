@@ -35,7 +35,7 @@ int RunReset(const Args& args) {
         return 1;
     }
     // The reset tool's own scene erases the store when it starts: one frame runs it.
-    RegisterStartUpComponents();
+    RegisterResetScene();
     engine::Engine& engine = engine::Engine::Get();
     if (!engine.scenes().LoadSceneNow(ClearPlayerPreb::kSceneName)) return 1;
     engine.Step(1.0f / 60.0f);

@@ -48,7 +48,8 @@ int RunWindow(const Args& args) {
     PrintTime("bootstrap");
     int level = 1;
     if (!PlayLevelFlag(args, level, why)) return UsageError("", why);
-    const std::string scene = FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
+    const std::string scene =
+        FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
     if (std::string error = SceneNameError(scene); !error.empty()) return UsageError("", error);
     WindowHost host;
     if (!host.Open(width, height)) return 1;

@@ -139,7 +139,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 mouseDown_ = false;
                 input.Cancel(kMouseFinger);
             }
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 HostFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             // A minimised or hidden window is the desktop's version of the app going to the
             // background; restoring or showing it brings the app back.

@@ -12,8 +12,10 @@ std::vector<LocalNotification> NotificationManager::HideSchedule(int64_t dailyBo
     const engine::Localization& texts = engine::Localization::Get();
     const std::string title = texts.Text("app_name");
     std::vector<LocalNotification> schedule;
-    const int64_t bonusDelay = std::min<int64_t>(std::max<int64_t>(dailyBonusLeftSec, kMinDailyBonusDelay), INT32_MAX);
-    schedule.push_back({static_cast<int32_t>(bonusDelay), "Daily Bonus is ready, come to claim it!", title, 1});
+    const int64_t bonusDelay =
+        std::min<int64_t>(std::max<int64_t>(dailyBonusLeftSec, kMinDailyBonusDelay), INT32_MAX);
+    schedule.push_back(
+        {static_cast<int32_t>(bonusDelay), "Daily Bonus is ready, come to claim it!", title, 1});
     int32_t i = 0;
     for (float days : kReminderDays) {
         // Single precision, truncated: 0.3 day is 25920 s.
@@ -31,7 +33,8 @@ void NotificationManager::ScheduleHideNotifications(int64_t dailyBonusLeftSec) {
 
 void NotificationManager::ScheduleNotification(int32_t timeFromNow, const std::string& alertText,
                                                const std::string& alertAction, int32_t badgeNumber) {
-    AndroidUtils::Instance().CallStatic("scheduleNotification", {timeFromNow, alertText, alertAction, badgeNumber});
+    AndroidUtils::Instance().CallStatic("scheduleNotification",
+                                        {timeFromNow, alertText, alertAction, badgeNumber});
 }
 
 void NotificationManager::UnscheduleNotification() {

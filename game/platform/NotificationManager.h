@@ -33,8 +33,8 @@ public:
 
     // Nothing to register with the desktop or the phone's host; kept as the start-up step.
     void RegisterNotification() {}
-    void ScheduleNotification(int32_t timeFromNow, const std::string& alertText, const std::string& alertAction,
-                              int32_t badgeNumber);
+    void ScheduleNotification(int32_t timeFromNow, const std::string& alertText,
+                              const std::string& alertAction, int32_t badgeNumber);
     void UnscheduleNotification();
 };
 

@@ -7,8 +7,9 @@
 namespace vorbel {
 
 void RemoteConfigManager::ListenToHost() {
-    NativeCallBack::SetHandler("onRemoteConfigReceived",
-                               [](const std::string&) { RemoteConfigManager::Instance().OnRemoteConfigReceived(); });
+    NativeCallBack::SetHandler("onRemoteConfigReceived", [](const std::string&) {
+        RemoteConfigManager::Instance().OnRemoteConfigReceived();
+    });
 }
 
 void RemoteConfigManager::SetRemoteConfigReceivedCallback(std::function<void()> callback) {

@@ -25,16 +25,16 @@ std::string ShareComponent::ScreenshotPath() {
 
 void ShareComponent::ShareClicked() {
     Analytics().TrackEvent("ShareStart", {}, false);
-    ShareManager::Instance().SocialShare(ShareLink(), ScreenshotPath(), hashTag,
-                                         [](bool success, const std::string& message) {
-                                             if (success) {
-                                                 Analytics().TrackEvent("ShareSuccess", {}, false);
-                                                 Dialogs().ShowNotice("Share Success", {});
-                                             } else {
-                                                 Analytics().TrackEvent("ShareFailed", {{"reason", message}}, false);
-                                                 Dialogs().ShowNotice("Share Failed", {});
-                                             }
-                                         });
+    ShareManager::Instance().SocialShare(
+        ShareLink(), ScreenshotPath(), hashTag, [](bool success, const std::string& message) {
+            if (success) {
+                Analytics().TrackEvent("ShareSuccess", {}, false);
+                Dialogs().ShowNotice("Share Success", {});
+            } else {
+                Analytics().TrackEvent("ShareFailed", {{"reason", message}}, false);
+                Dialogs().ShowNotice("Share Failed", {});
+            }
+        });
 }
 
 }  // namespace vorbel

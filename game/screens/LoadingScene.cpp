@@ -46,7 +46,8 @@ int LoadingScene::QualityForMemory(int memoryMB) {
 }
 
 void LoadingScene::Start() {
-    if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("LoadingScene: no English text table");
+    if (!engine::Localization::Get().SetLanguage("en"))
+        engine::Log::Warning("LoadingScene: no English text table");
     const int memory = Host().SystemMemoryMB();
     engine::QualitySettings::SetQualityLevel(QualityForMemory(memory));
     engine::Log::Info("LoadingScene: " + std::to_string(memory) + " MB, graphics quality " +

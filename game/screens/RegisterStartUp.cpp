@@ -22,6 +22,9 @@ void RegisterStartUpComponents() {
         .Field("startDelay", &LoadingResourcesScene::startDelay);
     r.Register<GamePrepare>("GamePrepare");
     r.Register<ClearPlayerPreb>("ClearPlayerPreb");
+}
+
+void RegisterResetScene() {
     // The reset tool has no look: one node that erases the store when it starts.
     engine::Engine::Get().scenes().Register(ClearPlayerPreb::kSceneName, [](engine::Scene& scene) {
         scene.AddRoot(std::make_unique<engine::Node>("ClearPlayerPreb"))->AddComponent<ClearPlayerPreb>();

@@ -109,8 +109,10 @@ TEST_F(PlatformServicesTest, TheDailyBonusNotificationComesInAnHourAtTheEarliest
     const struct {
         int64_t left;
         int32_t delay;
-    } cases[] = {{-86400, 3600}, {0, 3600}, {100, 3600}, {3600, 3600}, {3601, 3601}, {7200, 7200}, {86400, 86400}};
-    for (const auto& c : cases) EXPECT_EQ(NotificationManager::HideSchedule(c.left)[0].delaySeconds, c.delay) << c.left;
+    } cases[] = {{-86400, 3600}, {0, 3600},    {100, 3600},   {3600, 3600},
+                 {3601, 3601},   {7200, 7200}, {86400, 86400}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NotificationManager::HideSchedule(c.left)[0].delaySeconds, c.delay) << c.left;
 }
 
 TEST_F(PlatformServicesTest, TheScheduleReachesTheHostAndUnscheduleRemovesEverything) {
@@ -154,7 +156,10 @@ TEST_F(PlatformServicesTest, SharingTellsThePlayerAndTracksHowItWent) {
         const char* notice;
     } cases[] = {
         {R"({"success":true,"message":""})", "ShareSuccess", {}, "Share Success"},
-        {R"({"success":false,"message":"no network"})", "ShareFailed", {{"reason", "no network"}}, "Share Failed"},
+        {R"({"success":false,"message":"no network"})",
+         "ShareFailed",
+         {{"reason", "no network"}},
+         "Share Failed"},
         {R"({"success":"yes"})", "ShareFailed", {{"reason", ""}}, "Share Failed"},
         {"not json", "ShareFailed", {{"reason", "malformed answer"}}, "Share Failed"},
     };
@@ -167,7 +172,8 @@ TEST_F(PlatformServicesTest, SharingTellsThePlayerAndTracksHowItWent) {
         ShareComponent share;
         share.ShareClicked();
         EXPECT_EQ(HostCall("facebookShare"),
-                  DescribeHostCall("facebookShare", {Constant::ShareUrl, ShareComponent::ScreenshotPath(), "#Vorbel"}));
+                  DescribeHostCall("facebookShare",
+                                   {Constant::ShareUrl, ShareComponent::ScreenshotPath(), "#Vorbel"}));
         EXPECT_NE(ShareComponent::ScreenshotPath().find("/Screenshot.png"), std::string::npos);
         host->Fire("onFacebookShareResponse", c.answer);
         engine::Engine::Get().RunFrames(1);
@@ -195,7 +201,8 @@ TEST_F(PlatformServicesTest, TheDesktopHostStampsEventsAndDueTimesWithTheGameClo
 
     auto line = nlohmann::json::parse(*engine::Paths::ReadFile(dataDir + "/analytics.jsonl"));
     EXPECT_EQ(line["time"], 1'767'268'800'000);
-    auto pending = nlohmann::json::parse(*engine::Paths::ReadFile(dataDir + "/notifications.json"))["pending"];
+    auto pending =
+        nlohmann::json::parse(*engine::Paths::ReadFile(dataDir + "/notifications.json"))["pending"];
     ASSERT_EQ(pending.size(), 15u);
     EXPECT_EQ(pending[0]["due"], 1'767'268'805'000 + 3600 * 1000LL);
     EXPECT_EQ(pending[14]["due"], 1'767'268'805'000 + 2592000 * 1000LL);

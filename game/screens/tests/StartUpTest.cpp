@@ -102,7 +102,8 @@ TEST(LoadingSceneQuality, StepsWithTheDeviceMemory) {
     const struct {
         int memoryMB, quality;
     } cases[] = {{0, 0}, {1024, 0}, {2048, 0}, {2049, 3}, {3096, 3}, {3097, 5}, {16384, 5}};
-    for (const auto& c : cases) EXPECT_EQ(LoadingScene::QualityForMemory(c.memoryMB), c.quality) << c.memoryMB;
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadingScene::QualityForMemory(c.memoryMB), c.quality) << c.memoryMB;
 }
 
 TEST_F(StartUpTest, StartGameLoadsTheProfileOncePerRunWhoeverAsks) {
@@ -157,7 +158,8 @@ TEST_F(StartUpTest, RemoteValuesTheDesktopHostReadsBecomeTheProfilesGroups) {
     ASSERT_TRUE(engine::Paths::WriteFileAtomic(engine::Paths::DataDir() + "/remote-config.json",
                                                R"({"unlock_c2": "c", "daily": "b"})"));
     AndroidUtils::UseHost(std::make_shared<DesktopHost>());
-    ScopedService<RemoteConfigPort> remote(+[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
+    ScopedService<RemoteConfigPort> remote(
+        +[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
     RemoteConfigManager::ListenToHost();
     NativeCallBack::Ensure();
     ASSERT_TRUE(E().scenes().LoadSceneNow(LoadingScene::kSceneName));
@@ -194,9 +196,8 @@ protected:
         auto* bus = &TTEventDispatcher::Instance();
         for (const char* name : {"GameHide", "GameShow"}) {
             const std::string event = name;
-            bus->AddEventListener(event, TTListenerSelector(this, name, [this, event](TTEvent&) {
-                                      events.push_back(event);
-                                  }));
+            bus->AddEventListener(
+                event, TTListenerSelector(this, name, [this, event](TTEvent&) { events.push_back(event); }));
         }
     }
     void Pause(bool paused) {
@@ -212,7 +213,8 @@ TEST_F(GamePrepareTest, SetsUpOncePerProcessAndOnlyTheFirstWatcherReacts) {
     GamePrepare& first = GamePrepare::Ensure();
     EXPECT_EQ(&GamePrepare::Ensure(), &first);
     EXPECT_TRUE(NativeCallBack::Find());
-    EXPECT_EQ(host->CountOf("unscheduleNotification"), 1) << "pending notifications are cancelled at start-up";
+    EXPECT_EQ(host->CountOf("unscheduleNotification"), 1)
+        << "pending notifications are cancelled at start-up";
     // A watcher made later (another scene carrying one) does no set-up and no handling.
     ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
     E().scenes().active()->AddRoot(std::make_unique<engine::Node>("Late"))->AddComponent<GamePrepare>();
