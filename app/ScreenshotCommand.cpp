@@ -1,8 +1,12 @@
 // `vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] [--notice TEXT]
-//  [--ad video|interstitial] --out FILE.png`: runs the scene headless for F frames (default
-// 30) and draws it with the software renderer at the layout's reference size. --popup opens
-// a template as a dialog first, --notice a one-button notice (dialogs to look at), --ad the
-// desktop host's simulated ad on its overlay.
+//  [--ad video|interstitial] [--timing] --out FILE.png`: runs the scene headless for F frames
+// (default 30), drawing each one with the software renderer at the layout's reference size,
+// and saves the last. --popup opens a template as a dialog first, --notice a one-button
+// notice (dialogs to look at), --ad the desktop host's simulated ad on its overlay.
+// --timing prints how long drawing took: the first frame, then the mean and the slowest
+// of the others.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "app/Bootstrap.h"
@@ -73,15 +77,41 @@ int RunScreenshot(const Args& args) {
             return 1;
         }
     }
-    engine.RunFrames(frames);
-
     const engine::Camera& cam = engine.camera();
     engine::SoftwareCanvas canvas(cam.screenWidth, cam.screenHeight);
     if (!canvas.ok()) return 1;
     engine::Renderer renderer(canvas.renderer());
-    renderer.RenderFrame();
+    using Clock = std::chrono::steady_clock;
+    // The first frame also loads textures: it is timed apart from the others.
+    double firstMs = -1, totalMs = 0, slowestMs = 0;
+    auto draw = [&] {
+        auto start = Clock::now();
+        renderer.RenderFrame();
+        SDL_RenderFlush(canvas.renderer());
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (firstMs < 0) {
+            firstMs = ms;
+            return;
+        }
+        totalMs += ms;
+        slowestMs = std::max(slowestMs, ms);
+    };
+    // Every frame is drawn, as in the window; the picture is the last one.
+    for (int i = 0; i < frames; ++i) {
+        engine.Step(1.0f / 60.0f);
+        draw();
+    }
+    if (frames == 0) draw();
     if (!canvas.SavePng(out)) return 1;
     std::printf("%s\n", out.c_str());
+    if (HasFlag(args, "--timing")) {
+        int later = frames - 1;
+        std::printf("render first frame %.3f ms", firstMs);
+        if (later > 0)
+            std::printf(", then %.3f ms a frame (slowest %.3f ms) over %d frames", totalMs / later, slowestMs,
+                        later);
+        std::printf(" at %dx%d\n", canvas.width(), canvas.height());
+    }
     return 0;
 }
 
@@ -89,7 +119,7 @@ const bool registered =
     RegisterCommand({"screenshot",
                      "draw a scene headless into a PNG file",
                      "vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] "
-                     "[--notice TEXT] [--ad video|interstitial] --out FILE.png",
+                     "[--notice TEXT] [--ad video|interstitial] [--timing] --out FILE.png",
                      {{"--scene", true},
                       {"--level", true},
                       {"--frames", true},

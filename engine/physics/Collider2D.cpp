@@ -66,12 +66,14 @@ void Collider2D::Attach() {
     } else {
         lastPos_ = n->position().xy();
         lastRot_ = n->rotation();
+        lastMatrix_.Remember(*n);
         implicitBody_ = world.CreateBody(b2_staticBody, lastPos_, lastRot_ * kDeg2Rad, 0);
         world.implicit_.push_back(this);
         target = implicitBody_;
         toBody = RigidInverse(*n) * n->LocalToWorld();
     }
     builtScale_ = n->lossyScale();
+    builtScaleMatrix_.Forget();
     CreateFixtures(target, toBody);
     if (!fixtures_.empty()) shapeErrorReported_ = false;
     if (body_) body_->UpdateMass();
@@ -97,6 +99,11 @@ void Collider2D::Detach() {
 void Collider2D::DestroyFixtures() {
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
+    if (listedAsSensor_) {
+        auto& list = PhysicsWorld::Get().sensors_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        listedAsSensor_ = false;
+    }
 }
 
 void Collider2D::Refresh() {
@@ -106,7 +113,11 @@ void Collider2D::Refresh() {
 }
 
 bool Collider2D::ShapeOutdated() const {
-    return !SameScale(builtScale_, node()->lossyScale());
+    // Checked every step for every collider: the square roots only when the matrix moved.
+    if (builtScaleMatrix_.Unchanged(*node())) return false;
+    if (!SameScale(builtScale_, node()->lossyScale())) return true;
+    builtScaleMatrix_.Remember(*node());
+    return false;
 }
 
 void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
@@ -118,6 +129,10 @@ void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
     def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     fixtures_.push_back(body->CreateFixture(&def));
+    if (isTrigger && !listedAsSensor_) {
+        PhysicsWorld::Get().sensors_.push_back(this);
+        listedAsSensor_ = true;
+    }
 }
 
 void Collider2D::ReportShapeError(const char* what, const std::string& why) {

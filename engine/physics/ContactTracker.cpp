@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsMath.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 
@@ -87,26 +88,53 @@ private:
 
 }  // namespace
 
-void ContactTracker::DetectStillTriggers(b2World& world) {
+void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
+                                         const std::vector<Rigidbody2D*>& bodies) {
     // Box2D only pairs bodies when one is dynamic; triggers still fire between a
     // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
-    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    // Such a pair has a sensor on a body that is not dynamic, so the search starts from
+    // those sensors; the exact test is the one made from the kinematic side.
+    kinematic_.clear();
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* body = rb->body();
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) kinematic_.push_back(f);
+    }
+    if (kinematic_.empty()) return;
+    // A static sensor can only meet kinematic fixtures: with few of them, testing each
+    // bounding box beats a tree query. The margin keeps every pair the exact test accepts.
+    constexpr size_t kFewKinematic = 64;
+    constexpr float kMargin = 0.01f;
+    auto near = [](const b2AABB& a, const b2AABB& b) {
+        return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
+               a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
+    };
+    auto overlap = [](b2Fixture* k, b2Fixture* other) {
+        return b2TestOverlap(k->GetShape(), 0, other->GetShape(), 0, k->GetBody()->GetTransform(),
+                             other->GetBody()->GetTransform());
+    };
+    for (Collider2D* sensor : sensors) {
+        for (b2Fixture* f : sensor->fixtures_) {
+            b2Body* body = f->GetBody();
+            if (!f->IsSensor() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+            bool kinematic = body->GetType() == b2_kinematicBody;
             stillTriggers_.clear();
-            OverlapQuery query(stillTriggers_);
-            world.QueryAABB(&query, f->GetAABB(0));
+            if (!kinematic && kinematic_.size() <= kFewKinematic) {
+                for (b2Fixture* g : kinematic_)
+                    if (near(f->GetAABB(0), g->GetAABB(0))) stillTriggers_.push_back(g);
+            } else {
+                OverlapQuery query(stillTriggers_);
+                world.QueryAABB(&query, f->GetAABB(0));
+            }
             for (b2Fixture* g : stillTriggers_) {
                 b2Body* other = g->GetBody();
                 if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
-                if (!f->IsSensor() && !g->IsSensor()) continue;
-                Collider2D* cf = ColliderOf(f);
+                bool otherKinematic = other->GetType() == b2_kinematicBody;
+                if (!kinematic && !otherKinematic) continue;
                 Collider2D* cg = ColliderOf(g);
-                if (!cf || !cg || cf == cg) continue;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                                   other->GetTransform()))
-                    continue;
-                Pair& p = Touch(cf, cg);
+                if (!cg || cg == sensor) continue;
+                if (!(kinematic && overlap(f, g)) && !(otherKinematic && overlap(g, f))) continue;
+                Pair& p = Touch(sensor, cg);
                 p.overlapTest = true;
                 p.trigger = true;
             }
@@ -173,6 +201,33 @@ void ContactTracker::Deliver() {
 
 namespace {
 
+unsigned MessageBit(ContactTracker::Kind kind) {
+    switch (kind) {
+        case ContactTracker::Kind::CollisionEnter:
+            return kCollisionEnterMessage;
+        case ContactTracker::Kind::CollisionExit:
+            return kCollisionExitMessage;
+        case ContactTracker::Kind::TriggerEnter:
+            return kTriggerEnterMessage;
+        case ContactTracker::Kind::TriggerStay:
+            return kTriggerStayMessage;
+        case ContactTracker::Kind::TriggerExit:
+            return kTriggerExitMessage;
+    }
+    return kAllContactMessages;
+}
+
+// Whether a live component of the node has a handler for the message (components of an
+// unregistered type may have one).
+bool AnyHandler(const Node* node, unsigned bit) {
+    for (const auto& c : node->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const ComponentType* type = c->type();
+        if (!type || (type->contactMessages & bit)) return true;
+    }
+    return false;
+}
+
 void SendTo(Node* receiver, const Ref<Collider2D>& self, const Ref<Collider2D>& other, auto&& call) {
     // Handlers may destroy the receiver, either collider or add components: re-check each time.
     Ref<Node> node(receiver);
@@ -190,8 +245,13 @@ void ContactTracker::Send(const Message& m) {
     Collider2D* self = m.self.get();
     if (!self || !m.other.get()) return;
     Node* own = self->node();
-    Ref<Node> bodyNode;
-    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->node() != own) bodyNode = rb->node();
+    Node* bodyOwner = nullptr;
+    if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->node() != own) bodyOwner = rb->node();
+    // Most contacts have no handler on one side (a wall, a block): skip those nodes. The
+    // body node is looked at after the collider node's handlers ran, which may add one.
+    const unsigned bit = MessageBit(m.kind);
+    if (!AnyHandler(own, bit) && !(bodyOwner && AnyHandler(bodyOwner, bit))) return;
+    Ref<Node> bodyNode(bodyOwner);
     auto call = [&m](Component& c) {
         Collider2D& other = *m.other.get();
         switch (m.kind) {
@@ -216,8 +276,8 @@ void ContactTracker::Send(const Message& m) {
                 break;
         }
     };
-    SendTo(own, m.self, m.other, call);
-    if (Node* n = bodyNode.get()) SendTo(n, m.self, m.other, call);
+    if (AnyHandler(own, bit)) SendTo(own, m.self, m.other, call);
+    if (Node* n = bodyNode.get(); n && AnyHandler(n, bit)) SendTo(n, m.self, m.other, call);
 }
 
 }  // namespace engine

@@ -19,10 +19,14 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    // Finds trigger overlaps that Box2D does not report (neither body dynamic).
-    void DetectStillTriggers(b2World& world);
+    // Finds trigger overlaps that Box2D does not report (neither body dynamic); sensors
+    // lists every collider with trigger fixtures, bodies every live rigid body.
+    void DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
+                             const std::vector<Rigidbody2D*>& bodies);
     // Sends this step's messages. Handlers may destroy anything.
     void Deliver();
+
+    enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
 
 private:
     struct Side {
@@ -41,7 +45,6 @@ private:
         bool trigger = false;
         Side sideA;  // as seen by a
     };
-    enum class Kind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct Message {
         Kind kind;
         Ref<Collider2D> self, other;
@@ -56,6 +59,7 @@ private:
     std::map<std::uint64_t, Pair> pairs_;
     std::vector<Message> messages_;  // reused every step
     std::vector<b2Fixture*> stillTriggers_;
+    std::vector<b2Fixture*> kinematic_;  // fixtures of enabled kinematic bodies, this step
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 // after the next step; a destroyed collider's pairs end without messages. Triggers
 // between two bodies that are not dynamic (a kinematic body and a static or kinematic
 // one) are found by an overlap test after each step.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 class b2World;
 class b2Body;
@@ -43,6 +45,35 @@ class PhysicsWorld;
 class ContactTracker;
 
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
+
+// A node's world matrix as last seen, so what is derived from it (pose, scale) is worked
+// out again only after it changes: first by the node's world version, then by value.
+// Exact: signed zeros differ and NaN never matches.
+class SeenMatrix {
+public:
+    bool Unchanged(const Node& n) {
+        if (!valid_) return false;
+        if (n.worldVersion() == version_) return true;
+        const Affine& m = n.LocalToWorld();
+        if (!(Same(m.a, m_.a) && Same(m.b, m_.b) && Same(m.c, m_.c) && Same(m.d, m_.d) && Same(m.tx, m_.tx) &&
+              Same(m.ty, m_.ty)))
+            return false;
+        version_ = n.worldVersion();
+        return true;
+    }
+    void Remember(const Node& n) {
+        m_ = n.LocalToWorld();
+        version_ = n.worldVersion();
+        valid_ = true;
+    }
+    void Forget() { valid_ = false; }
+
+private:
+    static bool Same(float x, float y) { return x == y && std::signbit(x) == std::signbit(y); }
+    Affine m_;
+    std::uint32_t version_ = 0;
+    bool valid_ = false;
+};
 
 class Rigidbody2D : public Component {
 public:
@@ -100,6 +131,7 @@ private:
     // The node's world pose as read back after the last write (or sync), to tell code moves.
     Vec2 lastWrittenPos_{};
     float lastWrittenRot_ = 0;
+    SeenMatrix lastWrittenMatrix_;  // the node's matrix that lastWrittenPos_/Rot_ were read from
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
     Vec2 followPos_{};
@@ -171,6 +203,9 @@ protected:
     Vec2 builtScale_{};
     Vec2 lastPos_{};  // implicit body: node pose at the last sync
     float lastRot_ = 0;
+    SeenMatrix lastMatrix_;                // the node's matrix that lastPos_/lastRot_ were read from
+    mutable SeenMatrix builtScaleMatrix_;  // a matrix whose scale was found to match builtScale_
+    bool listedAsSensor_ = false;          // in PhysicsWorld::sensors_
     bool shapeErrorReported_ = false;
 };
 
@@ -241,6 +276,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;    // live rigid bodies, in order of enabling
     std::vector<Collider2D*> colliders_;  // live colliders, in order of enabling
     std::vector<Collider2D*> implicit_;   // colliders on an implicit static body
+    std::vector<Collider2D*> sensors_;    // colliders with trigger fixtures
     std::vector<Collider2D*> scratch_;    // reused list of colliders to rebuild
     std::uint32_t nextSerial_ = 1;
 };

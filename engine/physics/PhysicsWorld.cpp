@@ -62,7 +62,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncBeforeStep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
     WriteBackAfterStep();
-    contacts_->DetectStillTriggers(*world_);
+    contacts_->DetectStillTriggers(*world_, sensors_, bodies_);
     contacts_->Deliver();
 }
 
@@ -74,10 +74,15 @@ void PhysicsWorld::RebuildOutdatedShapes() {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+    // Poses are read from the nodes' matrices only when these changed since the last look
+    // (most colliders of a level never move).
     for (Collider2D* c : implicit_) {
         Node* n = c->node();
-        Vec2 pos = n->position().xy();
-        float rot = n->rotation();
+        if (c->lastMatrix_.Unchanged(*n)) continue;
+        c->lastMatrix_.Remember(*n);
+        const Affine& m = n->LocalToWorld();
+        Vec2 pos{m.tx, m.ty};
+        float rot = m.RotationDeg();
         if (pos == c->lastPos_ && rot == c->lastRot_) continue;
         c->implicitBody_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
         c->lastPos_ = pos;
@@ -88,11 +93,17 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         rb->following_ = false;
         // A body out of the simulation resyncs from its node when it comes back.
         if (!body || !body->IsEnabled()) continue;
-        body->SetLinearDamping(std::max(0.0f, rb->linearDrag));
-        body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
+        // Box2D wakes nothing on a damping change, but writing it is not free.
+        float linearDamping = std::max(0.0f, rb->linearDrag);
+        float angularDamping = std::max(0.0f, rb->angularDrag);
+        if (body->GetLinearDamping() != linearDamping) body->SetLinearDamping(linearDamping);
+        if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
         Node* n = rb->node();
-        Vec2 pos = n->position().xy();
-        float rot = n->rotation();
+        if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
+        rb->lastWrittenMatrix_.Remember(*n);
+        const Affine& m = n->LocalToWorld();
+        Vec2 pos{m.tx, m.ty};
+        float rot = m.RotationDeg();
         if (pos == rb->lastWrittenPos_ && rot == rb->lastWrittenRot_) continue;
         rb->lastWrittenPos_ = pos;
         rb->lastWrittenRot_ = rot;
@@ -132,14 +143,21 @@ void PhysicsWorld::WriteBackAfterStep() {
         b2Vec2 p = body->GetPosition();
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
         Vec2 pos{p.x, p.y};
+        // The node's pose as synced before the step, unless its matrix is another by now.
+        bool seen = rb->lastWrittenMatrix_.Unchanged(*n);
+        const Affine& m = n->LocalToWorld();
+        Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
+        float nodeRot = seen ? rb->lastWrittenRot_ : m.RotationDeg();
         // Unchanged bodies leave their nodes alone (no needless transform updates).
-        float rot = rb->freezeRotation_ ? n->rotation() : std::remainder(body->GetAngle() * kRad2Deg, 360.0f);
-        if (pos == n->position().xy() && rot == n->rotation()) continue;
+        float rot = rb->freezeRotation_ ? nodeRot : std::remainder(body->GetAngle() * kRad2Deg, 360.0f);
+        if (pos == nodePos && rot == nodeRot) continue;
         n->SetPosition({pos.x, pos.y, n->position().z});
         if (!rb->freezeRotation_) n->SetRotation(rot);
         // Read back: the node's own rounding must not look like a move by code.
-        rb->lastWrittenPos_ = n->position().xy();
-        rb->lastWrittenRot_ = n->rotation();
+        const Affine& written = n->LocalToWorld();
+        rb->lastWrittenPos_ = {written.tx, written.ty};
+        rb->lastWrittenRot_ = written.RotationDeg();
+        rb->lastWrittenMatrix_.Remember(*n);
     }
 }
 

@@ -53,6 +53,7 @@ void Rigidbody2D::OnEnable() {
     body_->SetEnabled(simulated_);
     lastWrittenPos_ = pos;
     lastWrittenRot_ = rot;
+    lastWrittenMatrix_.Forget();
     following_ = false;
 
     // Take over the colliders of this subtree that are nearer to this body than to any
@@ -114,6 +115,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
     lastWrittenPos_ = pos;
     lastWrittenRot_ = rot;
+    lastWrittenMatrix_.Forget();
     following_ = false;
     UpdateMass();
 }
@@ -178,6 +180,7 @@ void Rigidbody2D::SetSimulated(bool on) {
         body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
         lastWrittenPos_ = pos;
         lastWrittenRot_ = rot;
+        lastWrittenMatrix_.Forget();
     }
     body_->SetEnabled(on);
 }

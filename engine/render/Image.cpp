@@ -131,17 +131,34 @@ bool DrawTurnedCopy(RenderContext& ctx, const Sprite& s, Rect r, Color c) {
     return true;
 }
 
+// The colour a flat texel has once tinted by the vertex colour, as the texture path
+// would modulate it.
+SDL_Color Tinted(const FlatColor& texel, SDL_Color tint) {
+    auto mul = [](Uint8 x, Uint8 y) { return static_cast<Uint8>(x * y / 255); };
+    return {mul(texel.r, tint.r), mul(texel.g, tint.g), mul(texel.b, tint.b), mul(texel.a, tint.a)};
+}
+
 }  // namespace
 
 void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
+    // A plain colour, or a sprite of one colour, is a fill: far cheaper than a stretched
+    // texture on the software renderer.
+    if (!sprite_ || sprite_->WholeColor().flat) {
+        SDL_Color k = sprite_ ? Tinted(sprite_->WholeColor(), ToSdl(c)) : ToSdl(c);
+        if (ctx.FillQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, k)) return;
+    }
     if (sprite_ && ctx.renderer().software() && DrawTurnedCopy(ctx, *sprite_, r, c)) return;
     SpriteUv uv = UvOf(sprite_);
     ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
-    ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr);
+    ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr, sprite_ && sprite_->Opaque());
 }
 
 void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
     const Sprite& s = *sprite_;
+    if (s.WholeColor().flat) {
+        DrawSimple(ctx, r, c);
+        return;
+    }
     SpriteBorder b = s.border;
     // Borders wider than the rectangle shrink together, as corners cannot overlap.
     float fx = b.left + b.right > r.width ? r.width / (b.left + b.right) : 1.0f;
@@ -155,13 +172,18 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
     int idx[4][4];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) idx[j][i] = ctx.AddVertex({xs[i], ys[j]}, c, {us[i], vs[j]});
+    // A stretched middle of one colour (a panel's body) is filled instead.
+    bool fillMiddle = s.InsideColor().flat && ctx.transform().b == 0 && ctx.transform().c == 0;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            if (fillMiddle && i == 1 && j == 1) continue;
             ctx.AddTriangle(idx[j + 1][i], idx[j + 1][i + 1], idx[j][i + 1]);
             ctx.AddTriangle(idx[j + 1][i], idx[j][i + 1], idx[j][i]);
         }
-    ctx.Submit(ctx.AtlasTexture(s.atlas));
+    ctx.Submit(ctx.AtlasTexture(s.atlas), s.Opaque());
+    if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1])
+        ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)));
 }
 
 void Image::DrawFilled(RenderContext& ctx, Rect r, Color c) {

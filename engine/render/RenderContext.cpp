@@ -1,5 +1,6 @@
 #include "engine/render/RenderContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -51,12 +52,27 @@ void RenderContext::AddQuad(Vec2 lo, Vec2 hi, Vec2 uvTL, Vec2 uvBR, Color color)
     AddTriangle(tl, br, bl);
 }
 
-void RenderContext::Submit(SDL_Texture* texture) {
+void RenderContext::Submit(SDL_Texture* texture, bool opaque) {
     if (indices_.empty()) return;
+    bool unblended =
+        texture && opaque &&
+        std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    // The blend mode is taken when the draw is queued: it can be put back at once.
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_.sdl(), texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
+}
+
+bool RenderContext::FillQuad(Vec2 lo, Vec2 hi, SDL_Color color) {
+    if (transform_.b != 0 || transform_.c != 0) return false;
+    Vec2 a = transform_.Apply(lo), b = transform_.Apply(hi);
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    if (!(x1 > x0) || !(y1 > y0)) return true;  // nothing to cover (or not a number)
+    renderer_.FillRect({x0, y0, x1 - x0, y1 - y0}, color);
+    return true;
 }
 
 }  // namespace engine

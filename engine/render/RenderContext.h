@@ -40,7 +40,12 @@ public:
     void AddTriangle(int a, int b, int c);
     // A quad from local corners lo..hi (lo = bottom-left) with texture coordinates uvTopLeft..uvBottomRight.
     void AddQuad(Vec2 lo, Vec2 hi, Vec2 uvTopLeft, Vec2 uvBottomRight, Color color);
-    void Submit(SDL_Texture* texture);
+    // Draws the mesh built so far. An opaque texture drawn with an opaque vertex colour is
+    // copied without blending, which gives the same picture faster.
+    void Submit(SDL_Texture* texture, bool opaque = false);
+    // A solid rectangle from local corners lo..hi, drawn at once as a fill when the node is
+    // not turned; false (nothing drawn) when it is.
+    bool FillQuad(Vec2 lo, Vec2 hi, SDL_Color color);
 
     // Set by the renderer for each node it visits.
     void SetNode(const Node* node, const Affine& transform, Color tint) {

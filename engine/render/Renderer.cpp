@@ -5,7 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/SoftwareCanvas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Scene.h"
 
@@ -43,6 +45,7 @@ Renderer::Renderer(SDL_Renderer* sdl)
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) target_ = SoftwareCanvas::TargetOf(sdl_);
     UpdateViewport();
 }
 
@@ -108,7 +111,7 @@ Vec2 Renderer::ScreenToOutput(Vec2 s) const {
 void Renderer::RenderFrame() {
     UpdateViewport();
     drawn_ = 0;
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    ClearClip();
     // Opaque fills need no blending; the bars are drawn only where the layout does not reach.
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     int w = 0, h = 0;
@@ -131,14 +134,14 @@ void Renderer::RenderFrame() {
     const Scene& kept = scenes.persistent();
     for (size_t i = 0; i < kept.roots().size(); ++i)
         DrawNode(kept.roots()[i].get(), rootClip_, Color::White());
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    ClearClip();
 }
 
 void Renderer::DrawTree(Node* root) {
     if (!root) return;
     ApplyClip(rootClip_);
     DrawNode(root, rootClip_, Color::White());
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    ClearClip();
 }
 
 void Renderer::ApplyClip(const Clip& c) {
@@ -146,6 +149,27 @@ void Renderer::ApplyClip(const Clip& c) {
     r.w = static_cast<int>(std::ceil(c.x1)) - r.x;
     r.h = static_cast<int>(std::ceil(c.y1)) - r.y;
     SDL_RenderSetClipRect(sdl_, &r);
+    clipRect_ = r;
+    clipped_ = true;
+}
+
+void Renderer::ClearClip() {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clipped_ = false;
+}
+
+void Renderer::FillRect(const SDL_FRect& rect, SDL_Color color) {
+    if (color.a == 0) return;
+    if (target_) {
+        // Whole pixels as SDL's software fill takes them, inside the clip.
+        SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                   std::max(static_cast<int>(rect.h), 1)};
+        if (clipped_ && !SDL_IntersectRect(&r, &clipRect_, &r)) return;
+        SDL_RenderFlush(sdl_);  // what is queued lies underneath
+        if (BlendFill(target_, r, color)) return;
+    }
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(sdl_, &rect);
 }
 
 void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {

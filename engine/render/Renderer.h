@@ -47,6 +47,10 @@ public:
     Vec2 OutputToScreen(Vec2 output) const;
     Vec2 ScreenToOutput(Vec2 screen) const;
 
+    // A solid, alpha-blended rectangle in output pixels, inside the current clip. On a
+    // software canvas it is written straight into the picture.
+    void FillRect(const SDL_FRect& rect, SDL_Color color);
+
     SDL_Texture* AtlasTexture(const SpriteAtlas* atlas);
     SDL_Texture* CreateTexture(SDL_Surface* surface);
     const std::shared_ptr<RendererTextures>& textures() const { return textures_; }
@@ -61,8 +65,12 @@ private:
     };
     void DrawNode(Node* node, const Clip& clip, Color tint);
     void ApplyClip(const Clip& clip);
+    void ClearClip();
 
     SDL_Renderer* sdl_;
+    SDL_Surface* target_ = nullptr;  // the software canvas's picture, when drawing into one
+    SDL_Rect clipRect_{0, 0, 0, 0};
+    bool clipped_ = false;
     std::shared_ptr<RendererTextures> textures_;
     std::unordered_map<uint32_t, SDL_Texture*> atlasTextures_;
     RenderContext ctx_;

@@ -2,19 +2,55 @@
 
 #include <SDL_image.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+struct Targets {
+    std::mutex mutex;
+    std::vector<std::pair<const SDL_Renderer*, SDL_Surface*>> list;
+};
+
+Targets& AllTargets() {
+    static Targets* targets = new Targets();  // never destroyed: canvases may outlive statics
+    return *targets;
+}
+
+}  // namespace
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) Log::Error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    if (renderer_) {
+        Targets& t = AllTargets();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        t.list.emplace_back(renderer_, surface_);
+    }
 }
 
 SoftwareCanvas::~SoftwareCanvas() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        Targets& t = AllTargets();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        std::erase_if(t.list, [this](const auto& e) { return e.first == renderer_; });
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* SoftwareCanvas::TargetOf(const SDL_Renderer* renderer) {
+    Targets& t = AllTargets();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (const auto& [r, s] : t.list)
+        if (r == renderer) return s;
+    return nullptr;
 }
 
 Color SoftwareCanvas::PixelAt(int x, int y) {

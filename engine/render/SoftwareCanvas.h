@@ -22,6 +22,10 @@ public:
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
 
+    // The picture a software renderer made by a canvas draws into (null for others), so
+    // the renderer can write some fills itself.
+    static SDL_Surface* TargetOf(const SDL_Renderer* renderer);
+
     // Finishes queued drawing; reads one pixel (black outside the picture).
     Color PixelAt(int x, int y);
     bool SavePng(const std::string& path);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -34,6 +37,81 @@ bool ReadInt(const nlohmann::json& j, const char* key, int& out) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of every texel of a part of the picture, if it is the same everywhere.
+FlatColor ColorOfArea(SDL_Surface* picture, int x0, int y0, int x1, int y1) {
+    FlatColor out;
+    if (!picture || x0 >= x1 || y0 >= y1 || picture->format->BytesPerPixel != 4) return out;
+    if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0) return out;
+    auto texel = [&](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x];
+    };
+    const Uint32 first = texel(x0, y0);
+    bool same = true;
+    for (int y = y0; y < y1 && same; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (texel(x, y) != first) {
+                same = false;
+                break;
+            }
+    if (same) {
+        SDL_GetRGBA(first, picture->format, &out.r, &out.g, &out.b, &out.a);
+        out.flat = true;
+    }
+    if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+    return out;
+}
+
+}  // namespace
+
+bool Sprite::Opaque() const {
+    if (opaque_ < 0) {
+        opaque_ = 0;
+        SDL_Surface* picture = atlas ? atlas->surface() : nullptr;
+        if (picture && picture->format->BytesPerPixel == 4 && picture->format->Amask != 0 && w > 0 && h > 0 &&
+            (!SDL_MUSTLOCK(picture) || SDL_LockSurface(picture) == 0)) {
+            const Uint32 amask = picture->format->Amask;
+            bool all = true;
+            for (int row = y; row < y + h && all; ++row) {
+                const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                                row * picture->pitch) +
+                                x;
+                for (int i = 0; i < w; ++i)
+                    if ((p[i] & amask) != amask) {
+                        all = false;
+                        break;
+                    }
+            }
+            opaque_ = all ? 1 : 0;
+            if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+        }
+    }
+    return opaque_ == 1;
+}
+
+const FlatColor& Sprite::WholeColor() const {
+    if (!wholeKnown_) {
+        wholeKnown_ = true;
+        if (atlas) whole_ = ColorOfArea(atlas->surface(), x, y, x + w, y + h);
+    }
+    return whole_;
+}
+
+const FlatColor& Sprite::InsideColor() const {
+    if (!insideKnown_) {
+        insideKnown_ = true;
+        // One texel more on each side: filtering reaches into the border's edge.
+        int x0 = std::max(x, static_cast<int>(std::floor(x + border.left)) - 1);
+        int x1 = std::min(x + w, static_cast<int>(std::ceil(x + w - border.right)) + 1);
+        int y0 = std::max(y, static_cast<int>(std::floor(y + border.top)) - 1);
+        int y1 = std::min(y + h, static_cast<int>(std::ceil(y + h - border.bottom)) + 1);
+        if (atlas) inside_ = ColorOfArea(atlas->surface(), x0, y0, x1, y1);
+    }
+    return inside_;
+}
 
 SpriteAtlas::SpriteAtlas(std::string name, SDL_Surface* surface)
     : name_(std::move(name)), id_(NextAtlasId()), surface_(surface) {}

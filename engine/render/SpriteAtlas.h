@@ -11,6 +11,8 @@
 
 #include "engine/core/Math.h"
 
+#include <SDL_stdinc.h>
+
 struct SDL_Surface;
 
 namespace engine {
@@ -23,12 +25,29 @@ struct SpriteBorder {
     bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
 };
 
+// One colour of a sprite's texels (straight alpha), when they all have it.
+struct FlatColor {
+    bool flat = false;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+};
+
 struct Sprite {
     const SpriteAtlas* atlas = nullptr;
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;  // pixels in the atlas picture, origin top-left
     SpriteBorder border;
     Vec2 size() const { return {static_cast<float>(w), static_cast<float>(h)}; }
+    // Whether the whole sprite, or the stretched part inside its border, is one colour:
+    // such parts are drawn as fills. Worked out on first use.
+    const FlatColor& WholeColor() const;
+    const FlatColor& InsideColor() const;
+    // Whether every texel is fully opaque: drawn untinted, such a sprite needs no blending.
+    bool Opaque() const;
+
+private:
+    mutable FlatColor whole_, inside_;
+    mutable bool wholeKnown_ = false, insideKnown_ = false;
+    mutable signed char opaque_ = -1;  // not known yet
 };
 
 class SpriteAtlas {

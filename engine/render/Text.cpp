@@ -114,8 +114,12 @@ void Text::Draw(RenderContext& ctx) {
     float want = std::min(fontSize * ctx.pixelScale(), 512.0f);
     if (want < 1) return;
     float wrapLocal = wrap && r.width > 0 ? r.width : 0;
+    // Within the tolerance while the size moves; once it holds still for a frame the text
+    // is rasterised at its exact size, so a settled dialog is as crisp as one drawn once.
+    bool settledElsewhere = want == lastWant_ && static_cast<int>(std::lround(want)) != rasterSize_;
+    lastWant_ = want;
     bool sameInput = rasterText_ == text_ && rasterWrap_ == wrapLocal && rasterBold_ == bold &&
-                     rasterAlign_ == align && CloseEnough(rasterSize_, want);
+                     rasterAlign_ == align && CloseEnough(rasterSize_, want) && !settledElsewhere;
     if (!sameInput || (!texture_.Get(ctx.renderer()) && !rasterFailed_)) {
         rasterFailed_ = !Rasterise(ctx, static_cast<int>(std::lround(want)), wrapLocal);
     }

@@ -53,6 +53,7 @@ private:
     // What the texture shows.
     std::string rasterText_;
     int rasterSize_ = 0;
+    float lastWant_ = 0;  // drawn size asked for by the previous frame
     float rasterWrap_ = -1;
     bool rasterBold_ = false;
     TextAlign rasterAlign_ = TextAlign::Center;

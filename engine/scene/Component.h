@@ -8,6 +8,7 @@
 //   OnDestroy - once, when the node or the component is destroyed (only if it woke)
 // and the application's lifecycle, as the host reports it (Engine::ApplicationPause,
 // ApplicationFocus, ApplicationQuit), to every live component.
+#include <concepts>
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -66,5 +67,51 @@ private:
     bool destroyed_ = false;
     int updateSlot_ = -1;
 };
+
+// The physics messages a component type handles, so that contacts skip the components
+// that would only run the empty defaults.
+enum ContactMessage : unsigned {
+    kCollisionEnterMessage = 1,
+    kCollisionExitMessage = 2,
+    kTriggerEnterMessage = 4,
+    kTriggerStayMessage = 8,
+    kTriggerExitMessage = 16,
+    kAllContactMessages = 31,
+};
+
+namespace contact_detail {
+// True while T still has Component's own (empty) handler: the name then means
+// Component's member. An override, even a private one, gives another type or no access.
+template <class T>
+concept DefaultCollisionEnter = requires {
+    { &T::OnCollisionEnter2D } -> std::same_as<void (Component::*)(const Collision2D&)>;
+};
+template <class T>
+concept DefaultCollisionExit = requires {
+    { &T::OnCollisionExit2D } -> std::same_as<void (Component::*)(const Collision2D&)>;
+};
+template <class T>
+concept DefaultTriggerEnter = requires {
+    { &T::OnTriggerEnter2D } -> std::same_as<void (Component::*)(Collider2D&)>;
+};
+template <class T>
+concept DefaultTriggerStay = requires {
+    { &T::OnTriggerStay2D } -> std::same_as<void (Component::*)(Collider2D&)>;
+};
+template <class T>
+concept DefaultTriggerExit = requires {
+    { &T::OnTriggerExit2D } -> std::same_as<void (Component::*)(Collider2D&)>;
+};
+}  // namespace contact_detail
+
+template <class T>
+constexpr unsigned ContactMessagesHandledBy() {
+    using namespace contact_detail;
+    return (DefaultCollisionEnter<T> ? 0u : kCollisionEnterMessage) |
+           (DefaultCollisionExit<T> ? 0u : kCollisionExitMessage) |
+           (DefaultTriggerEnter<T> ? 0u : kTriggerEnterMessage) |
+           (DefaultTriggerStay<T> ? 0u : kTriggerStayMessage) |
+           (DefaultTriggerExit<T> ? 0u : kTriggerExitMessage);
+}
 
 }  // namespace engine

@@ -34,6 +34,7 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::unordered_map<std::string, FieldSetter> fields;
     std::unordered_map<std::string, HandlerFn> handlers;
+    unsigned contactMessages = kAllContactMessages;  // ContactMessage bits it handles
 };
 
 template <class T>
@@ -87,6 +88,7 @@ public:
         t.name = name;
         t.cppType = typeid(T);
         t.create = [] { return std::make_unique<T>(); };
+        t.contactMessages = ContactMessagesHandledBy<T>();
         byCpp_[std::type_index(typeid(T))] = &t;
         return ComponentTypeBuilder<T>(t);
     }

@@ -290,6 +290,7 @@ void Node::MarkWorldDirty() {
     // A clean node has clean ancestors, so a dirty node's subtree is dirty already.
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++worldVersion_;
     for (auto& c : children_) c->MarkWorldDirty();
 }
 

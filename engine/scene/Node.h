@@ -2,6 +2,7 @@
 // Scene graph node: identity (name, tag, active flag), an ordered list of children
 // (their order is the drawing order), a local transform (position, rotation about the
 // screen axis in degrees, scale) and a layout rectangle (size, anchors, pivot).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ public:
 
     // --- world transform
     const Affine& LocalToWorld() const;
+    // Changes whenever the world matrix may have changed since it was last read, so
+    // callers can skip recomputing what they derived from it.
+    std::uint32_t worldVersion() const { return worldVersion_; }
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -181,6 +185,7 @@ private:
     mutable Affine world_;
     mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;
+    std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 
 #include <cstring>
+#include <functional>
 
 #include "PhysicsTestSupport.h"
 
@@ -214,6 +215,58 @@ TEST_F(PhysicsTest, SameSceneTwiceGivesBitIdenticalPositions) {
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     // The ball really bounced around rather than resting.
     EXPECT_NE(first[first.size() - 3], first[0]);
+}
+
+// Bodies follow their nodes however the node's world pose changes: by an ancestor moving
+// or turning, or by the node changing parent, after it has stood still for a while.
+TEST_F(PhysicsTest, StillBodiesFollowTheirNodeWhenAnAncestorMovesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* parent, Node* other)> move;
+        Vec2 expected;
+    } cases[] = {
+        {"parent moved",
+         [](Node* p, Node*) {
+             p->SetLocalPosition({2, 0, 0});
+         },
+         {3, 0}},
+        {"parent turned", [](Node* p, Node*) { p->SetLocalRotation(90); }, {0, 1}},
+        {"new parent",
+         [](Node*, Node* o) {
+             o->SetLocalPosition({0, -3, 0});
+         },
+         {1, -3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        E().scenes().LoadSceneNow("Empty");
+        Node* parent = Node::Create("Parent");
+        Node* other = Node::Create("Other");
+        Node* wall = MakeWall({0, 0}, {0.5f, 0.5f});
+        wall->SetParent(parent, false);
+        wall->SetLocalPosition({1, 0, 0});
+        Node* block = MakeBall({0, 0}, 0.25f, BodyType::Kinematic);
+        block->SetParent(parent, false);
+        block->SetLocalPosition({1, 0, 0});
+        E().RunFrames(3);  // both stand still: nothing to resync
+        if (std::strcmp(c.name, "new parent") == 0) {
+            wall->SetParent(other, false);
+            block->SetParent(other, false);
+            wall->SetLocalPosition({1, 0, 0});
+            block->SetLocalPosition({1, 0, 0});
+        }
+        c.move(parent, other);
+        E().RunFrames(1);
+        b2Body* wallBody = nullptr;
+        for (b2Body* b = PhysicsWorld::Get().world().GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_staticBody) wallBody = b;
+        ASSERT_NE(wallBody, nullptr);
+        EXPECT_NEAR(wallBody->GetPosition().x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(wallBody->GetPosition().y, c.expected.y, 1e-4f);
+        b2Body* blockBody = block->GetComponent<Rigidbody2D>()->body();
+        EXPECT_NEAR(blockBody->GetPosition().x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(blockBody->GetPosition().y, c.expected.y, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 
 #include "PhysicsTestSupport.h"
+#include "engine/scene/Template.h"
 
 namespace physics_test {
 namespace {
@@ -74,19 +75,25 @@ TEST_F(PhysicsTest, ConcavePolygonTouchingWithTwoPiecesIsOnePair) {
 struct TriggerCase {
     const char* name;
     BodyType ball;  // a kinematic ball is moved by its node
+    BodyType zone;
+    bool ballIsTrigger;  // the trigger is the moving ball, the zone is solid
 };
 
 class TriggerCrossing : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
 
 TEST_P(TriggerCrossing, EnterStayEveryStepExit) {
+    const TriggerCase& param = GetParam();
     PhysicsWorld::Get().SetGravity({0, 0});
     Node* zone = MakeWall({0, 0}, {1, 1});
-    zone->GetComponent<BoxCollider2D>()->isTrigger = true;
+    if (param.zone != BodyType::Static) AddBody(zone, param.zone);
+    zone->GetComponent<BoxCollider2D>()->isTrigger = !param.ballIsTrigger;
     zone->GetComponent<BoxCollider2D>()->Refresh();
     auto* zoneProbe = zone->AddComponent<Probe>();
-    Node* ball = MakeBall({-2, 0}, 0.25f, GetParam().ball);
+    Node* ball = MakeBall({-2, 0}, 0.25f, param.ball);
+    ball->GetComponent<CircleCollider2D>()->isTrigger = param.ballIsTrigger;
+    ball->GetComponent<CircleCollider2D>()->Refresh();
     auto* ballProbe = ball->AddComponent<Probe>();
-    if (GetParam().ball == BodyType::Kinematic)
+    if (param.ball == BodyType::Kinematic)
         ball->AddComponent<Mover>()->velocity = {6, 0};
     else
         ball->GetComponent<Rigidbody2D>()->SetVelocity({6, 0});
@@ -102,12 +109,97 @@ TEST_P(TriggerCrossing, EnterStayEveryStepExit) {
         EXPECT_EQ(p->collisionEnters, 0);
     }
     EXPECT_NEAR(ball->position().x, 4, 1e-3f);  // triggers do not stop anything
+    EXPECT_NEAR(zone->position().x, 0, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, TriggerCrossing,
-                         ::testing::Values(TriggerCase{"Dynamic", BodyType::Dynamic},
-                                           TriggerCase{"Kinematic", BodyType::Kinematic}),
+                         ::testing::Values(TriggerCase{"Dynamic", BodyType::Dynamic, BodyType::Static, false},
+                                           TriggerCase{"Kinematic", BodyType::Kinematic, BodyType::Static,
+                                                       false},
+                                           TriggerCase{"KinematicTriggerThroughAWall", BodyType::Kinematic,
+                                                       BodyType::Static, true},
+                                           TriggerCase{"KinematicThroughAKinematicZone", BodyType::Kinematic,
+                                                       BodyType::Kinematic, false},
+                                           TriggerCase{"KinematicTriggerThroughAKinematicBlock",
+                                                       BodyType::Kinematic, BodyType::Kinematic, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ATriggerMadeSolidStopsTriggering) {
+    Node* zone = MakeWall({0, 0}, {2, 2});
+    auto* box = zone->GetComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->Refresh();
+    auto* probe = zone->AddComponent<Probe>();
+    Node* block = MakeBall({0, 0}, 0.25f, BodyType::Kinematic);
+    E().RunFrames(2);
+    EXPECT_EQ(probe->triggerEnters, 1);
+    box->isTrigger = false;
+    box->Refresh();
+    block->SetPosition({0.1f, 0, 0});
+    E().RunFrames(3);
+    // The pair ended with the old fixture; a solid zone and a kinematic block never pair.
+    EXPECT_EQ(probe->triggerEnters, 1);
+    EXPECT_EQ(probe->triggerStays, 1);
+    EXPECT_EQ(probe->collisionEnters, 0);
+}
+
+// Handlers written in the ways game components write them: each must still be called
+// once contacts skip the components that have none.
+class PublicHandler : public Component {
+public:
+    int calls = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++calls; }
+};
+class PrivateHandler : public Component {
+public:
+    int calls = 0;
+
+private:
+    void OnTriggerEnter2D(Collider2D&) override { ++calls; }
+};
+class InheritedHandler : public PublicHandler {};
+class StayOnly : public Component {
+public:
+    int calls = 0;
+    void OnTriggerStay2D(Collider2D&) override { ++calls; }
+};
+
+static_assert(ContactMessagesHandledBy<Component>() == 0);
+static_assert(ContactMessagesHandledBy<BoxCollider2D>() == 0);
+static_assert(ContactMessagesHandledBy<PrivateHandler>() == kTriggerEnterMessage);
+static_assert(ContactMessagesHandledBy<InheritedHandler>() == kTriggerEnterMessage);
+static_assert(ContactMessagesHandledBy<StayOnly>() == kTriggerStayMessage);
+
+template <class T>
+int EntersReceived(bool registered, bool onBodyNode) {
+    if (registered) ComponentRegistry::Get().Register<T>(std::string("ContactTest") + typeid(T).name());
+    Engine::Get().scenes().LoadSceneNow("Empty");
+    PhysicsWorld::Get().SetGravity({0, 0});
+    Node* zone = MakeWall({0, 0}, {1, 1});
+    zone->GetComponent<BoxCollider2D>()->isTrigger = true;
+    zone->GetComponent<BoxCollider2D>()->Refresh();
+    Node* ball = Node::Create("Ball");
+    ball->SetPosition({0, 0, 0});
+    AddBody(ball, BodyType::Dynamic);
+    Node* shape = Node::Create("Shape", ball);
+    shape->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    T* handler = (onBodyNode ? ball : shape)->AddComponent<T>();
+    Engine::Get().RunFrames(3);
+    return handler->calls;
+}
+
+TEST_F(PhysicsTest, EveryKindOfHandlerIsCalledOnItsNodeAndOnItsBodyNode) {
+    for (bool registered : {false, true}) {
+        for (bool onBody : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "registered " << registered << ", on the body node " << onBody);
+            EXPECT_EQ(EntersReceived<PublicHandler>(registered, onBody), 1);
+            EXPECT_EQ(EntersReceived<PrivateHandler>(registered, onBody), 1);
+            EXPECT_EQ(EntersReceived<InheritedHandler>(registered, onBody), 1);
+            EXPECT_EQ(EntersReceived<StayOnly>(registered, onBody), 2);  // steps 2 and 3
+        }
+    }
+}
 
 TEST_F(PhysicsTest, StaticBodiesDoNotTriggerEachOther) {
     Node* zone = MakeWall({0, 0}, {1, 1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/BlendFill.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Text.h"
 #include "engine/render/tests/RenderFixture.h"
@@ -152,6 +153,27 @@ TEST_F(RenderTest, TextIsDrawnInItsColourAndRasterisedOnlyWhenItChanges) {
     EXPECT_EQ(text->rasterCount(), 2);
 }
 
+TEST_F(RenderTest, ScaledTextRidesOutAnAnimationAndIsRedoneAtItsSettledSize) {
+    Node* box = Box(root_, {0, 0}, {400, 100});
+    Text* text = box->AddComponent<Text>();
+    text->SetText("Pop");
+    text->fontSize = 40;
+    box->SetLocalScale(1.1f);  // a dialog popping in overshoots, then settles
+    Render();
+    EXPECT_EQ(text->rasterCount(), 1);
+    for (float scale : {1.06f, 1.03f, 1.01f}) {
+        box->SetLocalScale(scale);
+        Render();
+    }
+    EXPECT_EQ(text->rasterCount(), 1);  // within the tolerance while it moves
+    box->SetLocalScale(1.0f);
+    Render();
+    EXPECT_EQ(text->rasterCount(), 1);
+    Render();  // held still: redone once at the exact size, then kept
+    Render();
+    EXPECT_EQ(text->rasterCount(), 2);
+}
+
 TEST_F(RenderTest, TextAlignmentPlacesTheBlockInTheRectangle) {
     Text* text = Box(root_, {0, 0}, {600, 200})->AddComponent<Text>();
     text->SetText("Hi");
@@ -229,4 +251,84 @@ TEST_F(RenderTest, TurnedAndMirroredSpritesKeepTheirOrientation) {
         EXPECT_TRUE(Near(At(c.green), kGreen, 0.1f)) << c.rotation << " " << c.scale.x;
         Node::DestroyImmediate(img->node());
     }
+}
+
+TEST(BlendFill, GivesExactlyWhatSdlsOwnBlendedFillGives) {
+    struct Case {
+        SDL_Rect rect;
+        SDL_Color color;
+    } cases[] = {
+        {{0, 0, 64, 8}, {0, 0, 0, 128}},           // a dimming layer
+        {{3, 1, 37, 5}, {255, 255, 255, 1}},       // an odd width: the last pixels one by one
+        {{-10, -2, 30, 30}, {10, 200, 90, 254}},   // partly outside the picture
+        {{60, 6, 40, 40}, {255, 128, 0, 255}},     // opaque
+        {{100, 100, 5, 5}, {255, 255, 255, 200}},  // wholly outside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "rect " << c.rect.x << "," << c.rect.y << " alpha " << int(c.color.a));
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 64, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, 64, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Every byte value somewhere underneath, alpha included.
+        auto* px = static_cast<Uint8*>(ours->pixels);
+        for (int i = 0; i < ours->pitch * ours->h; ++i) px[i] = static_cast<Uint8>(i * 7 + i / 256);
+        SDL_memcpy(theirs->pixels, ours->pixels, static_cast<size_t>(ours->pitch) * ours->h);
+        ASSERT_TRUE(BlendFill(ours, c.rect, c.color));
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(sdl, &c.rect);
+        SDL_RenderFlush(sdl);
+        EXPECT_EQ(SDL_memcmp(ours->pixels, theirs->pixels, static_cast<size_t>(ours->pitch) * ours->h), 0);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+}
+
+TEST_F(RenderTest, OneColourSpritesAndSlicedMiddlesAreFilledInTheirTint) {
+    // "panel": 30 x 30 white with red 10 x 10 corners, border 10: only its middle is one colour.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    for (int y : {0, 20})
+        for (int x : {0, 20}) {
+            SDL_Rect corner{x, y, 10, 10};
+            SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        }
+    SDL_Rect white{32, 0, 8, 8};
+    SDL_FillRect(s, &white, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    AtlasLibrary::Get().Add(SpriteAtlas::FromFrameMap("Panels", R"({"frames": {
+        "panel": {"x": 0, "y": 0, "w": 30, "h": 30, "border": [10, 10, 10, 10]},
+        "white": {"x": 32, "y": 0, "w": 8, "h": 8, "border": [2, 2, 2, 2]}}})",
+                                                      s));
+    Image* panel = Plain(root_, {-150, 0}, {300, 300}, Color::Bytes(0, 0, 255));
+    ASSERT_TRUE(panel->SetSprite("Panels", "panel"));
+    panel->imageType = ImageType::Sliced;
+    Image* dim = Plain(root_, {200, 0}, {100, 100}, Color::Bytes(0, 255, 0, 128));
+    ASSERT_TRUE(dim->SetSprite("Panels", "white"));
+    dim->imageType = ImageType::Sliced;
+    Node* masked = Box(root_, {200, 300}, {50, 50});
+    masked->AddComponent<RectMask>();
+    Image* clippedFill = Plain(masked, {0, 0}, {400, 400}, Color::White());
+    ASSERT_TRUE(clippedFill->SetSprite("Panels", "white"));
+
+    Render();
+    EXPECT_TRUE(Near(At({-150, 0}), kBlue));                          // the filled middle
+    EXPECT_TRUE(Near(At({-150, 140}), kBlue));                        // an edge piece, stretched
+    EXPECT_TRUE(Near(At({-295, 145}), Color::Black(), 0.02f));        // corner: red tinted blue
+    EXPECT_TRUE(Near(At({200, 0}), {0, 128 / 255.0f, 0, 1}, 0.01f));  // half green over black
+    EXPECT_TRUE(Near(At({200, 300}), Color::White()));
+    EXPECT_TRUE(Near(At({200, 340}), Color::Black()));  // clipped by the mask
+    EXPECT_TRUE(Near(At({140, 300}), Color::Black()));
+}
+
+TEST_F(RenderTest, OpaqueSpritesCoverWhatIsUnderneathAndFadedOnesStillBlend) {
+    Plain(root_, {0, 0}, {600, 200}, kGreen);
+    Image* solid = Plain(root_, {-150, 0}, {200, 100}, Color::White());
+    ASSERT_TRUE(solid->SetSprite("Test", "split"));  // opaque: red left, green right
+    Image* faded = Plain(root_, {150, 0}, {200, 100}, Color{1, 1, 1, 0.5f});
+    ASSERT_TRUE(faded->SetSprite("Test", "split"));  // the same texture, drawn after
+    Render();
+    EXPECT_TRUE(Near(At({-200, 0}), kRed, 0.001f));
+    EXPECT_TRUE(Near(At({100, 0}), {0.5f, 0.5f, 0, 1}, 0.02f));
 }
