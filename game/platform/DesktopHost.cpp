@@ -201,9 +201,11 @@ void DesktopHost::ReadRemoteConfig() {
 // ------------------------------------------------------------------ analytics
 
 void DesktopHost::TrackEvent(const std::string& name, const std::string& params) {
-    Json line = Json::object();
+    // Ordered: the parameters stay in the order the game sent them.
+    using Ordered = nlohmann::ordered_json;
+    Ordered line = Ordered::object();
     line["event"] = name;
-    Json parsed = Json::parse(params.empty() ? "{}" : params, nullptr, false);
+    Ordered parsed = Ordered::parse(params.empty() ? "{}" : params, nullptr, false);
     if (parsed.is_discarded()) {
         engine::Log::Warning("desktop host: parameters of " + name + " are not JSON; kept as text");
         line["params"] = params;
@@ -212,7 +214,7 @@ void DesktopHost::TrackEvent(const std::string& name, const std::string& params)
     }
     line["time"] = NowMs();
     std::ofstream out(PathOf(kAnalyticsFile), std::ios::app | std::ios::binary);
-    out << Dump(line) << '\n';
+    out << line.dump(-1, ' ', false, Ordered::error_handler_t::replace) << '\n';
     out.flush();
     if (!out) engine::Log::Warning("desktop host: could not append to " + PathOf(kAnalyticsFile));
 }

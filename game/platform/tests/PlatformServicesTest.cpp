@@ -190,17 +190,22 @@ TEST_F(PlatformServicesTest, SharingTellsThePlayerAndTracksHowItWent) {
     }
 }
 
-TEST_F(PlatformServicesTest, TheDesktopHostStampsEventsAndDueTimesWithTheGameClock) {
+TEST_F(PlatformServicesTest, TheDesktopHostKeepsEventsInOrderAndStampsThemWithTheGameClock) {
     FixedClock clock;
     ScopedService<ClockPort> useClock(clock);
     auto desktop = std::make_shared<DesktopHost>(dataDir);
     AndroidUtils::UseHost(desktop);
     AnalyseManager::Instance().TrackEvent("LevelWin", {{"id", 1}}, false);
+    AnalyseManager::Instance().TrackEvent("WatchISNotPrepared", {{"name", "pass"}, {"model", "desk"}}, false);
     clock.now += 5000;
     NotificationManager::Instance().ScheduleHideNotifications(0);
 
-    auto line = nlohmann::json::parse(*engine::Paths::ReadFile(dataDir + "/analytics.jsonl"));
-    EXPECT_EQ(line["time"], 1'767'268'800'000);
+    const std::string analytics = *engine::Paths::ReadFile(dataDir + "/analytics.jsonl");
+    EXPECT_EQ(analytics,
+              "{\"event\":\"LevelWin\",\"params\":{\"id\":\"1\"},\"time\":1767268800000}\n"
+              "{\"event\":\"WatchISNotPrepared\",\"params\":{\"name\":\"pass\",\"model\":\"desk\"},"
+              "\"time\":1767268800000}\n")
+        << "one line per event, its parameters in their order, stamped by the game clock";
     auto pending =
         nlohmann::json::parse(*engine::Paths::ReadFile(dataDir + "/notifications.json"))["pending"];
     ASSERT_EQ(pending.size(), 15u);
