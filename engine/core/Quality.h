@@ -1,6 +1,7 @@
 #pragma once
 // The graphics quality preset, 0 (lowest) to 5 (highest). The game picks one at start-up
-// from the device's memory; drawing code that can do less on small devices reads it.
+// from the device's memory. Nothing draws differently by it yet: it is where drawing
+// code that can do less on small devices will look.
 namespace engine {
 
 class QualitySettings {
