@@ -36,3 +36,20 @@ function(vorbel_benchmark)
       VORBEL_GENERATED_ASSETS="${VORBEL_GENERATED_ASSETS}")
   endif()
 endfunction()
+
+# vorbel_fuzz_target(NAME name SOURCES ... LIBS ... CORPUS dir): a libFuzzer entry
+# (LLVMFuzzerTestOneInput). Every build gets NAME_replay, which feeds each file of
+# the corpus to the entry, and a CTest test running it over CORPUS. With
+# -DVORBEL_FUZZ=ON (clang) the libFuzzer binary NAME is built too; scripts/fuzz.sh
+# runs it.
+function(vorbel_fuzz_target)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
+  target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
+  add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME}_replay ${F_CORPUS})
+  if(VORBEL_FUZZ)
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()

@@ -10,7 +10,9 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth wrk
+  xvfb xauth wrk curl
+  postgresql libpq-dev
+  clang libclang-rt-14-dev
   appstream desktop-file-utils
 )
 

@@ -22,7 +22,9 @@ std::string Open(Errno code, std::string_view detail = {}) {
     return out;
 }
 
-void AppendLevel(std::string& out, const LevelRecord& r) {
+}  // namespace
+
+void AppendLevelJson(std::string& out, const LevelRecord& r) {
     out += "{\"_id\":";
     AppendJsonInt(out, r.id);
     out += ",\"playerId\":";
@@ -49,8 +51,6 @@ void AppendLevel(std::string& out, const LevelRecord& r) {
     out += r.approved ? "true" : "false";
     out += '}';
 }
-
-}  // namespace
 
 std::string ErrorAnswer(Errno code, std::string_view detail) {
     return Open(code, detail) + "}";
@@ -88,7 +88,21 @@ std::string LevelsAnswer(const std::vector<LevelRecord>& levels) {
     out += ",\"data\":[";
     for (size_t i = 0; i < levels.size(); ++i) {
         if (i > 0) out += ',';
-        AppendLevel(out, levels[i]);
+        AppendLevelJson(out, levels[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+std::string LevelsAnswerOfJson(const std::vector<std::string_view>& levels) {
+    size_t size = 64;
+    for (std::string_view level : levels) size += level.size() + 1;
+    std::string out = Open(Errno::Ok);
+    out.reserve(size);
+    out += ",\"data\":[";
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (i > 0) out += ',';
+        out += levels[i];
     }
     out += "]}";
     return out;

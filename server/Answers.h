@@ -19,6 +19,10 @@ std::string LoginAnswer(int64_t playerId, std::string_view token, std::string_vi
 std::string UploadAnswer(int64_t levelId);
 // data: list of ServerLevelConfig.
 std::string LevelsAnswer(const std::vector<LevelRecord>& levels);
+// One ServerLevelConfig object, as LevelsAnswer writes it.
+void AppendLevelJson(std::string& out, const LevelRecord& r);
+// The same answer from objects written by AppendLevelJson.
+std::string LevelsAnswerOfJson(const std::vector<std::string_view>& levels);
 
 // "2024-05-01T12:00:00.000Z"
 std::string FormatUtcTime(int64_t msSinceEpoch);

@@ -12,18 +12,6 @@
 
 namespace vorbel::server {
 
-// Closing the listening socket ends the accept loop whether or not it has started
-// yet; the library's own stop() does nothing before it has.
-class HttpServer : public httplib::Server {
-public:
-    void Close() {
-        const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
-        if (sock == INVALID_SOCKET) return;
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-    }
-};
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -65,18 +53,11 @@ std::optional<std::string_view> Optional(bool present, const std::string& value)
 
 }  // namespace
 
-LevelServer::LevelServer(LevelService& service, const HttpLimits& limits)
-    : http_(std::make_unique<HttpServer>()) {
-    httplib::Server& http = *http_;
-    if (limits.threads > 0) {
-        const size_t threads = static_cast<size_t>(limits.threads);
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    }
+LevelServer::LevelServer(LevelService& service, const HttpLimits& limits, FrontClock clock)
+    : routes_(std::make_unique<HttpRoutes>()),
+      front_(std::make_unique<HttpFront>(*routes_, limits, std::move(clock))) {
+    httplib::Server& http = *routes_;
     http.set_payload_max_length(limits.maxBodyBytes);
-    http.set_keep_alive_max_count(limits.keepAliveRequests);
-    http.set_keep_alive_timeout(limits.keepAliveSeconds);
-    http.set_read_timeout(limits.readTimeoutSeconds);
-    http.set_write_timeout(limits.writeTimeoutSeconds);
 
     http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         tTrace = {Clock::now(), true, false};
@@ -94,7 +75,9 @@ LevelServer::LevelServer(LevelService& service, const HttpLimits& limits)
             request.moderatorKey = Optional(req.has_header(std::string(kModeratorKeyHeader).c_str()), key);
             ServiceAnswer answer = service.Handle(info.endpoint, request);
             res.status = 200;
-            res.set_content(std::move(answer.body), "application/json");
+            // Moved, not copied: list answers are a few hundred KiB.
+            res.body = std::move(answer.body);
+            res.set_header("Content-Type", "application/json");
             // Logged before the answer leaves, so the line exists when the client has it.
             LogRequest(req.method, std::string(info.path), res.status,
                        std::to_string(static_cast<int>(answer.code)).c_str());
@@ -127,19 +110,15 @@ LevelServer::~LevelServer() {
 }
 
 int LevelServer::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        const int bound = http_->bind_to_any_port(host);
-        return bound > 0 ? bound : 0;
-    }
-    return http_->bind_to_port(host, port) ? port : 0;
+    return front_->Bind(host, port);
 }
 
 bool LevelServer::Serve() {
-    return http_->listen_after_bind();
+    return front_->Serve();
 }
 
 void LevelServer::Stop() {
-    http_->Close();
+    front_->Stop();
 }
 
 }  // namespace vorbel::server

@@ -1,30 +1,23 @@
 #pragma once
-// The HTTP front of the level service: one POST route per endpoint, body size
-// limit (HTTP 413), and one log line per request (method, path, status, errno,
-// time) that never carries a token, secret or checksum.
-#include <cstddef>
-#include <ctime>
+// The HTTP side of the level service: one POST route per endpoint, served by
+// HttpFront's connection limits, and one log line per request (method, path,
+// status, errno, time) that never carries a token, secret or checksum.
 #include <memory>
 #include <string>
+
+#include "server/HttpFront.h"
 
 namespace vorbel::server {
 
 class LevelService;
-class HttpServer;
 
-struct HttpLimits {
-    size_t maxBodyBytes = 512 * 1024;  // a 64 KiB level escaped inside JSON fits
-    int threads = 0;                   // 0: the HTTP library's default pool
-    size_t keepAliveRequests = 100;
-    // Idle keep-alive connections each hold a worker thread; let them go soon.
-    std::time_t keepAliveSeconds = 1;
-    std::time_t readTimeoutSeconds = 5;
-    std::time_t writeTimeoutSeconds = 5;
-};
+using HttpLimits = FrontLimits;
 
 class LevelServer {
 public:
-    LevelServer(LevelService& service, const HttpLimits& limits);
+    LevelServer(
+        LevelService& service, const HttpLimits& limits,
+        FrontClock clock = [] { return std::chrono::steady_clock::now(); });
     ~LevelServer();
     LevelServer(const LevelServer&) = delete;
     LevelServer& operator=(const LevelServer&) = delete;
@@ -37,7 +30,8 @@ public:
     void Stop();
 
 private:
-    std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<HttpRoutes> routes_;
+    std::unique_ptr<HttpFront> front_;
 };
 
 }  // namespace vorbel::server

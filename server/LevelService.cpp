@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/level/LevelContentJson.h"
 #include "server/Answers.h"
+#include "server/PlayerName.h"
 #include "server/RequestFields.h"
 #include "server/Signing.h"
 
@@ -24,8 +25,8 @@ ServiceAnswer Ok(std::string body) {
     return {Errno::Ok, std::move(body)};
 }
 
-ServiceAnswer NotAnObject() {
-    return Fail(Errno::BadRequest, "body is not a JSON object");
+ServiceAnswer Unreadable(std::string_view why) {
+    return Fail(Errno::BadRequest, why);
 }
 
 Access AccessOf(Endpoint endpoint) {
@@ -33,12 +34,6 @@ Access AccessOf(Endpoint endpoint) {
         if (info.endpoint == endpoint) return info.access;
     }
     return Access::Moderator;
-}
-
-size_t Utf8Length(std::string_view text) {
-    size_t count = 0;
-    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
 }
 
 // Content must be a level the editor could have written.
@@ -62,7 +57,15 @@ int64_t SystemClockMs() {
 }
 
 LevelService::LevelService(LevelStore& store, ServicePolicy policy, ServiceClock clock)
-    : store_(store), policy_(std::move(policy)), clock_(std::move(clock)) {}
+    : store_(store),
+      policy_(std::move(policy)),
+      clock_(std::move(clock)),
+      lists_(std::chrono::milliseconds(policy_.listCacheMs), clock_) {}
+
+ServiceAnswer LevelService::Changed(ServiceAnswer answer) {
+    if (answer.code == Errno::Ok) lists_.Invalidate();
+    return answer;
+}
 
 ServiceAnswer LevelService::Handle(Endpoint endpoint, const ServiceRequest& request) {
     try {
@@ -105,8 +108,9 @@ ServiceAnswer LevelService::Dispatch(Endpoint endpoint, const ServiceRequest& re
 }
 
 ServiceAnswer LevelService::Login(std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     std::string socialToken, deviceId, checksum;
     int64_t platform = 0;
     if (!fields->String("facebookToken", socialToken) || !fields->String("deviceId", deviceId) ||
@@ -123,19 +127,21 @@ ServiceAnswer LevelService::Login(std::string_view body) {
     // No provider verifies the social token here, so it is kept (hashed) but grants nothing.
     const int64_t now = clock_();
     const std::string socialHash = socialToken.empty() ? std::string() : engine::Sha256Hex(socialToken);
-    const int64_t playerId = store_.FindOrCreatePlayer(deviceId, platform, socialHash, now);
     const std::string token = engine::RandomHex(kSessionRandomBytes);
     const std::string secret = engine::RandomHex(kSessionRandomBytes);
-    store_.AddSession(playerId, engine::Sha256Hex(token), secret, now, policy_.sessionsPerPlayer);
+    const std::string tokenHash = engine::Sha256Hex(token);
+    const int64_t playerId =
+        store_.SignIn({deviceId, platform, socialHash, tokenHash, secret, now, policy_.sessionsPerPlayer});
     return Ok(LoginAnswer(playerId, token, secret));
 }
 
 std::optional<LevelService::Session> LevelService::Authenticate(const ServiceRequest& request,
                                                                 ServiceAnswer& refusal) {
-    auto fields = RequestFields::Parse(request.body);
+    std::string why;
+    auto fields = RequestFields::Parse(request.body, &why);
     std::string token;
     if (!fields) {
-        refusal = NotAnObject();
+        refusal = Unreadable(why);
         return std::nullopt;
     }
     if (!fields->String("token", token)) {
@@ -159,8 +165,9 @@ std::optional<LevelService::Session> LevelService::Authenticate(const ServiceReq
 }
 
 ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edit) {
-    auto fields = RequestFields::Parse(request.body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(request.body, &why);
+    if (!fields) return Unreadable(why);
     std::string content, playerName;
     int64_t levelId = 0;
     if (!fields->String("content", content) || !fields->String("playerName", playerName) ||
@@ -171,29 +178,27 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
     auto session = Authenticate(request, refusal);
     if (!session) return refusal;
 
-    const size_t nameLength = Utf8Length(playerName);
-    if (nameLength < 1 || nameLength > kMaxPlayerNameChars) {
-        return Fail(Errno::InvalidPlayerName, "1 to 32 characters");
-    }
+    if (auto problem = PlayerNameProblem(playerName)) return Fail(Errno::InvalidPlayerName, *problem);
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
 
     const NewLevel level{session->playerId, playerName, content, clock_()};
-    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));
+    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved
     // An edited level goes back to review.
     if (!store_.ReplaceLevel(levelId, level)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::Delete(const ServiceRequest& request) {
-    auto fields = RequestFields::Parse(request.body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(request.body, &why);
+    if (!fields) return Unreadable(why);
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     ServiceAnswer refusal;
     auto session = Authenticate(request, refusal);
     if (!session) return refusal;
     if (!store_.DeleteLevel(levelId, session->playerId)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::MyList(const ServiceRequest& request) {
@@ -204,8 +209,9 @@ ServiceAnswer LevelService::MyList(const ServiceRequest& request) {
 }
 
 ServiceAnswer LevelService::List(std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     int64_t limit = 0, type = 0;
     ListQuery query;
     if (!fields->Int("limit", limit) || !fields->Int("type", type) ||
@@ -221,12 +227,15 @@ ServiceAnswer LevelService::List(std::string_view body) {
     query.list = static_cast<LevelList>(type);
     query.limit = static_cast<int>(std::min<int64_t>(limit, kMaxListLimit));
     query.mostHardMinStarts = policy_.mostHardMinStarts;
+    const auto load = [this](const ListQuery& q) { return store_.ListApproved(q); };
+    if (auto kept = lists_.Answer(query, load)) return Ok(std::move(*kept));
     return Ok(LevelsAnswer(store_.ListApproved(query)));
 }
 
 ServiceAnswer LevelService::Feedback(std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     bool like = false;
     int64_t levelId = 0;
     if (!fields->Bool("like", like) || !fields->Int("levelId", levelId)) {
@@ -235,21 +244,23 @@ ServiceAnswer LevelService::Feedback(std::string_view body) {
     if (!store_.AddToCounter(levelId, like ? LevelCounter::Like : LevelCounter::Unlike)) {
         return Fail(Errno::NoSuchLevel);
     }
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());
+    return Changed(Ok(OkAnswer()));
 }
 
 ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {
-    auto fields = RequestFields::Parse(body);
-    if (!fields) return NotAnObject();
+    std::string why;
+    auto fields = RequestFields::Parse(body, &why);
+    if (!fields) return Unreadable(why);
     int64_t levelId = 0;
     bool approved = false, deleted = false;
     std::string unusedToken;  // TokenOnly bodies carry "" here
@@ -264,20 +275,20 @@ ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {
             }
             if (approved && deleted) return Fail(Errno::InvalidValue, "approved and deleted both set");
             if (!store_.Review(levelId, approved, deleted)) return Fail(Errno::NoSuchLevel);
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::Recommend:
             if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
             if (!store_.Recommend(levelId)) return Fail(Errno::NoSuchLevel);
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::FixWinRate:
             store_.RecomputeWinRates();
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::FixLikeRate:
             store_.RecomputeLikeRates();
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         case Endpoint::CancelRecommend:
             store_.CancelAllRecommendations();
-            return Ok(OkAnswer());
+            return Changed(Ok(OkAnswer()));
         default:
             return Fail(Errno::BadRequest, "unknown endpoint");
     }

@@ -10,6 +10,7 @@
 #include "server/Endpoints.h"
 #include "server/Errno.h"
 #include "server/LevelStore.h"
+#include "server/ListCache.h"
 
 namespace vorbel::server {
 
@@ -19,6 +20,10 @@ struct ServicePolicy {
     int64_t sessionLifetimeMs = int64_t{30} * 24 * 3600 * 1000;
     int sessionsPerPlayer = 8;
     int64_t mostHardMinStarts = 10;
+    // How long a kept list head may be served; 0 keeps none. Writes through this
+    // server drop the heads at once; the lifetime bounds what writes made through
+    // other servers on the same database can leave stale.
+    int64_t listCacheMs = 2000;
 };
 
 // Validation bounds of requests.
@@ -70,10 +75,13 @@ private:
     ServiceAnswer Feedback(std::string_view body);
     ServiceAnswer Count(std::string_view body, LevelCounter counter);
     ServiceAnswer Moderate(Endpoint endpoint, std::string_view body);
+    // After a write that can change what a list shows.
+    ServiceAnswer Changed(ServiceAnswer answer);
 
     LevelStore& store_;
     ServicePolicy policy_;
     ServiceClock clock_;
+    ListCache lists_;
 };
 
 }  // namespace vorbel::server

@@ -53,6 +53,16 @@ struct ListQuery {
 
 enum class LevelCounter { Like, Unlike, Challenge, Win };
 
+struct NewSession {
+    std::string_view deviceId;
+    int64_t platform = 0;
+    std::string_view socialTokenHash;
+    std::string_view tokenHash;
+    std::string_view secret;
+    int64_t nowMs = 0;
+    int keepPerPlayer = 8;
+};
+
 struct NewLevel {
     int64_t playerId = 0;
     std::string_view playerName;
@@ -67,9 +77,9 @@ public:
     // Players and sessions. Only hashes of session and social tokens are kept.
     virtual int64_t FindOrCreatePlayer(std::string_view deviceId, int64_t platform,
                                        std::string_view socialTokenHash, int64_t nowMs) = 0;
-    // Adds a session and drops the player's oldest ones beyond `keepPerPlayer`.
-    virtual void AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret,
-                            int64_t nowMs, int keepPerPlayer) = 0;
+    // Finds or creates the player and adds a session, dropping the player's oldest
+    // ones beyond `keepPerPlayer`, in one transaction. Returns the player's id.
+    virtual int64_t SignIn(const NewSession& session) = 0;
     // Sessions created before `notBeforeMs` have expired.
     virtual std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) = 0;
 

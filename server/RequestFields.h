@@ -13,8 +13,8 @@ namespace vorbel::server {
 
 class RequestFields {
 public:
-    // None when the body is not a JSON object.
-    static std::optional<RequestFields> Parse(std::string_view body);
+    // None when the body is not a JSON object; `problem` then says why.
+    static std::optional<RequestFields> Parse(std::string_view body, std::string* problem = nullptr);
 
     // Each returns false on a type mismatch; Problem() then names the field.
     bool String(const char* key, std::string& out);
@@ -29,7 +29,8 @@ private:
     explicit RequestFields(nlohmann::json root) : root_(std::move(root)) {}
     const nlohmann::json* Find(const char* key) const;
     bool Fail(const char* key, const char* expected);
-    static bool ToInt(const nlohmann::json& v, int64_t& out);
+    // Empty on success, else what is wrong with the value.
+    static const char* ToInt(const nlohmann::json& v, int64_t& out);
 
     nlohmann::json root_;
     std::string problem_;

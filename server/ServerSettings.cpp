@@ -36,12 +36,30 @@ const std::vector<Option>& Options() {
          [](ServerSettings& s, const std::string&, int64_t n) { s.policy.sessionLifetimeMs = n * kDayMs; }},
         {"--most-hard-min-starts", "mostHardMinStarts", false, 0, 1000000000,
          [](ServerSettings& s, const std::string&, int64_t n) { s.policy.mostHardMinStarts = n; }},
+        {"--list-cache-ms", "listCacheMs", false, 0, 600000,
+         [](ServerSettings& s, const std::string&, int64_t n) { s.policy.listCacheMs = n; }},
         {"--max-body-bytes", "maxBodyBytes", false, 128 * 1024, 64 * 1024 * 1024,
          [](ServerSettings& s, const std::string&, int64_t n) {
              s.http.maxBodyBytes = static_cast<size_t>(n);
          }},
         {"--threads", "threads", false, 0, 1024,
-         [](ServerSettings& s, const std::string&, int64_t n) { s.http.threads = static_cast<int>(n); }},
+         [](ServerSettings& s, const std::string&, int64_t n) { s.http.workers = static_cast<int>(n); }},
+        {"--max-connections", "maxConnections", false, 1, 1000000,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.http.maxConnections = static_cast<size_t>(n);
+         }},
+        {"--max-connections-per-address", "maxConnectionsPerAddress", false, 1, 1000000,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.http.maxConnectionsPerAddress = static_cast<size_t>(n);
+         }},
+        {"--request-timeout-ms", "requestTimeoutMs", false, 100, 600000,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.http.requestDeadline = std::chrono::milliseconds(n);
+         }},
+        {"--keep-alive-ms", "keepAliveMs", false, 100, 600000,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.http.keepAliveIdle = std::chrono::milliseconds(n);
+         }},
     };
     return options;
 }
@@ -119,10 +137,16 @@ std::string ServerUsage() {
            "  --moderator-key TEXT        key of the X-Moderator-Key header (env VORBEL_MODERATOR_KEY)\n"
            "  --session-days N            session lifetime (default 30)\n"
            "  --most-hard-min-starts N    starts a level needs to enter the MostHard list (default 10)\n"
+           "  --list-cache-ms N           how long a list head is kept at most, 0 for none (default 2000)\n"
            "  --max-body-bytes N          larger request bodies answer HTTP 413 (default 524288)\n"
-           "  --threads N                 worker threads, 0 for the default\n"
+           "  --threads N                 worker threads, 0 for one per core (4 to 8)\n"
+           "  --max-connections N         open connections in all; more are answered 503 (default 4096)\n"
+           "  --max-connections-per-address N   the same for one client address (default 256)\n"
+           "  --request-timeout-ms N      time for a whole request, headers and body (default 10000)\n"
+           "  --keep-alive-ms N           an idle connection is closed after this (default 5000)\n"
            "Config file keys: host, port, db, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
-           "maxBodyBytes, threads. Command line beats environment beats config file.\n";
+           "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
+           "keepAliveMs. Command line beats environment beats config file.\n";
 }
 
 SettingsResult LoadServerSettings(const std::vector<std::string>& args,

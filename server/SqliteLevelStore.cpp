@@ -1,52 +1,18 @@
 #include "server/SqliteLevelStore.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
+#include <random>
+#include <unordered_set>
 
 #include "server/JsonText.h"
 #include "server/SqliteDatabase.h"
+#include "server/SqliteListQueries.h"
+#include "server/SqliteSchema.h"
 
 namespace vorbel::server {
 namespace {
-
-const char kSchema[] = R"sql(
-PRAGMA journal_mode = WAL;
-PRAGMA synchronous = NORMAL;
-PRAGMA foreign_keys = ON;
-CREATE TABLE IF NOT EXISTS players (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id TEXT NOT NULL UNIQUE,
-  platform INTEGER NOT NULL,
-  social_token_hash TEXT NOT NULL DEFAULT '',
-  created_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS sessions (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  token_hash TEXT NOT NULL UNIQUE,
-  player_id INTEGER NOT NULL REFERENCES players(id),
-  secret TEXT NOT NULL,
-  created_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions(player_id, id);
-CREATE TABLE IF NOT EXISTS levels (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  player_id INTEGER NOT NULL REFERENCES players(id),
-  player_name TEXT NOT NULL,
-  content TEXT NOT NULL,
-  content_json TEXT NOT NULL,
-  like_count INTEGER NOT NULL DEFAULT 0,
-  unlike_count INTEGER NOT NULL DEFAULT 0,
-  challenge_count INTEGER NOT NULL DEFAULT 0,
-  win_count INTEGER NOT NULL DEFAULT 0,
-  win_rate REAL,
-  like_rate REAL,
-  approved INTEGER NOT NULL DEFAULT 0,
-  deleted INTEGER NOT NULL DEFAULT 0,
-  recommended INTEGER NOT NULL DEFAULT 0,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS levels_by_player ON levels(player_id, created_at);
-CREATE INDEX IF NOT EXISTS levels_listed ON levels(approved, deleted, created_at);
-CREATE INDEX IF NOT EXISTS levels_pending ON levels(approved, deleted, updated_at);
-)sql";
 
 // Rates are NULL while undefined, which sorts them last in descending lists. Wins
 // beyond starts (a start request lost on the way) count as a rate of 1.
@@ -54,27 +20,6 @@ CREATE INDEX IF NOT EXISTS levels_pending ON levels(approved, deleted, updated_a
     "CASE WHEN challenge_count > 0 THEN MIN(win_count, challenge_count) * 1.0 / challenge_count END"
 #define LIKE_RATE \
     "CASE WHEN like_count + unlike_count > 0 THEN like_count * 1.0 / (like_count + unlike_count) END"
-
-#define LEVEL_COLUMNS                                                                                \
-    "id, player_id, player_name, content_json, like_count, challenge_count, win_count, created_at, " \
-    "deleted, approved"
-
-// The lists pick ids first and read each row by id afterwards, so that sorting
-// never carries the level content along. ?1 excludes as a JSON list of integers,
-// ?2 limit, ?3 minimum starts (MostHard).
-#define LISTED_IDS                                             \
-    "SELECT id FROM levels WHERE approved = 1 AND deleted = 0" \
-    " AND id NOT IN (SELECT value FROM json_each(?1))"
-
-constexpr std::array<const char*, 7> kListSql{{
-    LISTED_IDS " ORDER BY recommended DESC, created_at DESC, id DESC LIMIT ?2",
-    LISTED_IDS " ORDER BY like_count DESC, like_rate DESC, id DESC LIMIT ?2",
-    LISTED_IDS " ORDER BY created_at DESC, id DESC LIMIT ?2",
-    LISTED_IDS " ORDER BY win_rate DESC, challenge_count DESC, id DESC LIMIT ?2",
-    LISTED_IDS " ORDER BY challenge_count DESC, id DESC LIMIT ?2",
-    LISTED_IDS " AND challenge_count >= ?3 ORDER BY win_rate ASC, challenge_count DESC, id DESC LIMIT ?2",
-    LISTED_IDS " ORDER BY random() LIMIT ?2",
-}};
 
 LevelRecord ReadLevel(const SqliteStatement& s) {
     LevelRecord r;
@@ -115,8 +60,6 @@ std::string ExcludesJson(const std::vector<int64_t>& ids) {
     return text;
 }
 
-#undef LISTED_IDS
-
 }  // namespace
 
 // Statements that change the database, on the one writing connection.
@@ -124,9 +67,14 @@ struct SqliteLevelStore::Writer {
     explicit Writer(const std::string& path) : db(path) {}
     SqliteStatement Prepare(const char* sql) { return SqliteStatement(db.Handle(), sql); }
 
-    // The schema must exist before the statements below are prepared.
+    // The schema must exist before the statements below are prepared. Every commit
+    // waits for the disk (synchronous FULL), so an acknowledged write survives a
+    // power cut, not only a crash of the process.
     struct Schema {
-        explicit Schema(SqliteDatabase& d) { d.Execute(kSchema); }
+        explicit Schema(SqliteDatabase& d) {
+            d.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+            MigrateSqliteSchema(d);
+        }
     };
     std::mutex mutex;
     SqliteDatabase db;
@@ -177,7 +125,11 @@ struct SqliteLevelStore::Writer {
 // or on the writer's connection and lock for an in-memory database.
 struct SqliteLevelStore::Reader {
     explicit Reader(const std::string& path)
-        : own(std::make_unique<SqliteDatabase>(path)), db(*own), mutex(ownMutex) {}
+        : own(std::make_unique<SqliteDatabase>(path)), db(*own), mutex(ownMutex) {
+        // Lists read a few hundred KiB of rows; the system's file cache holds the
+        // rest of the database, so each reader keeps a small page cache of its own.
+        own->Execute("PRAGMA cache_size = -512");
+    }
     explicit Reader(Writer& writer) : db(writer.db), mutex(writer.mutex) {}
     SqliteStatement Prepare(const char* sql) { return SqliteStatement(db.Handle(), sql); }
 
@@ -187,23 +139,29 @@ struct SqliteLevelStore::Reader {
     std::mutex& mutex;
     SqliteStatement findSession =
         Prepare("SELECT player_id, secret FROM sessions WHERE token_hash = ?1 AND created_at >= ?2");
-    std::array<SqliteStatement, 7> lists{Prepare(kListSql[0]), Prepare(kListSql[1]), Prepare(kListSql[2]),
-                                         Prepare(kListSql[3]), Prepare(kListSql[4]), Prepare(kListSql[5]),
-                                         Prepare(kListSql[6])};
-    SqliteStatement levelById = Prepare("SELECT " LEVEL_COLUMNS " FROM levels WHERE id = ?1");
-    SqliteStatement listOwn =
-        Prepare("SELECT " LEVEL_COLUMNS
-                " FROM levels WHERE player_id = ?1 ORDER BY created_at DESC, id DESC LIMIT ?2");
-    SqliteStatement listPending = Prepare("SELECT " LEVEL_COLUMNS
-                                          " FROM levels WHERE approved = 0 AND deleted = 0"
-                                          " ORDER BY updated_at ASC, id ASC LIMIT ?1");
+    std::array<SqliteStatement, 6> lists{Prepare(kSqliteListSql[0]), Prepare(kSqliteListSql[1]),
+                                         Prepare(kSqliteListSql[2]), Prepare(kSqliteListSql[3]),
+                                         Prepare(kSqliteListSql[4]), Prepare(kSqliteListSql[5])};
+    SqliteStatement listedAtOrAfter = Prepare(kSqliteListedAtOrAfterSql);
+    SqliteStatement listedRange = Prepare(kSqliteListedRangeSql);
+    SqliteStatement listedAll = Prepare(kSqliteListedAllSql);
+    SqliteStatement levelById = Prepare(kSqliteLevelByIdSql);
+    SqliteStatement listOwn = Prepare(kSqliteOwnListSql);
+    SqliteStatement listPending = Prepare(kSqlitePendingListSql);
 };
 
 #undef WIN_RATE
 #undef LIKE_RATE
-#undef LEVEL_COLUMNS
 
-SqliteLevelStore::SqliteLevelStore(const std::string& path) : writer_(std::make_unique<Writer>(path)) {
+namespace {
+const std::string& Restricted(const std::string& path) {
+    RestrictSqliteFiles(path);
+    return path;
+}
+}  // namespace
+
+SqliteLevelStore::SqliteLevelStore(const std::string& path)
+    : writer_(std::make_unique<Writer>(Restricted(path))) {
     const bool inMemory = path.empty() || path == ":memory:";
     if (inMemory) {
         readers_.push_back(std::make_unique<Reader>(*writer_));
@@ -230,32 +188,42 @@ SqliteLevelStore::Reader& SqliteLevelStore::LockReader(std::unique_lock<std::mut
 
 SqliteLevelStore::~SqliteLevelStore() = default;
 
-int64_t SqliteLevelStore::FindOrCreatePlayer(std::string_view deviceId, int64_t platform,
-                                             std::string_view socialTokenHash, int64_t nowMs) {
-    Writer& w = *writer_;
-    std::lock_guard lock(w.mutex);
-    StatementUse s(w.upsertPlayer);
+namespace {
+// On the writer's connection, under its lock.
+int64_t UpsertPlayer(SqliteStatement& upsert, std::string_view deviceId, int64_t platform,
+                     std::string_view socialTokenHash, int64_t nowMs) {
+    StatementUse s(upsert);
     s->Bind(1, deviceId).Bind(2, platform).Bind(3, socialTokenHash).Bind(4, nowMs);
     if (!s->Step()) throw StoreError("player upsert returned no id");
     const int64_t id = s->Int(0);
     s->Run();
     return id;
 }
+}  // namespace
 
-void SqliteLevelStore::AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret,
-                                  int64_t nowMs, int keepPerPlayer) {
+int64_t SqliteLevelStore::FindOrCreatePlayer(std::string_view deviceId, int64_t platform,
+                                             std::string_view socialTokenHash, int64_t nowMs) {
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);
+    return UpsertPlayer(w.upsertPlayer, deviceId, platform, socialTokenHash, nowMs);
+}
+
+// One transaction, so one wait for the disk per sign-in.
+int64_t SqliteLevelStore::SignIn(const NewSession& n) {
     Writer& w = *writer_;
     std::lock_guard lock(w.mutex);
     SqliteTransaction transaction(w.db);
+    const int64_t playerId = UpsertPlayer(w.upsertPlayer, n.deviceId, n.platform, n.socialTokenHash, n.nowMs);
     {
         StatementUse s(w.insertSession);
-        s->Bind(1, tokenHash).Bind(2, playerId).Bind(3, secret).Bind(4, nowMs).Run();
+        s->Bind(1, n.tokenHash).Bind(2, playerId).Bind(3, n.secret).Bind(4, n.nowMs).Run();
     }
     {
         StatementUse s(w.trimSessions);
-        s->Bind(1, playerId).Bind(2, static_cast<int64_t>(keepPerPlayer)).Run();
+        s->Bind(1, playerId).Bind(2, static_cast<int64_t>(n.keepPerPlayer)).Run();
     }
     transaction.Commit();
+    return playerId;
 }
 
 std::optional<SessionRecord> SqliteLevelStore::FindSession(std::string_view tokenHash, int64_t notBeforeMs) {
@@ -295,15 +263,56 @@ bool SqliteLevelStore::DeleteLevel(int64_t levelId, int64_t ownerId) {
     return w.db.ChangedRows() > 0;
 }
 
+// A random sample that never sorts the table: random points of the listed id
+// range, each taking the first listed level at or after it. Levels after a gap in
+// the ids come up a little more often. When that draws too few (few levels left
+// after the excludes), every remaining id is read and shuffled.
+std::vector<int64_t> SqliteLevelStore::SampleListedIds(Reader& r, const ListQuery& query,
+                                                       const std::string& excludesJson) {
+    std::vector<int64_t> ids;
+    const size_t wanted = static_cast<size_t>(std::max(query.limit, 0));
+    if (wanted == 0) return ids;
+    int64_t low = 0, high = 0;
+    {
+        StatementUse s(r.listedRange);
+        if (!s->Step() || s->IsNull(0)) return ids;
+        low = s->Int(0);
+        high = s->Int(1);
+    }
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::unordered_set<int64_t> excluded(query.excludes.begin(), query.excludes.end());
+    std::unordered_set<int64_t> taken;
+    std::uniform_int_distribution<int64_t> point(low, high);
+    for (size_t tries = wanted * 4 + 8; tries > 0 && ids.size() < wanted; --tries) {
+        StatementUse s(r.listedAtOrAfter);
+        s->Bind(1, point(random));
+        if (!s->Step()) continue;
+        const int64_t id = s->Int(0);
+        if (excluded.count(id) == 0 && taken.insert(id).second) ids.push_back(id);
+    }
+    if (ids.size() == wanted) return ids;
+    ids.clear();
+    {
+        StatementUse s(r.listedAll);
+        s->Bind(1, excludesJson);
+        while (s->Step()) ids.push_back(s->Int(0));
+    }
+    std::shuffle(ids.begin(), ids.end(), random);
+    if (ids.size() > wanted) ids.resize(wanted);
+    return ids;
+}
+
 std::vector<LevelRecord> SqliteLevelStore::ListApproved(const ListQuery& query) {
     const int index = static_cast<int>(query.list) - static_cast<int>(LevelList::Recommend);
-    if (index < 0 || index >= static_cast<int>(kListSql.size())) return {};
+    if (index < 0 || index > static_cast<int>(kSqliteListSql.size())) return {};
     const std::string excludes = ExcludesJson(query.excludes);
     std::unique_lock<std::mutex> lock;
     Reader& r = LockReader(lock);
     SqliteTransaction snapshot(r.db, SqliteTransaction::Kind::Read);  // ids and rows from one state
     std::vector<int64_t> ids;
-    {
+    if (query.list == LevelList::Random) {
+        ids = SampleListedIds(r, query, excludes);
+    } else {
         StatementUse s(r.lists[static_cast<size_t>(index)]);
         s->Bind(1, excludes).Bind(2, static_cast<int64_t>(query.limit));
         if (query.list == LevelList::MostHard) s->Bind(3, query.mostHardMinStarts);

@@ -20,8 +20,7 @@ public:
 
     int64_t FindOrCreatePlayer(std::string_view deviceId, int64_t platform, std::string_view socialTokenHash,
                                int64_t nowMs) override;
-    void AddSession(int64_t playerId, std::string_view tokenHash, std::string_view secret, int64_t nowMs,
-                    int keepPerPlayer) override;
+    int64_t SignIn(const NewSession& session) override;
     std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
 
     int64_t AddLevel(const NewLevel& level) override;
@@ -44,6 +43,8 @@ private:
     struct Writer;
     struct Reader;
     Reader& LockReader(std::unique_lock<std::mutex>& lock);
+    static std::vector<int64_t> SampleListedIds(Reader& r, const ListQuery& query,
+                                                const std::string& excludesJson);
 
     std::unique_ptr<Writer> writer_;
     std::vector<std::unique_ptr<Reader>> readers_;

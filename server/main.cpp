@@ -1,10 +1,11 @@
-// vorbel-server: the level service on HTTP with SQLite storage.
+// vorbel-server: the level service on HTTP, stored in SQLite or PostgreSQL.
 #include <malloc.h>
 
 #include <pthread.h>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
+#include "server/PgDatabase.h"
+#include "server/PgLevelStore.h"
 #include "server/ServerSettings.h"
 #include "server/SqliteLevelStore.h"
 
@@ -52,8 +55,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // inherited by every thread started below
 
     try {
-        SqliteLevelStore store(settings.dbPath);
-        LevelService service(store, settings.policy);
+        std::unique_ptr<LevelStore> store;
+        if (IsPostgresUrl(settings.dbPath)) {
+            store = std::make_unique<PgLevelStore>(settings.dbPath);
+        } else {
+            store = std::make_unique<SqliteLevelStore>(settings.dbPath);
+        }
+        LevelService service(*store, settings.policy);
         LevelServer server(service, settings.http);
         const int port = server.Bind(settings.host, settings.port);
         if (port == 0) {
@@ -63,7 +71,9 @@ int main(int argc, char** argv) {
         }
         std::printf("vorbel-server listening on %s:%d\n", settings.host.c_str(), port);
         std::fflush(stdout);
-        engine::Log::Info("vorbel-server: database " + settings.dbPath);
+        engine::Log::Info("vorbel-server: database " + (IsPostgresUrl(settings.dbPath)
+                                                            ? RedactedPostgresUrl(settings.dbPath)
+                                                            : settings.dbPath));
 
         std::thread stopper([&server, signals] {
             int received = 0;

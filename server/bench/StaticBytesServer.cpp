@@ -1,7 +1,6 @@
-// The upper bound for the "/level/list" benchmark: the same HTTP server type and
-// settings as vorbel-server, answering every POST /level/list with fixed bytes.
+// The upper bound for the "/level/list" benchmark: the same HTTP front and
+// limits as vorbel-server, answering every POST /level/list with fixed bytes.
 // usage: vorbel-static-bytes PORT FILE [THREADS]   (PORT 0 picks a free one and prints it)
-#include <httplib.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "server/HttpFront.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -24,28 +25,20 @@ int main(int argc, char** argv) {
     // The same allocator settings as vorbel-server.
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    httplib::Server http;
-    const int threads = argc > 3 ? std::atoi(argv[3]) : 0;
-    if (threads > 0) http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // The level server's defaults (HttpLimits).
-    http.set_payload_max_length(512 * 1024);
-    http.set_keep_alive_max_count(100);
-    http.set_read_timeout(5);
-    http.set_write_timeout(5);
-    http.Post("/level/list", [&bytes](const httplib::Request&, httplib::Response& res) {
+    vorbel::server::HttpRoutes routes;
+    vorbel::server::FrontLimits limits;  // the level server's defaults
+    limits.workers = argc > 3 ? std::atoi(argv[3]) : 0;
+    routes.set_payload_max_length(limits.maxBodyBytes);
+    routes.Post("/level/list", [&bytes](const httplib::Request&, httplib::Response& res) {
         res.set_content(bytes, "application/json");
     });
-    int port = std::atoi(argv[1]);
-    if (port == 0) {
-        port = http.bind_to_any_port("127.0.0.1");
-    } else if (!http.bind_to_port("127.0.0.1", port)) {
-        port = -1;
-    }
+    vorbel::server::HttpFront front(routes, limits);
+    const int port = front.Bind("127.0.0.1", std::atoi(argv[1]));
     if (port <= 0) {
         std::fprintf(stderr, "cannot listen on port %s\n", argv[1]);
         return 1;
     }
     std::printf("static bytes on 127.0.0.1:%d (%zu bytes)\n", port, bytes.size());
     std::fflush(stdout);
-    return http.listen_after_bind() ? 0 : 1;
+    return front.Serve() ? 0 : 1;
 }

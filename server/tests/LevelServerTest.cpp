@@ -25,7 +25,7 @@ std::vector<std::string> KeyOrder(const nlohmann::ordered_json& object) {
 
 class LevelServerTest : public ServerFixture {};
 
-TEST_F(LevelServerTest, LevelLifecycleFromUploadToDelete) {
+TEST_P(LevelServerTest, LevelLifecycleFromUploadToDelete) {
     const testkit::Session alice = Login("device-alice");
     EXPECT_GT(alice.playerId, 0);
     EXPECT_EQ(alice.token.size(), 64u);
@@ -104,7 +104,7 @@ TEST_F(LevelServerTest, LevelLifecycleFromUploadToDelete) {
               static_cast<int>(Errno::NoSuchLevel));
 }
 
-TEST_F(LevelServerTest, ModeratorDecisions) {
+TEST_P(LevelServerTest, ModeratorDecisions) {
     const testkit::Session s = Login("device-mod");
     const int64_t rejected = Upload(s, SampleLevelContent(6, 1));
     const int64_t recommended = Upload(s, SampleLevelContent(6, 2));
@@ -131,7 +131,7 @@ TEST_F(LevelServerTest, ModeratorDecisions) {
               static_cast<int>(Errno::NoSuchLevel));
 }
 
-TEST_F(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey) {
+TEST_P(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey) {
     const testkit::Session alice = Login("device-alice");
     const testkit::Session bob = Login("device-bob");
     const std::string content = SampleLevelContent(6, 1);
@@ -198,7 +198,7 @@ TEST_F(LevelServerTest, RefusesBadSignaturesForeignTokensAndMissingModeratorKey)
               static_cast<int>(Errno::NotLoggedIn));
 }
 
-TEST_F(LevelServerTest, UploadValidatesContentAndPlayerName) {
+TEST_P(LevelServerTest, UploadValidatesContentAndPlayerName) {
     const testkit::Session s = Login("device-author");
     std::string padded = SampleLevelContent(6, 1);
     padded.resize(kMaxLevelContentBytes + 1, ' ');  // still valid JSON, but too large
@@ -223,6 +223,14 @@ TEST_F(LevelServerTest, UploadValidatesContentAndPlayerName) {
         {"32 characters", SampleLevelContent(6, 1), accents, Errno::Ok},
         {"no name", SampleLevelContent(6, 1), "", Errno::InvalidPlayerName},
         {"33 characters", SampleLevelContent(6, 1), std::string(33, 'a'), Errno::InvalidPlayerName},
+        {"33 accented characters", SampleLevelContent(6, 1), accents + "\xC3\xA9", Errno::InvalidPlayerName},
+        {"four-byte characters", SampleLevelContent(6, 1), "\xF0\x9F\x8E\x88 Balloon", Errno::Ok},
+        {"inner space", SampleLevelContent(6, 1), "Ann Lee", Errno::Ok},
+        {"NUL inside", SampleLevelContent(6, 1), std::string("An\0n", 4), Errno::InvalidPlayerName},
+        {"newline", SampleLevelContent(6, 1), "Ann\nLee", Errno::InvalidPlayerName},
+        {"C1 control", SampleLevelContent(6, 1), "Ann\xC2\x85", Errno::InvalidPlayerName},
+        {"only spaces", SampleLevelContent(6, 1), "   ", Errno::InvalidPlayerName},
+        {"only wide spaces", SampleLevelContent(6, 1), "\xE3\x80\x80\xC2\xA0", Errno::InvalidPlayerName},
     };
     for (const Case& c : cases) {
         const std::string body = UploadBody(s, c.content, c.playerName);
@@ -240,7 +248,7 @@ TEST_F(LevelServerTest, UploadValidatesContentAndPlayerName) {
               static_cast<int>(Errno::InvalidContent));
 }
 
-TEST_F(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
+TEST_P(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
     const testkit::Session s = Login("device-host");
     const int64_t id = Upload(s, SampleLevelContent(6, 1));
     Approve(id);
@@ -294,13 +302,20 @@ TEST_F(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {
         EXPECT_EQ(reply.status, c.status) << c.name;
         EXPECT_EQ(reply.errnoValue, c.expectedErrno) << c.name << ": " << reply.body.substr(0, 200);
     }
+    // Numbers that no field can hold are named as such.
+    for (const char* body : {R"({"limit":1e400,"type":3})", R"({"limit":99999999999999999999,"type":3})",
+                             R"({"limit":30,"type":3,"excludes":[4294967296]})"}) {
+        const Reply reply = client_->Post("/level/list", body);
+        EXPECT_NE(reply.json.value("errmsg", "").find("number out of range"), std::string::npos)
+            << body << ": " << reply.body;
+    }
     const std::string contradictory =
         R"({"levelId":)" + std::to_string(id) + R"(,"approved":true,"deleted":true})";
     EXPECT_EQ(Moderate("/tools/review", contradictory).errnoValue, invalid);
     EXPECT_EQ(ListIds(kNewest), std::vector<int64_t>{id});
 }
 
-TEST_F(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
+TEST_P(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
     engine::LogCapture log;
     const testkit::Session s = Login("device-log");
     const int64_t id = Upload(s, SampleLevelContent(6, 1));
@@ -322,6 +337,9 @@ TEST_F(LevelServerTest, LogsOneLinePerRequestWithoutTokensOrSecrets) {
         EXPECT_FALSE(log.Contains(secret)) << "leaked " << secret;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LevelServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace vorbel::server

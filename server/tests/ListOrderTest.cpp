@@ -24,7 +24,7 @@ protected:
     int64_t author_ = 0;
 };
 
-TEST_F(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
+TEST_P(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
     author_ = Login("device-author").playerId;
     const int64_t l1 = AddLevel(), l2 = AddLevel(), l3 = AddLevel(), l4 = AddLevel();
     const int64_t pending = AddLevel(false), rejected = AddLevel(false);
@@ -65,7 +65,7 @@ TEST_F(ListOrderTest, EachListOrdersApprovedLevelsByItsMeaning) {
     for (const Case& c : cases) EXPECT_EQ(ListIds(c.type), c.expected) << "after fix: " << c.name;
 }
 
-TEST_F(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
+TEST_P(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
     author_ = Login("device-author").playerId;
     const int64_t lostStart = AddLevel(), normal = AddLevel();
     Count(lostStart, LevelCounter::Challenge, 10), Count(lostStart, LevelCounter::Win, 12);
@@ -74,7 +74,7 @@ TEST_F(ListOrderTest, WinsBeyondStartsCountAsAFullWinRate) {
     EXPECT_EQ(ListIds(6), (std::vector<int64_t>{normal, lostStart}));
 }
 
-TEST_F(ListOrderTest, LimitIsCappedAndExcludesApply) {
+TEST_P(ListOrderTest, LimitIsCappedAndExcludesApply) {
     author_ = Login("device-author").playerId;
     std::vector<int64_t> ids;
     for (int i = 0; i < kMaxListLimit + 5; ++i) ids.push_back(AddLevel());
@@ -91,6 +91,68 @@ TEST_F(ListOrderTest, LimitIsCappedAndExcludesApply) {
         }
     }
 }
+
+// Lists are kept between requests; every write through the server must show in
+// the next list at once.
+TEST_P(ListOrderTest, EveryWriteShowsInTheNextList) {
+    const testkit::Session s = Login("device-writer");
+    const int64_t a = Upload(s, testkit::SampleLevelContent(6, 1));
+    nowMs_ += 10;
+    const int64_t b = Upload(s, testkit::SampleLevelContent(6, 2));
+    Approve(a), Approve(b);
+    const auto field = [this](int type, int64_t id, const char* key) {
+        const testkit::Reply reply = List(type, 30);
+        for (const auto& level : reply.json["data"]) {
+            if (level["_id"] == id) return level[key].get<int64_t>();
+        }
+        return int64_t{-1};
+    };
+    const auto post = [this](const char* path, const std::string& body) {
+        EXPECT_EQ(client_->Post(path, body).errnoValue, 0) << path;
+    };
+    const std::string aId = std::to_string(a);
+
+    EXPECT_EQ(ListIds(3), (std::vector<int64_t>{b, a}));
+    post("/level/feedback", R"({"like":true,"levelId":)" + aId + "}");
+    EXPECT_EQ(field(3, a, "likeCount"), 1);
+    EXPECT_EQ(ListIds(2), (std::vector<int64_t>{a, b}));
+    post("/level/challenge_count", testkit::LevelIdBody(a));
+    EXPECT_EQ(field(5, a, "challengeCount"), 1);
+    post("/level/win_count", testkit::LevelIdBody(a));
+    EXPECT_EQ(field(4, a, "winCount"), 1);
+    EXPECT_EQ(ListIds(1), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(Moderate("/tools/recommend", testkit::LevelIdBody(a)).errnoValue, 0);
+    EXPECT_EQ(ListIds(1), (std::vector<int64_t>{a, b}));
+    EXPECT_EQ(Moderate("/tools/cancel_recommend", testkit::TokenBody("")).errnoValue, 0);
+    EXPECT_EQ(ListIds(1), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(
+        Moderate("/tools/review", R"({"levelId":)" + aId + R"(,"approved":false,"deleted":true})").errnoValue,
+        0);
+    EXPECT_EQ(ListIds(3), std::vector<int64_t>{b});
+    Approve(a);
+    EXPECT_EQ(ListIds(3), (std::vector<int64_t>{b, a}));
+    const std::string edit = testkit::EditBody(s, testkit::SampleLevelContent(7, 3), "Author", b);
+    EXPECT_EQ(client_->PostSigned("/level_auth/edit", edit, s.secret).errnoValue, 0);
+    EXPECT_EQ(ListIds(3), std::vector<int64_t>{a}) << "an edited level awaits review again";
+    const std::string remove = R"({"token":")" + s.token + R"(","levelId":)" + aId + "}";
+    EXPECT_EQ(client_->PostSigned("/level_auth/delete", remove, s.secret).errnoValue, 0);
+    EXPECT_TRUE(ListIds(3).empty());
+}
+
+// A player who has played most of a list's head is answered from the store.
+TEST_P(ListOrderTest, ExcludesReachingPastTheKeptHeadAreAnsweredInFull) {
+    author_ = Login("device-author").playerId;
+    std::vector<int64_t> newest;
+    for (int i = 0; i < ListCache::kDepth + 40; ++i) newest.push_back(AddLevel());
+    std::reverse(newest.begin(), newest.end());
+    EXPECT_EQ(ListIds(3, 30), std::vector<int64_t>(newest.begin(), newest.begin() + 30));
+    const std::vector<int64_t> played(newest.begin(), newest.begin() + ListCache::kDepth - 10);
+    EXPECT_EQ(ListIds(3, 30, played), std::vector<int64_t>(newest.begin() + ListCache::kDepth - 10,
+                                                           newest.begin() + ListCache::kDepth + 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ListOrderTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
 
 }  // namespace
 }  // namespace vorbel::server

@@ -1,8 +1,11 @@
 #pragma once
-// A level server in this process on a free 127.0.0.1 port, with a database file
-// of its own in the temporary folder and a clock the test sets by hand.
+// A level server in this process on a free 127.0.0.1 port, with a database of
+// its own and a clock the test sets by hand. Each test runs on both stores: a
+// SQLite file in the temporary folder, and a new database on the test binary's
+// own PostgreSQL server (skipped, saying why, when PostgreSQL cannot start).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -11,24 +14,50 @@
 
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
+#include "server/PgLevelStore.h"
 #include "server/SqliteLevelStore.h"
 #include "server/testing/LevelClient.h"
 #include "server/testing/SampleLevels.h"
+#include "server/testing/TemporaryPostgres.h"
 
 namespace vorbel::server {
 
-class ServerFixture : public ::testing::Test {
-protected:
+enum class StoreKind { Sqlite, Postgres };
+
+inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// The store a test runs on: a SQLite file, or a new database on the shared
+// PostgreSQL server. Empty (with the reason in `skip`) when PostgreSQL is missing.
+inline std::unique_ptr<LevelStore> OpenStore(StoreKind kind, const std::string& sqlitePath,
+                                             std::string& skip) {
+    if (kind == StoreKind::Sqlite) return std::make_unique<SqliteLevelStore>(sqlitePath);
+    testkit::TemporaryPostgres& pg = testkit::TemporaryPostgres::Shared();
+    if (!pg.available()) {
+        skip = "PostgreSQL unavailable: " + pg.problem();
+        return nullptr;
+    }
+    return std::make_unique<PgLevelStore>(pg.NewDatabase());
+}
+
+class ServerFixture : public ::testing::TestWithParam<StoreKind> {
+public:
     static constexpr const char* kAppSecret = "test-app-secret";
     static constexpr const char* kModeratorKey = "test-moderator-key";
     static constexpr int64_t kStartMs = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
 
+protected:
     void SetUp() override {
         // A file, as in production, so that the reading connections are used.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dbPath_ = ::testing::TempDir() + "vorbel-" + test->test_suite_name() + "-" + test->name() + ".sqlite";
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dbPath_ = ::testing::TempDir() + "vorbel-" + name + ".sqlite";
         RemoveDatabase();
-        store_ = std::make_unique<SqliteLevelStore>(dbPath_);
+        std::string skip;
+        store_ = OpenStore(GetParam(), dbPath_, skip);
+        if (!store_) GTEST_SKIP() << skip;
         ServicePolicy policy;
         policy.appSecret = kAppSecret;
         policy.moderatorKey = kModeratorKey;
@@ -41,7 +70,7 @@ protected:
     }
 
     void TearDown() override {
-        server_->Stop();
+        if (server_) server_->Stop();
         if (serving_.joinable()) serving_.join();
         server_.reset();
         service_.reset();
@@ -98,7 +127,7 @@ protected:
 
     std::string dbPath_;
     std::atomic<int64_t> nowMs_{kStartMs};
-    std::unique_ptr<SqliteLevelStore> store_;
+    std::unique_ptr<LevelStore> store_;
     std::unique_ptr<LevelService> service_;
     std::unique_ptr<LevelServer> server_;
     std::unique_ptr<testkit::LevelClient> client_;

@@ -50,6 +50,23 @@ TEST_F(ServerSettingsTest, CommandLineBeatsEnvironmentBeatsConfigFile) {
     EXPECT_EQ(result.settings->port, 9000);
 }
 
+TEST_F(ServerSettingsTest, ConnectionLimitsAndListLifetimeReachTheirFields) {
+    const std::string config = WriteConfig(
+        R"({"appSecret":"s","moderatorKey":"k","maxConnections":900,"maxConnectionsPerAddress":30,)"
+        R"("requestTimeoutMs":2500,"keepAliveMs":700,"listCacheMs":0,"threads":3})");
+    auto result = Load({"--config", config, "--max-connections-per-address", "40"});
+    ASSERT_TRUE(result.settings) << result.message;
+    const ServerSettings& s = *result.settings;
+    EXPECT_EQ(s.http.maxConnections, 900u);
+    EXPECT_EQ(s.http.maxConnectionsPerAddress, 40u);
+    EXPECT_EQ(s.http.requestDeadline, std::chrono::milliseconds(2500));
+    EXPECT_EQ(s.http.keepAliveIdle, std::chrono::milliseconds(700));
+    EXPECT_EQ(s.http.workers, 3);
+    EXPECT_EQ(s.policy.listCacheMs, 0);
+    EXPECT_FALSE(Load({"--app-secret", "s", "--moderator-key", "k", "--request-timeout-ms", "5"}).settings)
+        << "a deadline too short to read any request";
+}
+
 TEST_F(ServerSettingsTest, RejectsMissingSecretsAndBadValues) {
     const std::string joinedForm = "--app-secret=unused";  // only "--flag value" is accepted
     struct Case {

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});  // bad input is logged, by design
         return true;
     }();
     (void)quiet;

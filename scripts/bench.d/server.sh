@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Level server figures, all on 127.0.0.1 and bounded in time: "/level/list" at 64
+# connections with 100, 10k and 100k stored levels next to the same answer bytes
+# served statically by the same HTTP front (both loaded at once, 64 connections
+# each, so that a busy machine slows both alike), one-connection latency, ordinary
+# clients while 500 trickling and 500 idle connections are held, writes, and
+# the server's memory under list load.
+#   VORBEL_BENCH_SECONDS   length of each wrk run (default 10)
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/bench-lib.sh
+build=${VORBEL_BENCH_BUILD:-build-bench}
+seconds=${VORBEL_BENCH_SECONDS:-10}
+server_bin=$build/server/vorbel-server
+seed_bin=$build/server/bench/vorbel-bench-seed
+static_bin=$build/server/bench/vorbel-static-bytes
+hold_bin=$build/server/bench/vorbel-bench-hold
+lua=server/bench/list.lua
+for bin in "$server_bin" "$seed_bin" "$static_bin" "$hold_bin"; do
+  [ -x "$bin" ] || { echo "server bench: missing $bin" >&2; exit 1; }
+done
+command -v wrk >/dev/null || { echo "server bench: wrk is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Benchmark-only secrets, made for this run.
+export VORBEL_APP_SECRET=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
+export VORBEL_MODERATOR_KEY=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
+list_body='{"limit":30,"type":1,"excludes":[]}'
+status=0
+report() { bench_report "$@" || status=1; }
+
+wait_for_port() {  # file -> prints the port of its "listening on"/"static bytes on" line
+  for _ in $(seq 200); do
+    local port
+    port=$(sed -n 's/.* on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$1" 2>/dev/null | head -1)
+    [ -n "$port" ] && { echo "$port"; return 0; }
+    sleep 0.05
+  done
+  echo "server bench: no port in $1" >&2; cat "$1" >&2; return 1
+}
+
+start_server() {  # db -> sets server_pid server_port
+  "$server_bin" --port 0 --db "$1" >"$work/server.out" 2>/dev/null &
+  server_pid=$!; pids+=("$server_pid")
+  server_port=$(wait_for_port "$work/server.out") || exit 1
+}
+
+stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+
+field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+
+wrk_run() {  # port connections [env assignments...] -> RESULT line
+  local port=$1 connections=$2; shift 2
+  local threads=$(( connections < 4 ? connections : 4 ))
+  env "$@" wrk -t"$threads" -c"$connections" -d"${seconds}s" --timeout 5s -s "$lua" \
+    "http://127.0.0.1:$port" | grep '^RESULT'
+}
+
+for levels in 100 10000 100000; do
+  db=$work/levels-$levels.sqlite
+  "$seed_bin" "$db" "$levels" || exit 1
+  start_server "$db"
+  curl -s -X POST -H 'Content-Type: application/json' -d "$list_body" \
+    "http://127.0.0.1:$server_port/level/list" >"$work/list.json"
+  "$static_bin" 0 "$work/list.json" >"$work/static.out" 2>&1 &
+  static_pid=$!; pids+=("$static_pid")
+  static_port=$(wait_for_port "$work/static.out") || exit 1
+
+  # Both at once, so that both see the same load of a shared machine.
+  wrk_run "$server_port" 64 VORBEL_BODY="$list_body" >"$work/served.txt" &
+  served_wrk=$!
+  wrk_run "$static_port" 64 VORBEL_BODY="$list_body" >"$work/static.txt"
+  wait "$served_wrk"
+  served=$(cat "$work/served.txt"); static=$(cat "$work/static.txt")
+  rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$server_pid/status")
+  rps=$(field req_per_s "$served"); p99=$(field p99_ms "$served"); errors=$(field errors "$served")
+  srps=$(field req_per_s "$static"); sp99=$(field p99_ms "$static")
+  echo "   $levels levels, answer $(wc -c <"$work/list.json") bytes; server: ${served#RESULT }; static: ${static#RESULT }"
+  report "list $levels levels, 64 conn" "$rps" "req/s" ">=" 1000
+  report "list $levels levels / static throughput" "$(awk -v a="$rps" -v b="$srps" 'BEGIN{printf "%.2f", a/b}')" "ratio" ">=" 0.5
+  report "list $levels levels p99" "$p99" "ms" "<=" "$(awk -v b="$sp99" 'BEGIN{printf "%.3f", 2*b}')" "(2x static p99 $sp99 ms)"
+  report "list $levels levels errors" "$errors" "answers" "<=" 0
+  if [ "$levels" = 100000 ]; then
+    report "server RSS after list load, 64 conn" "$(awk -v k="$rss_kb" 'BEGIN{printf "%.1f", k/1024}')" "MB" "<=" 30
+  fi
+  stop "$static_pid"
+
+  if [ "$levels" = 100 ]; then
+    one=$(wrk_run "$server_port" 1 VORBEL_BODY='{"limit":1,"type":3,"excludes":[]}')
+    report "one connection, small list, median" "$(field p50_ms "$one")" "ms" "<=" 1 "(TCP_NODELAY)"
+
+    "$hold_bin" "$server_port" 500 500 $((seconds + 4)) >"$work/hold.out" &
+    hold_pid=$!; pids+=("$hold_pid")
+    sleep 2  # let the held connections open
+    probed=$(wrk_run "$server_port" 8 VORBEL_BODY='{"limit":1,"type":3,"excludes":[]}')
+    wait "$hold_pid"
+    echo "   with 500 trickling + 500 idle connections ($(cat "$work/hold.out")): ${probed#RESULT }"
+    report "p99 beside 500 slow + 500 idle conn" "$(field p99_ms "$probed")" "ms" "<" 50
+    report "errors beside 500 slow + 500 idle conn" "$(field errors "$probed")" "answers" "<=" 0
+
+    # Writes: sign-ins of 1000 devices in turn, and start counts, each committed to disk.
+    for i in $(seq 1000); do
+      sum=$(printf '%s%s' "bench-device-$i" "$VORBEL_APP_SECRET" | sha1sum | cut -d' ' -f1)
+      printf '{"facebookToken":"","deviceId":"bench-device-%d","platform":3,"checksum":"%s"}\n' "$i" "$sum"
+    done >"$work/logins.txt"
+    logins=$(wrk_run "$server_port" 64 VORBEL_PATH=/session/login VORBEL_BODIES="$work/logins.txt")
+    echo "   sign-in: ${logins#RESULT }"
+    report "/session/login, 64 conn" "$(field req_per_s "$logins")" "req/s" ">=" 1000
+    report "/session/login p99" "$(field p99_ms "$logins")" "ms" "<=" 200
+    counts=$(wrk_run "$server_port" 64 VORBEL_PATH=/level/challenge_count VORBEL_BODY='{"levelId":1}')
+    echo "   start counts: ${counts#RESULT }"
+    report "/level/challenge_count, 64 conn" "$(field req_per_s "$counts")" "req/s" ">=" 1000
+  fi
+  stop "$server_pid"
+  rm -f "$db" "$db-wal" "$db-shm"
+done
+exit $status

@@ -1,0 +1,58 @@
+#pragma once
+// The head of each ordered lobby list, kept as written answer bytes, so that a
+// list request costs a copy rather than a query. Every write that can change a
+// list drops it (Invalidate); a head also ages out after `lifetime`, which bounds
+// how stale it can be when other servers write to the same database.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/LevelStore.h"
+
+namespace vorbel::server {
+
+class ListCache {
+public:
+    using Clock = std::function<int64_t()>;  // milliseconds
+    using Loader = std::function<std::vector<LevelRecord>(const ListQuery&)>;
+
+    // Levels and bytes kept per list: enough for the largest limit after a
+    // player's usual excludes, without holding a large share of the table.
+    static constexpr int kDepth = 160;
+    static constexpr size_t kMaxBytesPerList = 2 * 1024 * 1024;
+
+    // A lifetime of zero turns the cache off. `clock` is the service's clock.
+    ListCache(std::chrono::milliseconds lifetime, Clock clock);
+
+    // The answer to `query` from the kept head, loading it with `load` when it is
+    // missing or old. None when the head cannot answer (Random, or too many of its
+    // levels excluded): the caller then asks the store.
+    std::optional<std::string> Answer(const ListQuery& query, const Loader& load);
+    void Invalidate();
+
+private:
+    struct Head {
+        uint64_t generation = 0;
+        int64_t loadedAtMs = 0;
+        std::vector<int64_t> ids;
+        std::vector<std::string> levels;  // each written by AppendLevelJson
+        bool whole = false;               // no listed level lies beyond it
+    };
+    std::shared_ptr<const Head> Current(size_t list, const ListQuery& query, const Loader& load);
+
+    std::chrono::milliseconds lifetime_;
+    Clock clock_;
+    std::atomic<uint64_t> generation_{1};
+    std::mutex mutex_;  // guards heads_
+    std::array<std::shared_ptr<const Head>, 6> heads_;
+    std::array<std::mutex, 6> loading_;  // one load per list at a time
+};
+
+}  // namespace vorbel::server

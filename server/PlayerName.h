@@ -1,0 +1,14 @@
+#pragma once
+// The rule for the author name sent with an upload or an edit.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorbel::server {
+
+// Why `name` cannot be shown as an author name, or none when it can: it must be
+// well-formed UTF-8 of 1 to 32 code points, hold no control character and not be
+// made only of white space.
+std::optional<std::string> PlayerNameProblem(std::string_view name);
+
+}  // namespace vorbel::server
