@@ -2,8 +2,8 @@
 //   vorbel [--level N] [--scene NAME] [--frames F] [--size WxH] [--timing] [--capture FILE.png]
 // --scene opens that scene instead of the first one (the editor, the moderation screens),
 // --level N the play scene at that level;
-// --frames stops after F frames; --timing prints the time from the program's start to each start-up stage, the last
-// being the first frame presented in the window;
+// --frames stops after F frames; --timing prints the time from the program's start to each start-up stage,
+// the last being the first frame presented in the window;
 // --capture writes the last frame drawn in the window to a PNG file.
 #include <chrono>
 #include <cstdio>
