@@ -13,9 +13,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
-#include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
-#include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
 #include "game/core/ports/LevelServicePort.h"
@@ -27,13 +25,19 @@
 #include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
+#include "game/platform/AnalyseManager.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
+#include "game/platform/RemoteConfigManager.h"
 #include "game/progression/GameMan.h"
+#include "game/screens/GamePrepare.h"
+#include "game/screens/LoadingScene.h"
+#include "game/screens/LogicMan.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/RegisterScreens.h"
+#include "game/screens/RegisterStartUp.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/shell/Dialog.h"
 #include "game/shell/DialogManager.h"
@@ -62,28 +66,33 @@ void Bootstrap() {
     RegisterProgressionDialogs();
     RegisterEditorComponents();
     RegisterScreens();
+    RegisterStartUpComponents();
     InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
-    ConfigMan::Instance().Reload();
-    PlayerMan::Instance().InitData();
+    LogicMan::Instance().StartGame();
     ConnectServices();
 }
 
 void InstallServices() {
     // Each port gets the one implementation the program has. Ports left out here have
-    // none yet and answer "not available": ads (AdsPort), analytics (AnalyticsPort),
-    // remote configuration (RemoteConfigPort) and the challenge sequence and its lobby
-    // (ChallengePort). The wall clock (ClockPort) is the system's.
+    // none yet and answer "not available": ads (AdsPort) and the challenge sequence and
+    // its lobby (ChallengePort). The wall clock (ClockPort) is the system's.
     Service<HostPort>::Install(&HostService::Get());
     Service<ProfilePort>::Install(&ProfileService::Get());
     Service<ProgressionPort>::Install(+[]() -> ProgressionPort& { return GameMan::Instance(); });
     Service<LevelServicePort>::Install(&LevelServiceClient::Get());
     Service<DialogPort>::Install(&ScreenDialogs::Get());
+
+    // --- platform services: analytics and remote configuration through the host
+    Service<AnalyticsPort>::Install(+[]() -> AnalyticsPort& { return AnalyseManager::Instance(); });
+    Service<RemoteConfigPort>::Install(
+        +[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
 }
 
 void ConnectServices() {
     // The host's late answers need their receiver before any manager asks the host.
     NativeCallBack::Ensure();
+    RemoteConfigManager::ListenToHost();
 }
 
 int ProfileLevel() {
@@ -95,10 +104,17 @@ void SetPlayLevel(int level) {
 }
 
 const char* StartScene() {
-    static const char* kPlayScene = "Vorbel_GameScene";
-    if (engine::Engine::Get().scenes().Has(kPlayScene)) return kPlayScene;
+    if (engine::Engine::Get().scenes().Has(LoadingScene::kSceneName)) return LoadingScene::kSceneName;
     RegisterPlaceholderScene();
     return kPlaceholderScene;
+}
+
+const char* PlayScene() {
+    return "Vorbel_GameScene";
+}
+
+void StartLifecycle() {
+    GamePrepare::Ensure();
 }
 
 std::string SceneNameError(const std::string& scene) {
@@ -129,12 +145,11 @@ void InstallDefaultBack() {
 }
 
 void HostPaused(bool paused) {
-    static bool current = false;
-    engine::Log::Info(paused ? "host: paused" : "host: resumed");
-    if (paused == current) return;
-    current = paused;
-    TTEventDispatcher::Instance().DispatchEvent(paused ? AppConstant::GameHide : AppConstant::GameShow);
-    if (paused) GameMan::Instance().OnGameHide();
+    engine::Engine::Get().ApplicationPause(paused);
+}
+
+void HostFocused(bool focused) {
+    engine::Engine::Get().ApplicationFocus(focused);
 }
 
 }  // namespace vorbel::app

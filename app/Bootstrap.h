@@ -20,8 +20,13 @@ void ConnectServices();
 int ProfileLevel();
 // Makes the next play scene open this built-in level.
 void SetPlayLevel(int level);
-// The scene the game opens with: the play scene, or a placeholder in builds without it.
+// The scene the game opens with: the loading scene, or a placeholder in builds without it.
 const char* StartScene();
+// The play scene, which `--level N` opens at once (skipping the loading scene).
+const char* PlayScene();
+// The lifecycle watcher of a run that shows the game (window, drive): set up once, it
+// turns the host's pause and resume into the game's hide and show handling.
+void StartLifecycle();
 // "" when a scene of that name can be loaded, else a message that lists the scenes.
 std::string SceneNameError(const std::string& scene);
 // Checks a command's --level against the built-in levels into level (the profile's level
@@ -29,8 +34,9 @@ std::string SceneNameError(const std::string& scene);
 bool PlayLevelFlag(const std::vector<std::string>& args, int& level, std::string& why);
 // The back key closes the top dialog, unless the game has put its own back handling in place.
 void InstallDefaultBack();
-// The platform's pause notification (window minimised, script's host-pause): the game is
-// told once per change of state.
+// The platform's pause notification (window minimised or hidden, script's host-pause)
+// and focus change, passed to every live component.
 void HostPaused(bool paused);
+void HostFocused(bool focused);
 
 }  // namespace vorbel::app

@@ -382,12 +382,14 @@ int RunDrive(const Args& args) {
     }
     int level = 1;
     if (!PlayLevelFlag(args, level, why)) return Usage(why);
-    const std::string scene = FlagValue(args, "--scene", StartScene());
+    const std::string scene =
+        FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
     if (std::string error = SceneNameError(scene); !error.empty()) return Usage(error);
 
     engine::EventSystem::Ensure();
     InstallDefaultBack();
     for (const DriveLine* line : ads) Execute(*line);
+    StartLifecycle();
     SetPlayLevel(level);
     if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) {
         std::fprintf(stderr, "vorbel drive: the scene %s could not be loaded\n", scene.c_str());

@@ -1,8 +1,9 @@
 // `vorbel` with no command: the game in a window.
 //   vorbel [--level N] [--scene NAME] [--frames F] [--size WxH] [--timing] [--capture FILE.png]
-// --scene opens that scene instead of the first one (the editor, the moderation screens);
-// --frames stops after F frames; --timing prints the time from the program's start to each start-up stage, the last
-// being the first frame presented in the window;
+// --scene opens that scene instead of the first one (the editor, the moderation screens),
+// --level N the play scene at that level;
+// --frames stops after F frames; --timing prints the time from the program's start to each start-up stage,
+// the last being the first frame presented in the window;
 // --capture writes the last frame drawn in the window to a PNG file.
 #include <chrono>
 #include <cstdio>
@@ -48,7 +49,8 @@ int RunWindow(const Args& args) {
     PrintTime("bootstrap");
     int level = 1;
     if (!PlayLevelFlag(args, level, why)) return UsageError("", why);
-    const std::string scene = FlagValue(args, "--scene", StartScene());
+    const std::string scene =
+        FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
     if (std::string error = SceneNameError(scene); !error.empty()) return UsageError("", error);
     WindowHost host;
     if (!host.Open(width, height)) return 1;
@@ -56,6 +58,7 @@ int RunWindow(const Args& args) {
     engine::EventSystem::Ensure();
     InstallDefaultBack();
     InstallAdOverlay();
+    StartLifecycle();
     SetPlayLevel(level);
     if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) return 1;
     PrintTime("scene");

@@ -94,6 +94,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             running_ = false;
+            engine::Engine::Get().ApplicationQuit();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -138,12 +139,17 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 mouseDown_ = false;
                 input.Cancel(kMouseFinger);
             }
-            // A minimised window is the desktop's version of the app going to the background.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                HostFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            // A minimised or hidden window is the desktop's version of the app going to the
+            // background; restoring or showing it brings the app back.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (!minimized_) HostPaused(true);
                 minimized_ = true;
-                HostPaused(true);
             }
-            if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+            if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
                 minimized_) {
                 minimized_ = false;
                 HostPaused(false);

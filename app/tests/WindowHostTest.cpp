@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 
@@ -94,4 +97,53 @@ TEST_F(WindowHostTest, TouchScreenFingersGetTheirOwnNumbers) {
     ASSERT_TRUE(FingerTouch(1));
     EXPECT_EQ(FingerTouch(1)->phase, TouchPhase::Began);
     EXPECT_EQ(FingerTouch(2)->phase, TouchPhase::Stationary);
+}
+
+namespace {
+
+// Records the application's lifecycle as components see it.
+class LifecycleRecorder : public Component {
+public:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
+    std::vector<bool> pauses, focus;
+};
+
+void Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST_F(WindowHostTest, MinimisingOrHidingPausesTheGameAndRestoringResumesIt) {
+    host.Run(1);  // the window's own first events
+    auto* recorder = Engine::Get()
+                         .scenes()
+                         .active()
+                         ->AddRoot(std::make_unique<Node>("Recorder"))
+                         ->AddComponent<LifecycleRecorder>();
+    const struct {
+        Uint8 away, back;
+    } cases[] = {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                 {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}};
+    for (const auto& c : cases) {
+        recorder->pauses.clear();
+        Window(c.away);
+        Window(c.away);  // told twice, paused once
+        Window(c.back);
+        host.Run(1);
+        EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false})) << int(c.away) << "/" << int(c.back);
+    }
+    recorder->pauses.clear();
+    recorder->focus.clear();
+    Window(SDL_WINDOWEVENT_SHOWN);  // shown while not away: nothing to resume
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    host.Run(1);
+    EXPECT_TRUE(recorder->pauses.empty());
+    EXPECT_EQ(recorder->focus, (std::vector<bool>{false, true}));
 }

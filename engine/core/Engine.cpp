@@ -26,6 +26,27 @@ void Engine::Reset() {
     liveHoles_ = false;
 }
 
+template <class Message>
+void Engine::SendToLive(Message message) {
+    // Components made while the message goes round do not get it; one destroyed on the way
+    // leaves a hole (null) that is skipped.
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n && i < live_.size(); ++i)
+        if (Component* c = live_[i]) message(*c);
+}
+
+void Engine::ApplicationPause(bool paused) {
+    SendToLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::ApplicationFocus(bool focused) {
+    SendToLive([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::ApplicationQuit() {
+    SendToLive([](Component& c) { c.OnApplicationQuit(); });
+}
+
 void Engine::RegisterLive(Component* c) {
     c->updateSlot_ = static_cast<int>(live_.size());
     live_.push_back(c);

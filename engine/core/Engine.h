@@ -41,6 +41,12 @@ public:
     SceneManager& scenes() { return *scenes_; }
     TweenManager& tweens() { return tweens_; }
 
+    // The host's lifecycle notifications (the window minimised or restored, focus, quit),
+    // passed on at once to every live component.
+    void ApplicationPause(bool paused);
+    void ApplicationFocus(bool focused);
+    void ApplicationQuit();
+
     void AddFixedStepSystem(FixedStepSystem* system);
     void RemoveFixedStepSystem(FixedStepSystem* system);
 
@@ -57,6 +63,8 @@ public:
 private:
     Engine();
     void RunStarts();
+    template <class Message>
+    void SendToLive(Message message);
     void Compact();
 
     Time time_;

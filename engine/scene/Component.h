@@ -6,6 +6,8 @@
 //   Update, LateUpdate - every frame (scaled frame time)
 //   FixedUpdate - every physics step (fixed step length)
 //   OnDestroy - once, when the node or the component is destroyed (only if it woke)
+// and the application's lifecycle, as the host reports it (Engine::ApplicationPause,
+// ApplicationFocus, ApplicationQuit), to every live component.
 #include <concepts>
 #include <string>
 
@@ -39,6 +41,10 @@ public:
     virtual void LateUpdate(float /*dt*/) {}
     virtual void FixedUpdate(float /*dt*/) {}
     virtual void OnDestroy() {}
+
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 
     // Physics messages, sent to the components of both nodes of a contact.
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}

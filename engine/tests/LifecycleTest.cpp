@@ -136,3 +136,42 @@ TEST_F(LifecycleTest, DestroyingNodesFromOnDestroyDuringATearDownIsSafe) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.OnDestroy"), 1);
 }
+
+namespace {
+
+class PauseListener : public Component {
+public:
+    std::string id;
+    Node* victim = nullptr;  // destroyed at once when the pause comes
+    void OnApplicationPause(bool paused) override {
+        g_calls.push_back(id + (paused ? ".paused" : ".resumed"));
+        if (victim) Node::DestroyImmediate(victim);
+        victim = nullptr;
+    }
+    void OnApplicationFocus(bool focused) override { g_calls.push_back(id + (focused ? ".focus" : ".blur")); }
+    void OnApplicationQuit() override { g_calls.push_back(id + ".quit"); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, TheApplicationsLifecycleReachesEveryLiveComponentOnly) {
+    auto listen = [](const char* name) {
+        auto* l = Node::Create(name)->AddComponent<PauseListener>();
+        l->id = name;
+        return l;
+    };
+    PauseListener* a = listen("a");
+    PauseListener* kept = listen("kept");
+    E().scenes().DontDestroyOnLoad(kept->node());
+    listen("off")->SetEnabled(false);
+    listen("hidden")->node()->SetActive(false);
+    PauseListener* gone = listen("gone");
+    a->victim = gone->node();  // destroyed by an earlier listener before its turn
+    g_calls.clear();
+    E().ApplicationPause(true);
+    E().ApplicationPause(false);
+    E().ApplicationFocus(false);
+    E().ApplicationQuit();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.paused", "kept.paused", "a.resumed", "kept.resumed",
+                                                 "a.blur", "kept.blur", "a.quit", "kept.quit"}));
+}

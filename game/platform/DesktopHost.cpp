@@ -1,6 +1,7 @@
 #include "game/platform/DesktopHost.h"
 
-#include <chrono>
+#include <unistd.h>
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/Digest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/core/GameClock.h"
 
 #ifndef VORBEL_VERSION
 #define VORBEL_VERSION "0.0.0"
@@ -22,9 +24,10 @@ std::string Dump(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Stamps follow the game clock, so a script that moves the clock moves them too and a
+// run gives the same file every time.
 long long NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return GameClock::NowMs();
 }
 
 std::string Trim(std::string s) {
@@ -146,6 +149,16 @@ void DesktopHost::Tick(float seconds) {
     }
 }
 
+// ------------------------------------------------------------------ device facts
+
+int DesktopHost::SystemMemoryMB() const {
+    if (settings_.systemMemoryMB > 0) return settings_.systemMemoryMB;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
 // ------------------------------------------------------------------ device id
 
 std::string DesktopHost::DeviceId() {
@@ -188,9 +201,11 @@ void DesktopHost::ReadRemoteConfig() {
 // ------------------------------------------------------------------ analytics
 
 void DesktopHost::TrackEvent(const std::string& name, const std::string& params) {
-    Json line = Json::object();
+    // Ordered: the parameters stay in the order the game sent them.
+    using Ordered = nlohmann::ordered_json;
+    Ordered line = Ordered::object();
     line["event"] = name;
-    Json parsed = Json::parse(params.empty() ? "{}" : params, nullptr, false);
+    Ordered parsed = Ordered::parse(params.empty() ? "{}" : params, nullptr, false);
     if (parsed.is_discarded()) {
         engine::Log::Warning("desktop host: parameters of " + name + " are not JSON; kept as text");
         line["params"] = params;
@@ -199,7 +214,7 @@ void DesktopHost::TrackEvent(const std::string& name, const std::string& params)
     }
     line["time"] = NowMs();
     std::ofstream out(PathOf(kAnalyticsFile), std::ios::app | std::ios::binary);
-    out << Dump(line) << '\n';
+    out << line.dump(-1, ' ', false, Ordered::error_handler_t::replace) << '\n';
     out.flush();
     if (!out) engine::Log::Warning("desktop host: could not append to " + PathOf(kAnalyticsFile));
 }
@@ -313,13 +328,16 @@ void DesktopHost::FacebookLogin() {
 }
 
 void DesktopHost::FacebookShare(const HostArgs& args) {
+    // There is no social network on the desktop: a share succeeds only for the developer's
+    // test identity, and then opens the shared page so it can be looked at.
+    if (!settings_.testIdentity) {
+        Emit("onFacebookShareResponse",
+             Dump(Json{{"success", false}, {"message", "Sharing is not available on the desktop"}}));
+        return;
+    }
     std::string link = HostArgText(args, 0);
-    bool web = link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
-    OpenResult r = web && opener_ ? opener_(link) : OpenResult::Refused;
-    Json answer = r == OpenResult::Opened
-                      ? Json{{"success", true}, {"message", ""}}
-                      : Json{{"success", false}, {"message", "Sharing is not available on the desktop"}};
-    Emit("onFacebookShareResponse", Dump(answer));
+    if (link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0) Open("share", link);
+    Emit("onFacebookShareResponse", Dump(Json{{"success", true}, {"message", ""}}));
 }
 
 }  // namespace vorbel

@@ -47,6 +47,7 @@ public:
     std::string CallReturnStr(const std::string& op, const HostArgs& args) override;
     int32_t CallReturnInt(const std::string& op, const HostArgs& args) override;
     bool IsNetworkReachable() const override { return settings_.networkReachable; }
+    int SystemMemoryMB() const override;
     void Tick(float seconds) override;
 
     HostSettings& settings() { return settings_; }

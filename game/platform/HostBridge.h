@@ -32,6 +32,8 @@ public:
 
     // Whether the device has any network connection right now.
     virtual bool IsNetworkReachable() const = 0;
+    // The device's memory in MB (0: unknown).
+    virtual int SystemMemoryMB() const = 0;
     // Once per frame with the frame's real length: hosts that simulate late answers
     // count them down here, so they follow the frame loop and never the wall clock.
     virtual void Tick(float /*seconds*/) {}

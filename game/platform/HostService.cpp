@@ -1,6 +1,7 @@
 #include "game/platform/HostService.h"
 
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/RateManager.h"
 
 namespace vorbel {
 
@@ -34,11 +35,14 @@ bool HostService::IsPad() {
 bool HostService::IsNetworkReachable() {
     return Bridge().host().IsNetworkReachable();
 }
+int HostService::SystemMemoryMB() {
+    return Bridge().host().SystemMemoryMB();
+}
 void HostService::CheckGDPR() {
     Bridge().CallStatic("checkGDPR");
 }
 void HostService::RequestReview() {
-    Bridge().CallStatic("launchAppReview");
+    RateManager::Instance().LaunchAppReview();
 }
 
 HostService& HostService::Get() {

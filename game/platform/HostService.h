@@ -14,6 +14,7 @@ public:
     bool IsNotchScreen() override;
     bool IsPad() override;
     bool IsNetworkReachable() override;
+    int SystemMemoryMB() override;
     void CheckGDPR() override;
     void RequestReview() override;
 

@@ -16,6 +16,8 @@ void ReadKey(const Json& j, const char* key, T& out) {
     if (it == j.end()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (it->is_boolean()) out = it->template get<bool>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        if (it->is_number_integer()) out = it->template get<int>();
     } else if constexpr (std::is_same_v<T, float>) {
         if (it->is_number()) out = it->template get<float>();
     } else {
@@ -29,6 +31,7 @@ std::string HostSettings::ToJsonText() const {
     j["isPad"] = isPad;
     j["isNotchScreen"] = isNotchScreen;
     j["networkReachable"] = networkReachable;
+    j["systemMemoryMB"] = systemMemoryMB;
     Json ready = {{"top", true}, {"bottom", true}, {"default", true}, {"rewardVideo", true}};
     for (const auto& [k, v] : adReady) ready[k] = v;
     j["adReady"] = ready;
@@ -71,6 +74,8 @@ HostSettings HostSettings::LoadOrCreate(const std::string& path) {
     ReadKey(j, "isPad", s.isPad);
     ReadKey(j, "isNotchScreen", s.isNotchScreen);
     ReadKey(j, "networkReachable", s.networkReachable);
+    ReadKey(j, "systemMemoryMB", s.systemMemoryMB);
+    if (s.systemMemoryMB < 0) s.systemMemoryMB = 0;
     if (auto it = j.find("adReady"); it != j.end() && it->is_object())
         for (auto& [k, v] : it->items())
             if (v.is_boolean()) s.adReady[k] = v.get<bool>();

@@ -24,6 +24,8 @@ struct HostSettings {
     bool isPad = false;
     bool isNotchScreen = false;
     bool networkReachable = true;
+    // The device memory the host reports, in MB; 0 reports this machine's.
+    int systemMemoryMB = 0;
     // Ad placements that have an ad loaded: banners "top" and "bottom", the interstitial
     // "default" and the rewarded video "rewardVideo". A placement not listed is ready.
     std::map<std::string, bool> adReady;

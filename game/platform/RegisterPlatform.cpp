@@ -2,11 +2,16 @@
 
 #include "engine/scene/Template.h"
 #include "game/platform/NativeCallBack.h"
+#include "game/platform/ShareComponent.h"
 
 namespace vorbel {
 
 void RegisterPlatformComponents() {
-    engine::ComponentRegistry::Get().Register<NativeCallBack>("NativeCallBack");
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<NativeCallBack>("NativeCallBack");
+    r.Register<ShareComponent>("ShareComponent")
+        .Field("hashTag", &ShareComponent::hashTag)
+        .Handler("ShareClicked", &ShareComponent::ShareClicked);
 }
 
 }  // namespace vorbel

@@ -22,6 +22,7 @@ public:
     std::string CallReturnStr(const std::string& op, const HostArgs& args) override;
     int32_t CallReturnInt(const std::string& op, const HostArgs& args) override;
     bool IsNetworkReachable() const override { return networkReachable; }
+    int SystemMemoryMB() const override { return systemMemoryMB; }
 
     void SetStrAnswer(const std::string& op, std::string answer) { strAnswers_[op] = std::move(answer); }
     void SetIntAnswer(const std::string& op, int32_t answer) { intAnswers_[op] = answer; }
@@ -35,6 +36,7 @@ public:
     void ClearCalls() { calls_.clear(); }
 
     bool networkReachable = true;
+    int systemMemoryMB = 4096;
 
 private:
     std::vector<HostCall> calls_;

@@ -5,9 +5,10 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "game/core/AppConstant.h"
+#include "game/core/ports/AnalyticsPort.h"
 #include "game/data/PlayerMan.h"
+#include "game/platform/ShareManager.h"
 #include "game/screens/ContactMail.h"
-#include "game/screens/ScreenServices.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/NoticeComponent.h"
 #include "game/shell/Utils.h"
@@ -102,7 +103,7 @@ void SettingComponent::OnDayClicked() {
     PlayButton();
     PlayerMan& player = PlayerMan::Instance();
     player.SetDarkMode(!player.IsDarkMode());
-    screens::TrackEvent("DarkModeClick");
+    Analytics().TrackEvent("DarkModeClick", {}, false);
     Refresh();
 }
 
@@ -122,9 +123,9 @@ void SettingComponent::OnBindClicked() {
 void SettingComponent::OnContactClicked() {
     PlayButton();
     const engine::Localization& text = engine::Localization::Get();
-    screens::SendEmail(AppConstant::FeedBackEmail,
-                       ContactSubject(text.Text("app_name"), text.Text("feed_back_title")),
-                       ContactBody(ReadDeviceFacts(Utils::GetVersion())));
+    ShareManager::Instance().SendEmail(AppConstant::FeedBackEmail,
+                                       ContactSubject(text.Text("app_name"), text.Text("feed_back_title")),
+                                       ContactBody(ReadDeviceFacts(Utils::GetVersion())));
 }
 
 void SettingComponent::OnCloseClicked() {

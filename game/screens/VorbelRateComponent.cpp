@@ -2,7 +2,7 @@
 
 #include "game/core/AppConstant.h"
 #include "game/data/PlayerMan.h"
-#include "game/screens/ScreenServices.h"
+#include "game/platform/ShareManager.h"
 #include "game/shell/AudioPlayer.h"
 
 namespace vorbel {
@@ -16,7 +16,7 @@ VorbelRateComponent* VorbelRateComponent::CreateAndPop() {
 
 void VorbelRateComponent::OnRateClicked() {
     AudioPlayer::Instance().PlayEffectByKey("button");
-    screens::OpenMarket(AppConstant::PackageName);
+    ShareManager::Instance().OpenMarket(AppConstant::PackageName);
     PlayerMan::Instance().SetRated();
     Close();
 }

@@ -20,6 +20,8 @@ public:
     virtual bool IsNotchScreen() = 0;
     virtual bool IsPad() = 0;
     virtual bool IsNetworkReachable() = 0;
+    // The device's memory in MB; 0 when the host cannot tell.
+    virtual int SystemMemoryMB() = 0;
     virtual void CheckGDPR() = 0;
     virtual void RequestReview() = 0;
 

@@ -40,6 +40,7 @@ public:
     bool IsNotchScreen() override { return false; }
     bool IsPad() override { return false; }
     bool IsNetworkReachable() override { return false; }
+    int SystemMemoryMB() override { return 0; }
     void CheckGDPR() override {}
     void RequestReview() override {}
 };

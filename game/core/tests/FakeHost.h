@@ -20,6 +20,7 @@ public:
     bool IsNotchScreen() override { return notch; }
     bool IsPad() override { return pad; }
     bool IsNetworkReachable() override { return network; }
+    int SystemMemoryMB() override { return memoryMB; }
     void CheckGDPR() override { calls.push_back("checkGDPR"); }
     void RequestReview() override { calls.push_back("launchAppReview"); }
 
@@ -29,6 +30,7 @@ public:
     bool notch = false;
     bool pad = false;
     bool network = true;
+    int memoryMB = 4096;
 };
 
 }  // namespace vorbel

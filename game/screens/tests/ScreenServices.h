@@ -3,6 +3,7 @@
 // tests that play through the real screens. Restored when the test ends.
 #include "game/core/Service.h"
 #include "game/data/ProfileService.h"
+#include "game/platform/AnalyseManager.h"
 #include "game/platform/HostService.h"
 #include "game/progression/GameMan.h"
 #include "game/screens/ScreenDialogs.h"
@@ -11,11 +12,13 @@ namespace vorbel {
 
 class ScreenServices {
     static ProgressionPort& Progress() { return GameMan::Instance(); }
+    static AnalyticsPort& Analyse() { return AnalyseManager::Instance(); }
 
     ScopedService<HostPort> host_{HostService::Get()};
     ScopedService<ProfilePort> profile_{ProfileService::Get()};
     ScopedService<DialogPort> dialogs_{ScreenDialogs::Get()};
     ScopedService<ProgressionPort> progression_{&ScreenServices::Progress};
+    ScopedService<AnalyticsPort> analytics_{&ScreenServices::Analyse};
 };
 
 }  // namespace vorbel
