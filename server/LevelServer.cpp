@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "server/Endpoints.h"
 #include "server/LevelService.h"
+#include "server/PromoFiles.h"
 
 namespace vorbel::server {
 
@@ -132,6 +133,10 @@ int LevelServer::Bind(const std::string& host, int port) {
         return bound > 0 ? bound : 0;
     }
     return http_->bind_to_port(host, port) ? port : 0;
+}
+
+void LevelServer::ServePromoFolder(const std::string& folder) {
+    RegisterPromoRoutes(*http_, folder);
 }
 
 bool LevelServer::Serve() {
