@@ -1,6 +1,7 @@
 #include "game/platform/HostService.h"
 
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/UrlOpener.h"
 
 namespace vorbel {
 
@@ -39,6 +40,10 @@ void HostService::CheckGDPR() {
 }
 void HostService::RequestReview() {
     Bridge().CallStatic("launchAppReview");
+}
+
+bool HostService::OpenUrl(const std::string& url) {
+    return OpenUrlWithDesktop(url) == OpenResult::Opened;
 }
 
 HostService& HostService::Get() {

@@ -16,6 +16,7 @@ public:
     bool IsNetworkReachable() override;
     void CheckGDPR() override;
     void RequestReview() override;
+    bool OpenUrl(const std::string& url) override;
 
     // The one instance the program installs.
     static HostService& Get();

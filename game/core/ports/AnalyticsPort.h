@@ -11,10 +11,15 @@ namespace vorbel {
 class AnalyticsPort {
 public:
     using EventParams = std::map<std::string, int64_t>;
+    using TextParams = std::map<std::string, std::string>;
 
     virtual ~AnalyticsPort() = default;
     // ignorePrefix: the name is sent as it stands, without the title's prefix.
     virtual void TrackEvent(const std::string& name, const EventParams& params, bool ignorePrefix) = 0;
+    // An event whose parameters are texts (a title's name).
+    virtual void TrackTextEvent(const std::string& name, const TextParams& params) = 0;
+    // The start-up login event, once per run.
+    virtual void TrackLoginEvent() = 0;
 
     static AnalyticsPort& NotAvailable();
 };

@@ -42,11 +42,14 @@ public:
     bool IsNetworkReachable() override { return false; }
     void CheckGDPR() override {}
     void RequestReview() override {}
+    bool OpenUrl(const std::string&) override { return false; }
 };
 
 class NoAnalytics final : public AnalyticsPort {
 public:
     void TrackEvent(const std::string&, const EventParams&, bool) override {}
+    void TrackTextEvent(const std::string&, const TextParams&) override {}
+    void TrackLoginEvent() override {}
 };
 
 class NoRemoteConfig final : public RemoteConfigPort {

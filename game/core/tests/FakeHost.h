@@ -22,6 +22,10 @@ public:
     bool IsNetworkReachable() override { return network; }
     void CheckGDPR() override { calls.push_back("checkGDPR"); }
     void RequestReview() override { calls.push_back("launchAppReview"); }
+    bool OpenUrl(const std::string& url) override {
+        calls.push_back("openUrl " + url);
+        return network;
+    }
 
     std::vector<std::string> calls;
     std::string deviceId = "fake-device";

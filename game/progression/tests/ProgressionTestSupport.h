@@ -35,6 +35,8 @@ public:
     void TrackEvent(const std::string& n, const EventParams& p, bool ignore) override {
         tracked.push_back({n, p, ignore});
     }
+    void TrackTextEvent(const std::string&, const TextParams&) override {}
+    void TrackLoginEvent() override {}
 
     bool PlayingChallenge() override { return challenge; }
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
