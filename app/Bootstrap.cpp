@@ -1,6 +1,7 @@
 #include "app/Bootstrap.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/AdOverlayView.h"
 #include "app/Command.h"
@@ -26,6 +27,8 @@
 #include "game/data/ProfileService.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
+#include "game/platform/AppsMan.h"
+#include "game/platform/CrossPromoManager.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
@@ -123,6 +126,20 @@ void InstallDefaultBack() {
         }
     };
 }
+
+// ---- Title catalogue and cross-promotion: until the loading scene runs the start-up,
+// the window and the drive run start them here.
+void StartTitleShell() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    if (const char* url = std::getenv("VORBEL_CROSS_URL"); url && *url) AppConstant::CrossUrl = url;
+    AppsMan& apps = AppsMan::Instance();
+    apps.Init();
+    apps.SelectApp(AppName::Vorbel);
+    CrossPromoManager::Instance().Prepare();
+}
+// ---- end of the title catalogue and cross-promotion
 
 void HostPaused(bool paused) {
     static bool current = false;

@@ -54,6 +54,7 @@ int RunWindow(const Args& args) {
     PrintTime("window");
     engine::EventSystem::Ensure();
     InstallDefaultBack();
+    StartTitleShell();
     InstallAdOverlay();
     SetPlayLevel(level);
     if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) return 1;

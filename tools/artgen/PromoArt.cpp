@@ -11,7 +11,8 @@ namespace {
 constexpr float kW = kPromoBannerWidth, kH = kPromoBannerHeight;
 
 void backdrop(Canvas& cv, Rgba top, Rgba bottom) {
-    cv.shape().roundRect(-kW / 2, -kH / 2, kW, kH, 18).fill(Gradient{{0, -kH / 2}, {0, kH / 2}, top, bottom});
+    // Opaque to the edges: a GIF has no soft alpha for rounded corners.
+    cv.shape().rect(-kW / 2, -kH / 2, kW, kH).fill(Gradient{{0, -kH / 2}, {0, kH / 2}, top, bottom});
 }
 
 // Planets circling a sun; the phase turns them one full orbit over the loop.
