@@ -14,6 +14,7 @@ namespace {
 // A frame without a usable delay shows for this long (what browsers do).
 constexpr int kDefaultDelayMs = 100;
 constexpr int kMinDelayMs = 20;
+constexpr char kGifTrailer = 0x3B;
 
 }  // namespace
 
@@ -34,6 +35,11 @@ bool AnimatedImage::Load(const std::string& bytes, std::string& why) {
     Clear();
     if (bytes.empty()) {
         why = "empty picture";
+        return false;
+    }
+    // The decoder hands back the frames it got before a cut; a cut file is a damaged one.
+    if (bytes.back() != kGifTrailer) {
+        why = "the picture is cut short";
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

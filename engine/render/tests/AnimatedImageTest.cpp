@@ -80,7 +80,9 @@ TEST_F(AnimatedImageTest, DamagedPicturesAreRefusedAndClearWhatWasShown) {
                  {"not a picture", "<html>not found</html>"},
                  {"only the header", good.substr(0, 13)},
                  {"header of another format", "\x89PNG\r\n\x1a\n" + good.substr(8)},
-                 {"cut short", good.substr(0, good.size() / 2)}};
+                 {"cut short", good.substr(0, good.size() / 2)},
+                 {"cut after the first frame", good.substr(0, good.size() * 2 / 3)},
+                 {"only the trailer missing", good.substr(0, good.size() - 1)}};
     for (const auto& c : cases) {
         AnimatedImage* anim = Banner();
         std::string why;
