@@ -147,6 +147,7 @@ void HostPaused(bool paused) {
     if (paused == current) return;
     current = paused;
     TTEventDispatcher::Instance().DispatchEvent(paused ? AppConstant::GameHide : AppConstant::GameShow);
+    if (paused) AppsMan::Instance().FlushTrackLog();
     if (paused) GameMan::Instance().OnGameHide();
 }
 

@@ -180,4 +180,37 @@ TEST_F(AppsManTest, PlayOtherGoesThroughTheResourceLoadingSceneWhenThereIsOne) {
     EXPECT_TRUE(dialogs.opened.empty());
 }
 
+TEST_F(AppsManTest, ImportButtonShowsOnlyWhenCrossIsOnAndChangesItsIconEvery3Seconds) {
+    engine::Node* hidden = engine::Node::Create("Import");
+    hidden->AddComponent<ImportComponent>();
+    engine::Engine::Get().Step(1.0f / 60);
+    EXPECT_FALSE(hidden->activeSelf());
+
+    apps().crossOpened = true;
+    apps().SelectApp(AppName::LanternSwing);  // the other three are now the least entered
+    engine::Node* node = engine::Node::Create("Import");
+    auto* import = node->AddComponent<ImportComponent>();
+    engine::Engine::Get().Step(1.0f / 60);
+    ASSERT_TRUE(node->activeSelf());
+    std::map<AppName, int> shown;
+    AppName last = import->current.name;
+    for (int i = 0; i < 60; ++i) {
+        import->Update(2.5f);
+        EXPECT_EQ(import->current.name, last) << "changed before 3 s";
+        import->Update(1.0f);
+        ++shown[import->current.name];
+        last = import->current.name;
+    }
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.count(AppName::LanternSwing), 0u);
+
+    import->Stop();
+    import->Update(10);
+    EXPECT_EQ(import->current.name, last);
+    import->ClickIcon();
+    EXPECT_EQ(apps().GetCurrentName(), last);
+    EXPECT_EQ(analytics.events.back().name, "CrossClicked");
+    EXPECT_EQ(analytics.events.back().params.at("name"), AppPrefix(last));
+}
+
 }  // namespace
