@@ -1,6 +1,7 @@
 #include "app/Bootstrap.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/AdOverlayView.h"
 #include "app/Command.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
@@ -26,6 +28,8 @@
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/AnalyseManager.h"
+#include "game/platform/AppsMan.h"
+#include "game/platform/CrossPromoManager.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
@@ -142,6 +146,17 @@ void InstallDefaultBack() {
             dialogs.Close(top);
         }
     };
+}
+
+// The loading scene selects this title and starts the promotion download; a run that
+// opens another scene first (--level, --scene) starts them here. Either way once.
+void StartTitleShell() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    if (const char* url = std::getenv("VORBEL_CROSS_URL"); url && *url) AppConstant::CrossUrl = url;
+    AppsMan::Instance().SelectApp(AppName::Vorbel);
+    CrossPromoManager::Instance().Prepare();
 }
 
 void HostPaused(bool paused) {

@@ -34,6 +34,9 @@ std::string SceneNameError(const std::string& scene);
 bool PlayLevelFlag(const std::vector<std::string>& args, int& level, std::string& why);
 // The back key closes the top dialog, unless the game has put its own back handling in place.
 void InstallDefaultBack();
+// The title catalogue selects this game and the promotion configuration starts to
+// download (VORBEL_CROSS_URL, when set, is its address). Once per run.
+void StartTitleShell();
 // The platform's pause notification (window minimised or hidden, script's host-pause)
 // and focus change, passed to every live component.
 void HostPaused(bool paused);

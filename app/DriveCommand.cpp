@@ -3,10 +3,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,8 @@
 #include "app/DriveTree.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/Template.h"
@@ -133,6 +137,23 @@ void RunFrames(int n) {
         engine.Step(kFrame);
         ++gFrames;
     }
+}
+
+// Waits, without running a frame, until every HTTP request has been answered and its
+// answer handled (an answer may send the next request). The game sees the answers in the
+// same frame whatever the network's speed, so the script's frames stay the same.
+bool WaitForNetwork() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    engine::TaskQueue& queue = engine::TaskQueue::Main();
+    engine::net::HttpClient& http = engine::net::HttpClient::Shared();
+    while (http.InFlight() > 0 || queue.Pending() > 0) {
+        if (queue.Drain() == 0) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    return true;
 }
 
 void Drag(engine::Vec2 from, engine::Vec2 to, int moves) {
@@ -269,6 +290,8 @@ int Execute(const DriveLine& line) {
         case DriveOp::Ads:
             SetAds(line.name);
             return 0;
+        case DriveOp::WaitNetwork:
+            return WaitForNetwork() ? 0 : Failed(line, "downloads were still running after 20 s");
         case DriveOp::Clock:
             gClock.offsetMs += static_cast<int64_t>(std::llround(static_cast<double>(v[0]) * 1000));
             return 0;
@@ -388,6 +411,7 @@ int RunDrive(const Args& args) {
 
     engine::EventSystem::Ensure();
     InstallDefaultBack();
+    StartTitleShell();
     for (const DriveLine* line : ads) Execute(*line);
     StartLifecycle();
     SetPlayLevel(level);

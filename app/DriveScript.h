@@ -7,6 +7,7 @@
 //   tap-handler NAME [K] | tap-text TEXT | tap-node NAME
 //   drag-from-node NAME DX DY [FRAMES]
 //   key back|f11 | host-pause | host-resume | ads ready|none|skip | clock +SECONDS
+//   wait-network                              until every download has been answered
 //   profile-set POINTER VALUE                 (before the first frame only)
 //   shot FILE.png
 //   expect-scene NAME | expect-component TYPE | expect-no-component TYPE
@@ -37,6 +38,7 @@ enum class DriveOp {
     HostResume,
     Ads,
     Clock,
+    WaitNetwork,
     ProfileSet,
     Shot,
     ExpectScene,

@@ -57,6 +57,7 @@ int RunWindow(const Args& args) {
     PrintTime("window");
     engine::EventSystem::Ensure();
     InstallDefaultBack();
+    StartTitleShell();
     InstallAdOverlay();
     StartLifecycle();
     SetPlayLevel(level);

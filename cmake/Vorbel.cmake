@@ -13,6 +13,8 @@ add_compile_definitions(CPPHTTPLIB_LISTEN_BACKLOG=128)
 # Where assets are looked up at run time: generated art and sound first, then the sources.
 set(VORBEL_SOURCE_ASSETS ${CMAKE_SOURCE_DIR}/assets)
 set(VORBEL_GENERATED_ASSETS ${CMAKE_BINARY_DIR}/generated-assets)
+# The sample promotion folder (configuration and banners) that vorbel-server can serve.
+set(VORBEL_PROMO_FOLDER ${CMAKE_BINARY_DIR}/promo)
 
 # vorbel_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 function(vorbel_test)
@@ -21,7 +23,8 @@ function(vorbel_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     VORBEL_SOURCE_ASSETS="${VORBEL_SOURCE_ASSETS}"
-    VORBEL_GENERATED_ASSETS="${VORBEL_GENERATED_ASSETS}")
+    VORBEL_GENERATED_ASSETS="${VORBEL_GENERATED_ASSETS}"
+    VORBEL_PROMO_FOLDER="${VORBEL_PROMO_FOLDER}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()
 

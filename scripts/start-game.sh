@@ -30,12 +30,16 @@ if [ -x build/server/vorbel-server ]; then
        printf '{"appSecret":"%s","moderatorKey":"%s"}\n' "$SECRET" \
          "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" > "$CONF")
     fi
+    # It also serves the sample promotion folder the build drew (build/promo).
     build/server/vorbel-server --host 127.0.0.1 --port "$PORT" --db "$DATA_DIR/levels.db" --config "$CONF" \
-      >>"$DATA_DIR/server.log" 2>&1 &
+      --promo-dir build/promo >>"$DATA_DIR/server.log" 2>&1 &
     SERVER_PID=$!
     echo "level server started on 127.0.0.1:$PORT (log: $DATA_DIR/server.log)"
   fi
 fi
+
+# The game's promotion banners come from the same local service.
+export VORBEL_CROSS_URL="${VORBEL_CROSS_URL:-http://127.0.0.1:$PORT/promo/config}"
 
 if [ -x build/app/vorbel ]; then
   status=0

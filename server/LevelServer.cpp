@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "server/Endpoints.h"
 #include "server/LevelService.h"
+#include "server/PromoFiles.h"
 
 namespace vorbel::server {
 
@@ -111,6 +112,10 @@ LevelServer::~LevelServer() {
 
 int LevelServer::Bind(const std::string& host, int port) {
     return front_->Bind(host, port);
+}
+
+void LevelServer::ServePromoFolder(const std::string& folder) {
+    RegisterPromoRoutes(*routes_, folder);
 }
 
 bool LevelServer::Serve() {

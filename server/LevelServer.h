@@ -24,6 +24,8 @@ public:
 
     // Port 0 picks a free port. Returns the bound port, or 0 when binding failed.
     int Bind(const std::string& host, int port);
+    // Adds the promotion routes over the folder (server/PromoFiles.h); before Serve().
+    void ServePromoFolder(const std::string& folder);
     // Serves on the bound port until Stop(); false when it could not serve.
     bool Serve();
     // Safe from any thread, also before Serve() has started (it then returns at once).

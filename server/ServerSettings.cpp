@@ -28,6 +28,8 @@ const std::vector<Option>& Options() {
         {"--port", "port", false, 0, 65535,
          [](ServerSettings& s, const std::string&, int64_t n) { s.port = static_cast<int>(n); }},
         {"--db", "db", true, 0, 0, [](ServerSettings& s, const std::string& v, int64_t) { s.dbPath = v; }},
+        {"--promo-dir", "promoDir", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) { s.promoDir = v; }},
         {"--app-secret", "appSecret", true, 0, 0,
          [](ServerSettings& s, const std::string& v, int64_t) { s.policy.appSecret = v; }},
         {"--moderator-key", "moderatorKey", true, 0, 0,
@@ -133,6 +135,7 @@ std::string ServerUsage() {
            "  --host HOST                 address to listen on (default 127.0.0.1)\n"
            "  --port N                    port, 0 picks a free one and prints it (default 8080)\n"
            "  --db FILE                   SQLite database file (default vorbel-levels.sqlite)\n"
+           "  --promo-dir DIR             serve GET /promo/config and /promo/images/NAME from DIR\n"
            "  --app-secret TEXT           sign-in secret shared with the game (env VORBEL_APP_SECRET)\n"
            "  --moderator-key TEXT        key of the X-Moderator-Key header (env VORBEL_MODERATOR_KEY)\n"
            "  --session-days N            session lifetime (default 30)\n"
@@ -144,7 +147,7 @@ std::string ServerUsage() {
            "  --max-connections-per-address N   the same for one client address (default 256)\n"
            "  --request-timeout-ms N      time for a whole request, headers and body (default 10000)\n"
            "  --keep-alive-ms N           an idle connection is closed after this (default 5000)\n"
-           "Config file keys: host, port, db, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
+           "Config file keys: host, port, db, promoDir, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
            "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
            "keepAliveMs. Command line beats environment beats config file.\n";
 }

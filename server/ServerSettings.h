@@ -16,6 +16,7 @@ struct ServerSettings {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
     std::string dbPath = "vorbel-levels.sqlite";
+    std::string promoDir;  // empty: no promotion routes
     ServicePolicy policy;
     HttpLimits http;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/AnimatedImage.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Image.h"
 #include "engine/render/ParticleEffect.h"
@@ -112,6 +113,10 @@ void RegisterRenderComponents() {
         .Field("bold", &Text::bold)
         .Field("shrinkToFit", &Text::shrinkToFit)
         .Custom("raycastTarget", &ReadRaycastTarget<Text>);
+
+    registry.Register<AnimatedImage>("AnimatedImage")
+        .Custom("color", &ReadGraphicColor<AnimatedImage>)
+        .Custom("raycastTarget", &ReadRaycastTarget<AnimatedImage>);
 
     registry.Register<RectMask>("RectMask");
     registry.Register<CanvasGroup>("CanvasGroup")

@@ -29,7 +29,8 @@ struct AppConstant {
     // Deployment settings.
     static inline std::string FeedBackEmail = "feedback@vorbel.example.org";
     static inline std::string PackageName = "org.example.vorbel";
-    static inline std::string CrossUrl = "https://vorbel.example.org/cross/config.json";
+    // The promotion host: vorbel-server's promotion routes as ./run.sh starts it.
+    static inline std::string CrossUrl = "http://127.0.0.1:8642/promo/config";
 
     static inline vorbel::ServerType ServerType = vorbel::ServerType::Release;
 };

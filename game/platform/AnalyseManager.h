@@ -16,7 +16,7 @@ public:
         TrackEvent(name, {}, ignorePrefix);
     }
     // The host's sign-in event, once at start-up.
-    void TrackLoginEvent();
+    void TrackLoginEvent() override;
 
     // The JSON text of the parameters: an object of text values in their order.
     static std::string ParamsJson(const EventParams& parameters);

@@ -2,6 +2,7 @@
 
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/RateManager.h"
+#include "game/platform/UrlOpener.h"
 
 namespace vorbel {
 
@@ -43,6 +44,10 @@ void HostService::CheckGDPR() {
 }
 void HostService::RequestReview() {
     RateManager::Instance().LaunchAppReview();
+}
+
+bool HostService::OpenUrl(const std::string& url) {
+    return OpenUrlWithDesktop(url) == OpenResult::Opened;
 }
 
 HostService& HostService::Get() {

@@ -17,6 +17,7 @@ public:
     int SystemMemoryMB() override;
     void CheckGDPR() override;
     void RequestReview() override;
+    bool OpenUrl(const std::string& url) override;
 
     // The one instance the program installs.
     static HostService& Get();

@@ -6,13 +6,12 @@
 #include "game/core/ports/DialogPort.h"
 #include "game/data/Constant.h"
 #include "game/platform/ShareManager.h"
+#include "game/platform/CrossPromoManager.h"
 
 namespace vorbel {
 
 std::string ShareComponent::ShareLink() {
-    std::string link;
-    // LEAD: connect the promotion configuration's share links here:
-    // link = CrossPromoManager::Instance().GetRandomShareUrl();
+    std::string link = CrossPromoManager::Instance().GetRandomShareUrl();
     return link.empty() ? Constant::ShareUrl : link;
 }
 

@@ -10,6 +10,7 @@
 #include "game/progression/GameMan.h"
 #include "game/shell/EffectMan.h"
 #include "game/shell/Utils.h"
+#include "game/platform/AppsMan.h"
 
 namespace vorbel {
 
@@ -31,7 +32,7 @@ void GamePrepare::Awake() {
     watching_ = true;
     engine::Engine::Get().scenes().DontDestroyOnLoad(node());
     NativeCallBack::Ensure();
-    // LEAD: connect the title catalogue here once it is in: AppsMan::Instance().Init();
+    AppsMan::Instance().Init();
     if (Utils::IsPad()) EffectMan::Instance().moveSpeed = kPadCoinSpeed;
     NotificationManager::Instance().UnscheduleNotification();
 }
@@ -49,7 +50,7 @@ void GamePrepare::OnApplicationPause(bool paused) {
     if (paused) {
         ScheduleNotifications();
         TTEventDispatcher::Instance().DispatchEvent(AppConstant::GameHide);
-        // LEAD: connect the title catalogue's track log here: AppsMan::Instance().FlushTrackLog();
+        AppsMan::Instance().FlushTrackLog();
         GameMan::Instance().OnGameHide();
     } else {
         NotificationManager::Instance().UnscheduleNotification();

@@ -11,6 +11,7 @@
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/Utils.h"
+#include "game/platform/AppsMan.h"
 
 namespace vorbel {
 
@@ -20,10 +21,7 @@ constexpr const char* kThisTitle = "Vorbel";
 constexpr const char* kThisScenePrefix = "Vorbel_";
 
 void ComeBackToThisTitle() {
-    // LEAD: once the title catalogue is in, this is AppsMan::Instance().SelectApp(<this title>).
-    AppConstant::GamePrefix = std::string(kThisTitle) + "/";
-    AppConstant::ScenePrefix = kThisScenePrefix;
-    AppConstant::CurrentGameName = kThisTitle;
+    AppsMan::Instance().SelectApp(AppName::Vorbel);
     engine::Engine::Get().scenes().LoadScene(std::string(kThisScenePrefix) + "GameScene");
 }
 

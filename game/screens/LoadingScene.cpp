@@ -22,6 +22,8 @@
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/Utils.h"
+#include "game/platform/AppsMan.h"
+#include "game/platform/CrossPromoManager.h"
 
 namespace vorbel {
 
@@ -52,13 +54,13 @@ void LoadingScene::Start() {
     engine::QualitySettings::SetQualityLevel(QualityForMemory(memory));
     engine::Log::Info("LoadingScene: " + std::to_string(memory) + " MB, graphics quality " +
                       std::to_string(engine::QualitySettings::GetQualityLevel()));
-    // LEAD: connect the title catalogue here once it is in: AppsMan::Instance().SelectApp(<this title>);
+    AppsMan::Instance().SelectApp(AppName::Vorbel);
     LogicMan::Instance().StartGame();
     GameMan& game = GameMan::Instance();
     game.RegisterRemoteConfig();
     NotificationManager::Instance().RegisterNotification();
     game.currentLevel = PlayerMan::Instance().GetLevel();
-    // LEAD: connect cross-promotion here once it is in: CrossPromoManager::Instance().Prepare();
+    CrossPromoManager::Instance().Prepare();
     Utils::CheckGDPRPrivacy();
     ApplyTabletGravity();
     if (ndMark) ndMark->SetLocalScale({0.6f, 0.6f, 1});

@@ -26,6 +26,8 @@ public:
     virtual ~AnalyticsPort() = default;
     // ignorePrefix: the name is sent as it stands, without the title's prefix.
     virtual void TrackEvent(const std::string& name, const EventParams& params, bool ignorePrefix) = 0;
+    // The start-up login event, once per run.
+    virtual void TrackLoginEvent() = 0;
 
     static AnalyticsPort& NotAvailable();
 };

@@ -24,6 +24,8 @@ public:
     virtual int SystemMemoryMB() = 0;
     virtual void CheckGDPR() = 0;
     virtual void RequestReview() = 0;
+    // Opens a web or mail link in the system; false when nothing could open it.
+    virtual bool OpenUrl(const std::string& url) = 0;
 
     static HostPort& NotAvailable();
 };

@@ -43,11 +43,13 @@ public:
     int SystemMemoryMB() override { return 0; }
     void CheckGDPR() override {}
     void RequestReview() override {}
+    bool OpenUrl(const std::string&) override { return false; }
 };
 
 class NoAnalytics final : public AnalyticsPort {
 public:
     void TrackEvent(const std::string&, const EventParams&, bool) override {}
+    void TrackLoginEvent() override {}
 };
 
 class NoRemoteConfig final : public RemoteConfigPort {

@@ -23,6 +23,10 @@ public:
     int SystemMemoryMB() override { return memoryMB; }
     void CheckGDPR() override { calls.push_back("checkGDPR"); }
     void RequestReview() override { calls.push_back("launchAppReview"); }
+    bool OpenUrl(const std::string& url) override {
+        calls.push_back("openUrl " + url);
+        return network;
+    }
 
     std::vector<std::string> calls;
     std::string deviceId = "fake-device";

@@ -32,6 +32,7 @@ public:
     void TrackEvent(const std::string& name, const EventParams& params, bool) override {
         events.push_back({name, params});
     }
+    void TrackLoginEvent() override {}
     std::vector<TrackedEvent> events;
 };
 

@@ -35,6 +35,7 @@ public:
     void TrackEvent(const std::string& n, const EventParams& p, bool ignore) override {
         tracked.push_back({n, p, ignore});
     }
+    void TrackLoginEvent() override {}
 
     bool PlayingChallenge() override { return challenge; }
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }

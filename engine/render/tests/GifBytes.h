@@ -1,0 +1,74 @@
+#pragma once
+// Builds small animated GIFs in memory for tests: each frame one solid colour of a
+// four-colour table, written with an uncompressed LZW stream (a clear code before every
+// second pixel keeps the code width at three bits).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace render_test {
+
+struct GifTestFrame {
+    int colour = 0;    // index into kGifTestColours
+    int delayCs = 10;  // hundredths of a second
+};
+
+// Red, blue, green, white.
+inline constexpr uint8_t kGifTestColours[4][3] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+
+inline std::string AnimatedGifBytes(int w, int h, const std::vector<GifTestFrame>& frames) {
+    std::string out = "GIF89a";
+    auto u16 = [&](int v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    u16(w);
+    u16(h);
+    out += static_cast<char>(0x81);  // a global table of four colours
+    out += '\0';
+    out += '\0';
+    for (const auto& c : kGifTestColours) out.append(reinterpret_cast<const char*>(c), 3);
+    out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (const GifTestFrame& f : frames) {
+        out += std::string("\x21\xF9\x04\x04", 4);  // keep the frame under the next one
+        u16(f.delayCs);
+        out += '\0';
+        out += '\0';
+        out += '\x2C';
+        u16(0);
+        u16(0);
+        u16(w);
+        u16(h);
+        out += '\0';
+        out += '\x02';  // LZW minimum code size
+        std::vector<int> codes;
+        for (int i = 0; i < w * h; ++i) {
+            if (i % 2 == 0) codes.push_back(4);  // clear
+            codes.push_back(f.colour);
+        }
+        codes.push_back(5);  // end of information
+        std::string data;
+        uint32_t bits = 0;
+        int count = 0;
+        for (int code : codes) {
+            bits |= static_cast<uint32_t>(code) << count;
+            count += 3;
+            while (count >= 8) {
+                data += static_cast<char>(bits & 0xFF);
+                bits >>= 8;
+                count -= 8;
+            }
+        }
+        if (count > 0) data += static_cast<char>(bits & 0xFF);
+        for (size_t at = 0; at < data.size(); at += 255) {
+            const std::string block = data.substr(at, 255);
+            out += static_cast<char>(block.size());
+            out += block;
+        }
+        out += '\0';
+    }
+    out += '\x3B';
+    return out;
+}
+
+}  // namespace render_test
