@@ -9,15 +9,23 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/ports/DialogPort.h"
+#include "game/core/ports/HostPort.h"
+#include "game/core/ports/LevelServicePort.h"
+#include "game/core/ports/ProfilePort.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
+#include "game/data/ProfileService.h"
 #include "game/gameplay/RegisterGameplay.h"
+#include "game/online/LevelServiceClient.h"
+#include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
 #include "game/progression/GameMan.h"
-#include "game/progression/RegisterLevelSelect.h"
-#include "game/progression/RegisterProgressionDialogs.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/screens/RegisterLevelSelect.h"
+#include "game/screens/RegisterProgressionDialogs.h"
+#include "game/screens/ScreenDialogs.h"
 #include "game/shell/RegisterShell.h"
 
 namespace vorbel::app {
@@ -36,21 +44,28 @@ void Bootstrap() {
     RegisterGameplayComponents();
     RegisterLevelSelectComponents();
     RegisterProgressionDialogs();
+    InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();
     ConnectServices();
 }
 
+void InstallServices() {
+    // Each port gets the one implementation the program has. Ports left out here have
+    // none yet and answer "not available": ads (AdsPort), analytics (AnalyticsPort),
+    // remote configuration (RemoteConfigPort) and the challenge sequence and its lobby
+    // (ChallengePort). The wall clock (ClockPort) is the system's.
+    Service<HostPort>::Install(&HostService::Get());
+    Service<ProfilePort>::Install(&ProfileService::Get());
+    Service<ProgressionPort>::Install(+[]() -> ProgressionPort& { return GameMan::Instance(); });
+    Service<LevelServicePort>::Install(&LevelServiceClient::Get());
+    Service<DialogPort>::Install(&ScreenDialogs::Get());
+}
+
 void ConnectServices() {
     // The host's late answers need their receiver before any manager asks the host.
     NativeCallBack::Ensure();
-    // The profile library sits below the shell: it reaches audio and vibration through hooks.
-    PlayerMan& player = PlayerMan::Instance();
-    player.playEffectHook = [](const std::string& effect) {
-        AudioPlayer::Instance().PlayEffectByKey(effect);
-    };
-    player.vibrateShortHook = [] { AudioPlayer::Instance().VibrateShort(); };
 }
 
 int ProfileLevel() {

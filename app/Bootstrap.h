@@ -5,8 +5,10 @@ namespace vorbel::app {
 
 // Runs once; later calls do nothing.
 void Bootstrap();
-// The host's receiver node and the profile's sound and vibration hooks on the audio
-// player (Bootstrap's last step; again after an engine reset).
+// Installs the implementation of every service port the program has (Bootstrap's first
+// step).
+void InstallServices();
+// The host's receiver node (Bootstrap's last step; again after an engine reset).
 void ConnectServices();
 // The profile's level (1 when there is no profile code in this build).
 int ProfileLevel();

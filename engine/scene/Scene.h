@@ -56,6 +56,8 @@ public:
 
     // Replaces the active scene at the end of the current frame.
     void LoadScene(const std::string& name);
+    // The scene LoadScene will open at the end of this frame; "" when none.
+    const std::string& pendingScene() const { return pending_; }
     // Replaces the active scene now (start-up, tools, tests).
     bool LoadSceneNow(const std::string& name);
     // Loads over the next frames, reporting progress.

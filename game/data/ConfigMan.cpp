@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "game/data/AppConstant.h"
+#include "game/core/AppConstant.h"
 #include "game/data/ConfigJson.h"
 
 namespace vorbel {

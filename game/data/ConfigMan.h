@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/NodeSingleton.h"
 #include "game/data/ConfigRecords.h"
-#include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/data/ItemType.h"
-#include "game/level/LevelContent.h"
+#include "game/core/ItemType.h"
+#include "game/core/LevelRecords.h"
 
 namespace vorbel {
 
@@ -19,11 +19,8 @@ struct SpriteRef {
     bool operator==(const SpriteRef&) const = default;
 };
 
-struct LevelConfig {
-    int32_t id = 0;
-    std::vector<PointConfig> hintLines;
-    bool operator==(const LevelConfig&) const = default;
-};
+// Which resize handles the editor shows for a catalogue entry.
+enum class EditorType : int32_t { Normal = 1, Corner = 2, None = 3 };
 
 enum class SkinRewardType : int32_t { Normal = 1, Reward = 2, WatchAds = 3 };
 

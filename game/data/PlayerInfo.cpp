@@ -1,6 +1,6 @@
 #include "game/data/PlayerInfo.h"
 
-#include "game/data/GameClock.h"
+#include "game/core/GameClock.h"
 
 namespace vorbel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ItemType.h"
+#include "game/core/ItemType.h"
 
 namespace vorbel {
 

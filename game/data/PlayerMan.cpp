@@ -4,10 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/GameClock.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/data/Constant.h"
-#include "game/data/GameClock.h"
 #include "game/data/PlayerInfoJson.h"
-#include "game/shell/TTEventDispatcher.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace vorbel {
 
@@ -213,8 +214,8 @@ int32_t PlayerMan::GetDiamonds() {
 void PlayerMan::AddDiamonds(int32_t diamonds, const std::string&, const std::string&, int32_t,
                             bool hasAudio) {
     if (diamonds > 0 && hasAudio) {
-        if (playEffectHook) playEffectHook("add_diamonds");
-        if (vibrateShortHook) vibrateShortHook();
+        AudioPlayer::Instance().PlayEffectByKey("add_diamonds");
+        AudioPlayer::Instance().VibrateShort();
     }
     P().diamonds += diamonds;
     FlushToStorage();

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "game/core/NodeSingleton.h"
 #include "game/data/PlayerInfo.h"
-#include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
 
@@ -19,10 +19,6 @@ public:
 
     bool inited = false;
     std::optional<PlayerInfo> player;
-
-    // Sound and vibration of a diamond gain; the audio layer fills these in.
-    std::function<void(const std::string& effect)> playEffectHook;
-    std::function<void()> vibrateShortHook;
 
     // --- loading and saving
     void InitData();  // no save, except to move a token out of the stored text

@@ -8,8 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Tween.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/gameplay/GameplayLinks.h"
-#include "game/shell/TTEventDispatcher.h"
 
 namespace vorbel {
 

@@ -1,8 +1,6 @@
 #pragma once
-// The dialogs the play scene opens. The dialog components live in other subsystems and
-// are built later; each one plugs its CreateAndPop in here, with exactly these
-// arguments. An unplugged dialog is logged ("dialog not available: <name>") and its
-// callbacks never run, so the scene stays where it is.
+// The dialogs the play scene opens, as slots that forward to the dialog port. A
+// temporary adapter: it goes once the play scene calls the dialog port directly.
 #include <functional>
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
-#include "game/shell/NodeSingleton.h"
+#include "game/core/NodeSingleton.h"
 
 namespace vorbel {
 

@@ -6,9 +6,8 @@
 // The run-wide progression fields (mode, level, hint time, remembered release point,
 // once-per-run flags) are read and written on GameMan itself.
 //
-// The default links (ManagerLinks.cpp) answer from PlayerMan, ConfigMan and GameMan;
-// where a manager is not built yet (dialog stack, audio, ads, challenge levels) they
-// answer with a marked stand-in.
+// The default links (ManagerLinks.cpp) answer from the service ports (game/core/ports);
+// this interface goes once the play loop calls the ports directly.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,18 +16,17 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/ItemType.h"
+#include "game/core/ServerLevelConfig.h"
+#include "game/core/ports/AdsPort.h"
 #include "game/data/ConfigRecords.h"
-#include "game/data/ItemType.h"
 #include "game/level/LevelContent.h"
-#include "game/online/ServerLevelConfig.h"
 
 namespace engine {
 class Node;
 }
 
 namespace vorbel {
-
-enum class AdPlace { Pass };
 
 class GameplayLinks {
 public:
@@ -104,9 +102,5 @@ public:
 GameplayLinks& Links();
 // Installs links (a fake in tests); null goes back to the default links. Not owned.
 void SetGameplayLinks(GameplayLinks* links);
-
-// The challenge level being played, as the challenge sequence (LevelMan) hands it to
-// the default links.
-std::function<std::optional<ServerLevelConfig>()>& CurrentChallengeHook();
 
 }  // namespace vorbel

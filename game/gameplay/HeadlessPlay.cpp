@@ -16,12 +16,12 @@
 #include "game/gameplay/Aiming.h"
 #include "game/gameplay/GameComponent.h"
 #include "game/gameplay/GameplayLinks.h"
+#include "game/gameplay/LevelGenerater.h"
 #include "game/gameplay/PlayArea.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/gameplay/VorbelGameScene.h"
 #include "game/gameplay/VorbelLevelComponent.h"
 #include "game/level/LevelContentJson.h"
-#include "game/level/LevelGenerater.h"
 #include "game/progression/GameMan.h"
 
 namespace vorbel {

@@ -1,6 +1,6 @@
-// The default links: the profile, configuration and progression managers, the engine's
-// renderer for sprites, texts and effects, and stand-ins (marked) for what the game
-// does not have yet.
+// The default links, a temporary adapter until the play scene and the try-play component
+// use the service ports themselves: the profile and progression answer directly, every
+// other service through its port; sprites, texts and effects are the engine's.
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -10,17 +10,18 @@
 #include "engine/render/Text.h"
 #include "engine/render/Trail.h"
 #include "engine/scene/Node.h"
+#include "game/core/ports/AdsPort.h"
+#include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/DialogPort.h"
+#include "game/core/ports/LevelServicePort.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/Constant.h"
-#include "game/data/PlayerMan.h"
+#include "game/data/ProfileService.h"
 #include "game/gameplay/GameDialogs.h"
 #include "game/gameplay/GameplayLinks.h"
-#include "game/online/HttpMan.h"
 #include "game/progression/GameMan.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
-#include "game/shell/NetworkCheckComponent.h"
-#include "game/shell/NoticeComponent.h"
 #include "game/shell/Utils.h"
 
 namespace vorbel {
@@ -30,28 +31,18 @@ namespace {
 class ManagerLinks final : public GameplayLinks {
 public:
     // --- player profile
-    int PlayerLevel() override { return PlayerMan::Instance().GetLevel(); }
+    int PlayerLevel() override { return ProfileService::Get().PlayerLevel(); }
     bool IsItemUse(ItemType item, bool isChallenge, int levelId) override {
-        return PlayerMan::Instance().IsItemUse(item, isChallenge, levelId);
+        return ProfileService::Get().IsItemUse(item, isChallenge, levelId);
     }
     void SetItemUse(ItemType item, bool isChallenge, int levelId, bool inUse) override {
-        PlayerMan::Instance().SetItemUse(item, isChallenge, levelId, inUse);
+        ProfileService::Get().SetItemUse(item, isChallenge, levelId, inUse);
     }
-    int CurrentSkinId(ItemType kind) override { return PlayerMan::Instance().GetCurrentSkinId(kind); }
-    bool Rated() override { return Profile().rated; }
-    bool DarkMode() override { return Profile().darkMode; }
-    bool ShowSkinReminder() override {
-        PlayerMan& pm = PlayerMan::Instance();
-        if (!(pm.IsClickedSkin() && pm.IsBalloonClickedSkin() && pm.IsEggClickedSkin())) return true;
-        GameMan& gm = GameMan::Instance();
-        ConfigMan& cm = ConfigMan::Instance();
-        bool allUnlocked = gm.IsSkinAllUnlocked(cm.GetSkinConfigs(ItemType::SKIN), ItemType::SKIN) &&
-                           gm.IsSkinAllUnlocked(cm.GetSkinConfigs(ItemType::EGG_SKIN), ItemType::EGG_SKIN);
-        int cheapest = std::min(gm.GetRandomUnlockDiamonds(ItemType::SKIN),
-                                gm.GetRandomUnlockDiamonds(ItemType::EGG_SKIN));
-        return !allUnlocked && pm.GetDiamonds() >= cheapest;
-    }
-    void SetClickedSkin() override { PlayerMan::Instance().SetClickedSkin(); }
+    int CurrentSkinId(ItemType kind) override { return ProfileService::Get().CurrentSkinId(kind); }
+    bool Rated() override { return ProfileService::Get().Rated(); }
+    bool DarkMode() override { return ProfileService::Get().DarkMode(); }
+    bool ShowSkinReminder() override { return GameMan::Instance().ShowSkinReminder(); }
+    void SetClickedSkin() override { ProfileService::Get().SetClickedSkin(); }
 
     // --- configuration
     LevelConfig GetLevelConfig(int id, const std::string& group) override {
@@ -60,18 +51,9 @@ public:
         c.id = id;
         return c;
     }
-    engine::Color SkinColor(ItemType kind) override {
-        const SkinConfig* s = CurrentSkin(kind);
-        return s ? s->GetColor() : engine::Color::White();
-    }
-    engine::Color SkinTailColor(ItemType kind) override {
-        const SkinConfig* s = CurrentSkin(kind);
-        return s ? s->GetTailColor() : engine::Color::White();
-    }
-    std::string SkinImage(ItemType kind) override {
-        const SkinConfig* s = CurrentSkin(kind);
-        return s ? s->image : std::string();
-    }
+    engine::Color SkinColor(ItemType kind) override { return ProfileService::Get().SkinColor(kind); }
+    engine::Color SkinTailColor(ItemType kind) override { return ProfileService::Get().SkinTailColor(kind); }
+    std::string SkinImage(ItemType kind) override { return ProfileService::Get().SkinImage(kind); }
     int LevelRewards() override { return Constant::LevelRewards; }
     bool IsDebug() override { return Constant::IsDebug; }
 
@@ -93,18 +75,15 @@ public:
     void SaveHintLine(const LevelConfig& config) override { GameMan::Instance().SaveHintLine(config); }
 
     // --- challenge levels
-    bool PlayingChallenge() override { return GameMan::Instance().IsChallenge(); }
-    // STAND-IN: LevelMan (the challenge sequence) is not built yet; it hands over the
-    // level being played here.
-    std::optional<ServerLevelConfig> CurrentChallenge() override {
-        if (auto& current = CurrentChallengeHook()) return current();
-        return std::nullopt;
-    }
-    void AddChallengeLevelCount(int32_t id) override { HttpMan::Instance().AddChallengeLevelCount(id); }
+    bool PlayingChallenge() override { return Challenge().PlayingChallenge(); }
+    std::optional<ServerLevelConfig> CurrentChallenge() override { return Challenge().CurrentChallenge(); }
+    void AddChallengeLevelCount(int32_t id) override { LevelService().AddChallengeLevelCount(id); }
 
-    // --- ads. STAND-IN until AdsManager is built: no interstitials, no banners.
-    bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
-    void RemoveBannerAd(const std::string&) override {}
+    // --- ads
+    bool ShowInterstitial(AdPlace place, std::function<void()> onClosed) override {
+        return Ads().ShowInterstitial(place, std::move(onClosed));
+    }
+    void RemoveBannerAd(const std::string& where) override { Ads().RemoveBannerAd(where); }
 
     // --- shell
     bool HasDialog() override { return DialogManager::Instance().HasDialog(); }
@@ -152,26 +131,11 @@ public:
         if (auto* t = n ? n->GetComponent<engine::Text>() : nullptr) t->SetText(text);
     }
     std::string Localized(const std::string& key) override { return engine::Localization::Get().Text(key); }
-
-private:
-    static PlayerInfo& Profile() {
-        PlayerMan& pm = PlayerMan::Instance();
-        if (!pm.player) pm.InitData();
-        return *pm.player;
-    }
-    static const SkinConfig* CurrentSkin(ItemType kind) {
-        return ConfigMan::Instance().GetSkinConfig(PlayerMan::Instance().GetCurrentSkinId(kind), kind);
-    }
 };
 
 GameplayLinks* g_links = nullptr;
 
 }  // namespace
-
-std::function<std::optional<ServerLevelConfig>()>& CurrentChallengeHook() {
-    static std::function<std::optional<ServerLevelConfig>()> hook;
-    return hook;
-}
 
 GameplayLinks& Links() {
     static ManagerLinks defaults;
@@ -183,11 +147,33 @@ void SetGameplayLinks(GameplayLinks* links) {
 }
 
 GameDialogs& GameDialogs::Get() {
-    // The shell's own dialogs are plugged in from the start; the others plug in theirs.
+    // Every slot opens its dialog through the dialog port. One that is not available
+    // takes the way on (a play dialog) or tells the player (a button's screen).
     static GameDialogs dialogs = [] {
         GameDialogs d;
-        d.networkCheck = [] { NetworkCheckComponent::CreateAndPop(); };
-        d.notice = [](const std::string& text) { NoticeComponent::CreateAndPopYes(text, nullptr); };
+        d.success = [](int levelId, bool hasReward, bool isChallenge, int count, std::function<void()> c) {
+            if (!Dialogs().ShowSuccess(levelId, hasReward, isChallenge, count, c) && c) c();
+        };
+        d.fail = [](int levelId, bool hasThorn, std::function<void()> restart,
+                    std::function<void(ItemType)> item) {
+            if (!Dialogs().ShowFail(levelId, hasThorn, restart, std::move(item)) && restart) restart();
+        };
+        d.pause = [](std::function<void()> resume, std::function<void()> restart) {
+            if (!Dialogs().ShowPause(resume, std::move(restart)) && resume) resume();
+        };
+        d.rate = [] { Dialogs().ShowRate(); };
+        d.networkCheck = [] { Dialogs().ShowNetworkCheck(); };
+        d.help = [](int page) { Dialogs().ShowHelp(page); };
+        d.setting = [] {
+            if (!Dialogs().ShowSetting()) Dialogs().ShowNotAvailable();
+        };
+        d.debug = [] {
+            if (!Dialogs().ShowDebug()) Dialogs().ShowNotAvailable();
+        };
+        d.store = [](ItemType kind) {
+            if (!Dialogs().ShowStore(kind)) Dialogs().ShowNotAvailable();
+        };
+        d.notice = [](const std::string& text) { Dialogs().ShowNotice(text, {}); };
         return d;
     }();
     return dialogs;

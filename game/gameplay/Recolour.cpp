@@ -1,9 +1,9 @@
 #include "game/gameplay/Recolour.h"
 
 #include "engine/scene/Node.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/data/Constant.h"
 #include "game/gameplay/GameplayLinks.h"
-#include "game/shell/TTEventDispatcher.h"
 
 namespace vorbel {
 

@@ -12,11 +12,11 @@
 #include "engine/time/Tween.h"
 #include "game/gameplay/Aiming.h"
 #include "game/gameplay/GameDialogs.h"
+#include "game/gameplay/LevelGenerater.h"
 #include "game/gameplay/PlayEffects.h"
 #include "game/gameplay/StartBall.h"
 #include "game/gameplay/VorbelLevelComponent.h"
 #include "game/level/LevelContentJson.h"
-#include "game/level/LevelGenerater.h"
 
 namespace vorbel {
 

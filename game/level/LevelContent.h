@@ -8,21 +8,13 @@
 #include <span>
 #include <vector>
 
+#include "game/core/LevelRecords.h"
+
 namespace vorbel {
 
 // Direction in which a moving element first travels. Content may hold other values;
 // an element with one of those does not travel.
 enum class Direction : int32_t { Left = 0, Right = 1, Up = 2, Down = 3 };
-
-// Which resize handles the editor shows for a catalogue entry.
-enum class EditorType : int32_t { Normal = 1, Corner = 2, None = 3 };
-
-// One dot of a hint line or recorded flight path, in whole level units.
-struct PointConfig {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const PointConfig&) const = default;
-};
 
 // Motion parameters of an element while it is edited; copied into ElementData.
 struct ElementParam {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/NodeSingleton.h"
+#include "game/core/ServerLevelConfig.h"
 #include "game/data/ConfigRecords.h"
 #include "game/online/LevelServiceProtocol.h"
-#include "game/online/ServerLevelConfig.h"
-#include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
 

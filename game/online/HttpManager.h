@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/net/HttpClient.h"
-#include "game/shell/NodeSingleton.h"
+#include "game/core/NodeSingleton.h"
 
 namespace vorbel {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/online/ServerLevelConfig.h"
+#include "game/core/ServerLevelConfig.h"
 
 namespace vorbel::protocol {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/core/NodeSingleton.h"
 #include "game/platform/HostBridge.h"
-#include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
 

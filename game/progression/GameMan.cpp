@@ -1,16 +1,22 @@
 #include "game/progression/GameMan.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/i18n/Localization.h"
-#include "game/data/AppConstant.h"
+#include "game/core/AppConstant.h"
+#include "game/core/GameClock.h"
+#include "game/core/ports/AdsPort.h"
+#include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/DialogPort.h"
+#include "game/core/ports/HostPort.h"
+#include "game/core/ports/LevelServicePort.h"
+#include "game/core/ports/RemoteConfigPort.h"
 #include "game/data/ConfigJson.h"
 #include "game/data/ConfigMan.h"
-#include "game/data/GameClock.h"
 #include "game/data/PlayerMan.h"
-#include "game/online/HttpMan.h"
-#include "game/online/HttpManager.h"
 
 namespace vorbel {
 
@@ -27,22 +33,17 @@ constexpr int64_t kDailyBonusWaitMs = 86'400'999;  // a claim is due once this h
 // --- helpers
 
 void GameMan::Track(const std::string& name, const EventParams& params, bool ignorePrefix) {
-    if (hooks.trackEvent) hooks.trackEvent(name, params, ignorePrefix);
+    Analytics().TrackEvent(name, params, ignorePrefix);
 }
 
 void GameMan::Notice(const std::string& text, std::function<void()> onOk) {
-    if (hooks.showNotice) {
-        hooks.showNotice(text, std::move(onOk));
-        return;
-    }
-    engine::Log::Info("GameMan notice (no dialog yet): " + text);
+    // Without a notice the player is not kept waiting for an OK that cannot come.
+    if (Dialogs().ShowNotice(text, onOk)) return;
+    engine::Log::Info("GameMan notice not shown: " + text);
+    if (onOk) onOk();
 }
 
 void GameMan::LoadScene(const std::string& name) {
-    if (hooks.loadScene) {
-        hooks.loadScene(name);
-        return;
-    }
     engine::Engine::Get().scenes().LoadScene(name);
 }
 
@@ -75,13 +76,10 @@ void GameMan::GameWinWithReplay() {
 
 void GameMan::GameWinWithChallenge(const ServerLevelConfig& c) {
     Track("ChallengeLevelWin", {{"id", c._id}});
-    if (hooks.addLevelWinCount)
-        hooks.addLevelWinCount(c._id);
-    else
-        HttpMan::Instance().AddLevelWinCount(c._id);
+    LevelService().AddLevelWinCount(c._id);
     PlayerMan::Instance().SetPlayedChallenge(c._id);
     ResetLevelHint();
-    if (hooks.challengeEnterNextLevel) hooks.challengeEnterNextLevel();
+    Challenge().EnterNextLevel();
 }
 
 void GameMan::GameOver(const ServerLevelConfig* c) {
@@ -107,7 +105,7 @@ void GameMan::OnRefresh() {
 void GameMan::SkipLevel() {
     ResetLevelHint();
     if (IsChallenge()) {
-        if (hooks.challengeEnterNextLevel) hooks.challengeEnterNextLevel();
+        Challenge().EnterNextLevel();
     } else if (levelConfig) {
         Track("SkipLevel", {{"id", levelConfig->id}});
         PlayerMan::Instance().SetLevel(levelConfig->id + 1);
@@ -123,8 +121,9 @@ void GameMan::EnterNextLevel() {
         LoadScene(AppConstant::ScenePrefix + "GameScene");
         return;
     }
-    Notice(engine::Localization::Get().Text("all_completed"),
-           [this] { LoadScene(AppConstant::ScenePrefix + "EditorLevelScene"); });
+    Notice(engine::Localization::Get().Text("all_completed"), [this] {
+        if (!Challenge().OpenLobby()) LoadScene(AppConstant::ScenePrefix + "LevelScene");
+    });
 }
 
 void GameMan::OnGameHide() {
@@ -132,7 +131,7 @@ void GameMan::OnGameHide() {
     std::optional<int32_t> id;
     std::string name;
     if (IsChallenge()) {
-        if (hooks.currentChallengeLevelId) id = hooks.currentChallengeLevelId();
+        id = Challenge().CurrentChallengeLevelId();
         name = "LeaveLevelChallenge";
     } else {
         if (levelConfig) id = levelConfig->id;
@@ -156,16 +155,14 @@ bool GameMan::ShowItemPop(int32_t id, bool isChallenge, bool hasThorn,
                               : ItemType::REMEMBER;
     lastItemType = item;  // also when the offer is refused below
     if (PlayerMan::Instance().IsItemUse(item, IsChallenge(), id)) return false;
-    if (!hooks.showItemDialog) {
-        engine::Log::Info("GameMan.ShowItemPop: no item dialog yet; nothing offered");
-        return false;
-    }
+    const bool opened =
+        Dialogs().ShowItemOffer(item, [this, useCallback = std::move(useCallback)](bool used) {
+            if (useCallback) useCallback(used, lastItemType);
+        });
+    if (!opened) return false;  // the offer is not made and not counted
     // The first offer leaves 2 and the second 3: at most two offers per level and run.
     if (!itemShowCount.contains(key)) itemShowCount[key] = 1;
     ++itemShowCount[key];
-    hooks.showItemDialog(item, [this, useCallback = std::move(useCallback)](bool used) {
-        if (useCallback) useCallback(used, lastItemType);
-    });
     return true;
 }
 
@@ -173,12 +170,7 @@ bool GameMan::ShowNewSkin(int32_t levelId, std::function<void()> end) {
     if (levelId % 6 != 0 || PlayerMan::Instance().GetLevel() != levelId + 1) return false;
     SkinConfig* skin = GetRandomSkinCfg(ConfigMan::Instance().skinConfigs, ItemType::SKIN);
     if (!skin) return false;
-    if (!hooks.showFreeSkinDialog) {
-        engine::Log::Info("GameMan.ShowNewSkin: no free-skin dialog yet; nothing offered");
-        return false;
-    }
-    hooks.showFreeSkinDialog(*skin, std::move(end));
-    return true;
+    return Dialogs().ShowFreeSkin(skin->id, skin->itemType, std::move(end));
 }
 
 int64_t GameMan::GetDailyBonusLeftTimeSec() {
@@ -199,20 +191,17 @@ bool GameMan::CanClaimDailyBonus() {
 
 void GameMan::CheckDailyBonus() {
     if (!CanClaimDailyBonus()) return;
-    if (hooks.showDailyBonusDialog)
-        hooks.showDailyBonusDialog();
-    else
-        engine::Log::Info("GameMan.CheckDailyBonus: a daily bonus is due; no dialog yet");
+    Dialogs().ShowDailyBonus();
 }
 
 void GameMan::ShowRate() {
-    if (successCount == 2 && hooks.requestReview) hooks.requestReview();
+    if (successCount == 2) Host().RequestReview();
 }
 
 // --- queries
 
 bool GameMan::IsChallenge() {
-    return hooks.playingChallenge && hooks.playingChallenge();
+    return Challenge().PlayingChallenge();
 }
 
 bool GameMan::IsAllLevelFinished() {
@@ -224,6 +213,17 @@ int32_t GameMan::GetChallengeLevel() {
     if (group == "b") return 20;
     if (group == "c") return 30;
     return 10;
+}
+
+bool GameMan::ShowSkinReminder() {
+    PlayerMan& pm = PlayerMan::Instance();
+    if (!(pm.IsClickedSkin() && pm.IsBalloonClickedSkin() && pm.IsEggClickedSkin())) return true;
+    ConfigMan& cm = ConfigMan::Instance();
+    const bool allUnlocked = IsSkinAllUnlocked(cm.GetSkinConfigs(ItemType::SKIN), ItemType::SKIN) &&
+                             IsSkinAllUnlocked(cm.GetSkinConfigs(ItemType::EGG_SKIN), ItemType::EGG_SKIN);
+    const int cheapest =
+        std::min(GetRandomUnlockDiamonds(ItemType::SKIN), GetRandomUnlockDiamonds(ItemType::EGG_SKIN));
+    return !allUnlocked && pm.GetDiamonds() >= cheapest;
 }
 
 int32_t GameMan::GetRandomUnlockDiamonds(ItemType type) const {
@@ -328,21 +328,21 @@ std::optional<BoxConfig> GameMan::RandomBox() {
 // --- remote configuration
 
 void GameMan::RegisterRemoteConfig() {
-    if (hooks.onRemoteConfigReceived) hooks.onRemoteConfigReceived([this] { FlushGroup(); });
+    RemoteConfig().OnReceived([this] { FlushGroup(); });
     FlushGroup();
 }
 
 void GameMan::FlushGroup() {
-    if (hooks.remoteConfigReady && hooks.remoteConfigReady() && hooks.remoteConfigValue) {
+    if (RemoteConfig().Ready()) {
         PlayerMan& pm = PlayerMan::Instance();
         const std::pair<const char*, ABTestType> pairs[] = {{"unlock_c2", ABTestType::UnlockChallenge2},
                                                             {"daily", ABTestType::DailyBonus}};
         for (const auto& [key, test] : pairs) {
-            std::optional<std::string> value = hooks.remoteConfigValue(key);
+            std::optional<std::string> value = RemoteConfig().Value(key);
             if (value && !value->empty() && *value != pm.GetRealGroup(test)) pm.SetGroup(test, value);
         }
     }
-    if (hooks.setAdInterval) hooks.setAdInterval(50);
+    Ads().SetAdInterval(50);
 }
 
 // --- developer hint-line tool
@@ -397,14 +397,10 @@ void GameMan::SaveHintLine(const LevelConfig& config) {
     }
     text += "]";
     const std::string url = SERVER_URL + "/" + GetPostUrl();
-    std::vector<std::pair<std::string, std::string>> fields{{"content", UTF8String(text)}};
     auto done = [this](bool ok, const std::string& answer) {
         Notice(ok ? "save success" : "save failed:" + answer);
     };
-    if (hooks.postForm)
-        hooks.postForm(url, fields, done);
-    else
-        HttpManager::Instance().DoPostO(url, fields, done);
+    LevelService().PostForm(url, {{"content", UTF8String(text)}}, done);
 }
 
 }  // namespace vorbel

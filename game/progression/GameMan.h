@@ -11,65 +11,26 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/ItemType.h"
+#include "game/core/NodeSingleton.h"
+#include "game/core/ServerLevelConfig.h"
+#include "game/core/ports/AnalyticsPort.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/data/ConfigRecords.h"
 #include "game/data/Constant.h"
-#include "game/data/ItemType.h"
-#include "game/online/ServerLevelConfig.h"
-#include "game/shell/NodeSingleton.h"
 
 namespace vorbel {
 
-class GameMan : public NodeSingleton<GameMan> {
+// The run-wide play state (PlayRun) is GameMan's own; the play loop reaches it, and the
+// reports below, through the progression port.
+class GameMan : public NodeSingleton<GameMan>, public PlayRun, public ProgressionPort {
 public:
-    using EventParams = std::map<std::string, int64_t>;
+    using EventParams = AnalyticsPort::EventParams;
 
-    // What progression asks of subsystems that are reached through them. The dialogs,
-    // challenge sequence, analytics, ads, rating and remote configuration fill these in
-    // as they arrive; until then an empty hook is a logged no-op (and an offer that
-    // needs a missing dialog is not made). loadScene and postForm default to the
-    // engine's scene manager and the HTTP transport.
-    struct Hooks {
-        // Analytics (AnalyseManager.TrackEvent).
-        std::function<void(const std::string& name, const EventParams& params, bool ignorePrefix)> trackEvent;
-        // Challenge sequence (LevelMan).
-        std::function<bool()> playingChallenge;
-        std::function<void()> challengeEnterNextLevel;
-        std::function<std::optional<int32_t>()> currentChallengeLevelId;
-        // Level service (HttpMan.AddLevelWinCount); empty means the real client.
-        std::function<void(int32_t levelId)> addLevelWinCount;
-        // Dialogs: the item offer answers whether the player used the item.
-        std::function<void(ItemType item, std::function<void(bool used)> result)> showItemDialog;
-        std::function<void(SkinConfig& skin, std::function<void()> end)> showFreeSkinDialog;
-        std::function<void()> showDailyBonusDialog;
-        // A notice with one OK button.
-        std::function<void(const std::string& text, std::function<void()> onOk)> showNotice;
-        std::function<void(const std::string& sceneName)> loadScene;
-        // Ads, rating and remote configuration.
-        std::function<void(int32_t seconds)> setAdInterval;
-        std::function<void()> requestReview;
-        std::function<bool()> remoteConfigReady;
-        std::function<std::optional<std::string>(const std::string& key)> remoteConfigValue;
-        std::function<void(std::function<void()> onReceived)> onRemoteConfigReceived;
-        // Form post of the developer hint-line tool; empty means the HTTP transport.
-        using PostResult = std::function<void(bool ok, const std::string& text)>;
-        std::function<void(const std::string& url,
-                           const std::vector<std::pair<std::string, std::string>>& fields, PostResult result)>
-            postForm;
-    };
-    Hooks hooks;
-
-    // --- run-wide state, in order
-    std::optional<LevelConfig> levelConfig;
+    // --- run-wide state besides PlayRun's
     int32_t resultCount = 0;
     int32_t successCount = 0;
     int32_t failCount = 0;
-    bool editor = false;
-    int32_t editorLevel = 1;
-    std::string editorGroup;
-    int32_t currentLevel = 1;
-    engine::Vec3 lastRememberPos{};
-    bool showedRate = false;
-    float hintTime = 3;
     LevelType lastLevelType = LevelType::Recommend;
     std::optional<std::vector<BoxConfig>> boxConfigs;
     int32_t unlockBoxCount = 0;
@@ -77,26 +38,30 @@ public:
     int32_t giftDiamonds = 0;
     ItemType lastItemType = ItemType::NONE;
     std::map<int32_t, int32_t> itemShowCount;
-    bool showedNetwork = false;
     // Developer hint-line service (debug setting).
     static inline std::string SERVER_URL = "http://127.0.0.1:8090";
 
+    PlayRun& Run() override { return *this; }
+
     // --- results of attempts
-    void GameWin();
-    void GameWinWithReplay();
-    void GameWinWithChallenge(const ServerLevelConfig& c);
+    void GameWin() override;
+    void GameWinWithReplay() override;
+    void GameWinWithChallenge(const ServerLevelConfig& c) override;
     // `c` is the challenge level when one is played, else none.
-    void GameOver(const ServerLevelConfig* c);
-    void OnRefresh();
+    void GameOver(const ServerLevelConfig* c) override;
+    void OnRefresh() override;
     void SkipLevel();
-    void EnterNextLevel();
+    // The play scene again; after the last built-in level a notice, then the challenge
+    // lobby (level select while there is no lobby).
+    void EnterNextLevel() override;
     void OnGameHide();
 
     // --- follow-up offers
     bool ShowItemPop(int32_t id, bool isChallenge, bool hasThorn,
-                     std::function<void(bool used, ItemType item)> useCallback = {});
+                     std::function<void(bool used, ItemType item)> useCallback = {}) override;
     bool ShowNewSkin(int32_t levelId, std::function<void()> end);
-    void CheckDailyBonus();
+    void CheckDailyBonus() override;
+    bool ShowSkinReminder() override;
     bool CanClaimDailyBonus();
     int64_t GetDailyBonusLeftTimeSec();
     void ShowRate();
@@ -105,7 +70,7 @@ public:
     // --- queries
     bool IsChallenge();
     bool IsAllLevelFinished();
-    int32_t GetChallengeLevel();
+    int32_t GetChallengeLevel() override;
     int32_t GetRandomUnlockDiamonds(ItemType type) const;
     bool CanShowAimLine() const { return true; }
     bool HintLineOnceInALevel() const { return true; }
@@ -136,7 +101,7 @@ public:
     void FlushGroup();
 
     // --- developer hint-line tool
-    void SaveHintLine(const LevelConfig& config);
+    void SaveHintLine(const LevelConfig& config) override;
     std::string GetPostUrl() const;
     static std::string UTF8String(const std::string& input);
 

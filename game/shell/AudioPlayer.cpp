@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/data/AppConstant.h"
-#include "game/platform/AndroidUtils.h"
+#include "game/core/AppConstant.h"
+#include "game/core/ports/HostPort.h"
 
 namespace vorbel {
 
@@ -138,13 +138,13 @@ void AudioPlayer::SetVibrateOn(bool on) {
 }
 
 void AudioPlayer::VibrateShort() {
-    if (IsVibrateOn()) AndroidUtils::Instance().CallStatic("vibrateShort");
+    if (IsVibrateOn()) Host().VibrateShort();
 }
 void AudioPlayer::VibrateLong() {
-    if (IsVibrateOn()) AndroidUtils::Instance().CallStatic("vibrateLong");
+    if (IsVibrateOn()) Host().VibrateLong();
 }
 void AudioPlayer::Vibrate(const std::string& name) {
-    if (IsVibrateOn()) AndroidUtils::Instance().CallStatic("vibrate", {name});
+    if (IsVibrateOn()) Host().Vibrate(name);
 }
 
 void AudioPlayer::Update(float) {

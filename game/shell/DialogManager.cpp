@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/time/Tween.h"
-#include "game/data/AppConstant.h"
-#include "game/shell/TTEventDispatcher.h"
+#include "game/core/AppConstant.h"
+#include "game/core/TTEventDispatcher.h"
 
 namespace vorbel {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
-#include "game/shell/NodeSingleton.h"
+#include "game/core/NodeSingleton.h"
 
 namespace vorbel {
 

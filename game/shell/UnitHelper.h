@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/shell/NodeSingleton.h"
+#include "game/core/NodeSingleton.h"
 
 namespace vorbel {
 

@@ -8,9 +8,9 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Tween.h"
-#include "game/data/AppConstant.h"
-#include "game/data/GameClock.h"
-#include "game/platform/AndroidUtils.h"
+#include "game/core/AppConstant.h"
+#include "game/core/GameClock.h"
+#include "game/core/ports/HostPort.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/LoadingComponent.h"
 #include "game/shell/UnitHelper.h"
@@ -109,26 +109,26 @@ std::string Utils::GetDeviceId() {
     auto& store = engine::KeyValueStore::Default();
     std::string id = store.GetString("deviceId");
     if (!id.empty()) return id;
-    id = AndroidUtils::Instance().CallStaticReturnStr("getDeviceId");
+    id = Host().DeviceId();
     engine::Log::Info("device id:" + id);
     store.SetString("deviceId", id);
     return id;
 }
 
 bool Utils::IsNotchScreen() {
-    return AndroidUtils::Instance().CallStaticReturnInt("isNotchScreen") > 0;
+    return Host().IsNotchScreen();
 }
 bool Utils::IsPad() {
-    return AndroidUtils::Instance().CallStaticReturnInt("isPad") > 0;
+    return Host().IsPad();
 }
 std::string Utils::GetVersion() {
-    return AndroidUtils::Instance().CallStaticReturnStr("getVersion");
+    return Host().Version();
 }
 void Utils::CheckGDPRPrivacy() {
-    AndroidUtils::Instance().CallStatic("checkGDPR");
+    Host().CheckGDPR();
 }
 bool Utils::IsNetworkReachable() {
-    return AndroidUtils::Instance().host().IsNetworkReachable();
+    return Host().IsNetworkReachable();
 }
 
 void Utils::ShowLoading() {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "game/data/AppConstant.h"
+#include "game/core/AppConstant.h"
 #include "game/data/ConfigJson.h"
 #include "game/data/tests/DataTestSupport.h"
 

@@ -13,8 +13,19 @@
 #include "engine/core/Paths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tests/TestSupport.h"
-#include "game/data/GameClock.h"
-#include "game/shell/TTEventDispatcher.h"
+#include "game/core/GameClock.h"
+#include "game/core/TTEventDispatcher.h"
+#include "game/core/ports/ClockPort.h"
+
+// A wall clock that stands where the test puts it.
+class FixedClock : public vorbel::ClockPort {
+public:
+    explicit FixedClock(const int64_t& now) : now_(now) {}
+    int64_t NowMs() override { return now_; }
+
+private:
+    const int64_t& now_;
+};
 
 class DataTest : public EngineTest {
 protected:
@@ -31,11 +42,11 @@ protected:
         engine::KeyValueStore::ReopenDefault();
         engine::CredentialStore::ReopenDefault();
         now_ = kStartMs;
-        vorbel::GameClock::SetSource([this] { return now_; });
+        vorbel::Service<vorbel::ClockPort>::Install(&clock_);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        vorbel::GameClock::SetSource({});
+        vorbel::Service<vorbel::ClockPort>::Uninstall();
         engine::KeyValueStore::ReopenDefault();
         engine::CredentialStore::ReopenDefault();
         std::filesystem::remove_all(dir_);
@@ -45,6 +56,7 @@ protected:
 
     std::filesystem::path dir_;
     int64_t now_ = kStartMs;
+    FixedClock clock_{now_};
 };
 
 // Records the events of the given names, with the payload seen at dispatch time.

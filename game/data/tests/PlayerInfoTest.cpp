@@ -3,9 +3,10 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "game/data/GameClock.h"
+#include "game/core/GameClock.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/PlayerInfoJson.h"
+#include "game/data/tests/DataTestSupport.h"
 
 using namespace vorbel;
 
@@ -15,10 +16,11 @@ constexpr int64_t kNow = 1'700'000'000'000;
 
 class PlayerInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameClock::SetSource([] { return kNow; });
-    }
-    void TearDown() override { GameClock::SetSource({}); }
+    void SetUp() override { Service<ClockPort>::Install(&clock_); }
+    void TearDown() override { Service<ClockPort>::Uninstall(); }
+
+    const int64_t now_ = kNow;
+    FixedClock clock_{now_};
 };
 
 // Read and repaired, as InitData does.

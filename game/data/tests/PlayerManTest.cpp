@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "game/core/tests/FakeHost.h"
 #include "game/data/Constant.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/data/tests/DataTestSupport.h"
+#include "game/shell/AudioPlayer.h"
 
 using namespace vorbel;
 
@@ -142,10 +144,8 @@ TEST_F(PlayerManTest, PlayerNameFallsBackToTheId) {
 
 TEST_F(PlayerManTest, DiamondsAreAddedAndSpentWithSavedStateAndPayload) {
     PlayerMan& pm = Init();
-    std::vector<std::string> effects;
-    int vibrations = 0;
-    pm.playEffectHook = [&](const std::string& e) { effects.push_back(e); };
-    pm.vibrateShortHook = [&] { ++vibrations; };
+    FakeHost host;
+    ScopedService<HostPort> hostInUse(host);
     int storedAtDispatch = -1;
     TTListenerSelector peek(this, &storedAtDispatch,
                             [&](TTEvent&) { storedAtDispatch = ReadPlayerInfo(Stored())->diamonds; });
@@ -162,8 +162,8 @@ TEST_F(PlayerManTest, DiamondsAreAddedAndSpentWithSavedStateAndPayload) {
         {50, false, 50, false}, {30, true, 80, true}, {-20, true, 60, false}, {-100, false, -40, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.delta);
-        effects.clear();
-        vibrations = 0;
+        AudioPlayer::Instance().ClearAll();
+        host.calls.clear();
         rec.seen.clear();
         pm.AddDiamonds(s.delta, "test", "", 0, s.hasAudio);
         EXPECT_EQ(pm.GetDiamonds(), s.balance);
@@ -171,8 +171,9 @@ TEST_F(PlayerManTest, DiamondsAreAddedAndSpentWithSavedStateAndPayload) {
         ASSERT_EQ(rec.seen.size(), 1u);
         EXPECT_EQ(rec.seen[0].diamonds, s.balance);
         EXPECT_EQ(rec.seen[0].delta, s.delta);
-        EXPECT_EQ(effects, s.sound ? std::vector<std::string>{"add_diamonds"} : std::vector<std::string>{});
-        EXPECT_EQ(vibrations, s.sound ? 1 : 0);
+        EXPECT_EQ(AudioPlayer::Instance().IsPlayingEffect("add_diamonds"), s.sound);
+        EXPECT_EQ(host.calls,
+                  s.sound ? std::vector<std::string>{"vibrateShort"} : std::vector<std::string>{});
     }
     TTEventDispatcher::Instance().RemoveEventListener(Constant::UpdateDiamonds, peek);
 }

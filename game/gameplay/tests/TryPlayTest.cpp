@@ -2,7 +2,7 @@
 #include "GameplayTestSupport.h"
 
 #include "game/gameplay/GameComponent.h"
-#include "game/level/LevelGenerater.h"
+#include "game/gameplay/LevelGenerater.h"
 
 namespace vorbel::testing {
 namespace {

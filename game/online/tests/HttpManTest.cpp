@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/Digest.h"
-#include "game/data/AppConstant.h"
+#include "game/core/AppConstant.h"
 #include "game/data/ConfigMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"

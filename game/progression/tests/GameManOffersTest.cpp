@@ -8,20 +8,13 @@ namespace {
 
 class GameManOffersTest : public ProgressionTest {
 protected:
-    void SetUp() override {
-        ProgressionTest::SetUp();
-        gm().hooks.showItemDialog = [this](ItemType item, std::function<void(bool)> result) {
-            offered.push_back(item);
-            answer = std::move(result);
-        };
-    }
     // Fails until the count reaches n, then asks for an offer.
     bool OfferAt(int n, bool hasThorn = false, int level = 4) {
         gm().failCount = n;
         return gm().ShowItemPop(level, false, hasThorn);
     }
-    std::vector<ItemType> offered;
-    std::function<void(bool)> answer;
+    const std::vector<ItemType>& offered = dialogs.offered;
+    std::function<void(bool)>& answer = dialogs.itemResult;
 };
 
 }  // namespace
@@ -70,17 +63,14 @@ TEST_F(GameManOffersTest, TheAnswerReachesTheCallerWithTheItem) {
 }
 
 TEST_F(GameManOffersTest, WithoutTheItemDialogNothingIsOffered) {
-    gm().hooks.showItemDialog = {};
+    dialogs.missing.insert("item");
     engine::LogCapture log;
     EXPECT_FALSE(OfferAt(10));
     EXPECT_FALSE(gm().itemShowCount.contains(4));
 }
 
 TEST_F(GameManOffersTest, FreeSkinOnlyAfterTheFirstWinOfEverySixthLevel) {
-    std::vector<int> skins;
-    gm().hooks.showFreeSkinDialog = [&](SkinConfig& skin, std::function<void()>) {
-        skins.push_back(skin.id);
-    };
+    const std::vector<int32_t>& skins = dialogs.freeSkins;
     pm().ForceSetLevel(7);
     EXPECT_TRUE(gm().ShowNewSkin(6, {}));
     ASSERT_EQ(skins.size(), 1u);
@@ -111,14 +101,12 @@ TEST_F(GameManOffersTest, DailyBonusWaitsADayFromTheLastClaim) {
 }
 
 TEST_F(GameManOffersTest, DailyBonusIsOfferedByLevelGroupAndCalendar) {
-    int opened = 0;
-    gm().hooks.showDailyBonusDialog = [&] { ++opened; };
     pm().ForceSetLevel(3);
     gm().CheckDailyBonus();
-    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(dialogs.opened.empty());
     pm().ForceSetLevel(4);
     gm().CheckDailyBonus();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"dailyBonus"});
 
     pm().SetGroup(ABTestType::DailyBonus, "b");
     EXPECT_FALSE(gm().CanClaimDailyBonus());
@@ -132,16 +120,11 @@ TEST_F(GameManOffersTest, DailyBonusIsOfferedByLevelGroupAndCalendar) {
 }
 
 TEST_F(GameManOffersTest, RemoteGroupsAreStoredOnlyWhenTheyChange) {
-    std::map<std::string, std::string> remote{{"unlock_c2", "c"}, {"daily", ""}};
-    bool ready = false;
-    std::vector<int> intervals;
-    std::function<void()> received;
-    gm().hooks.remoteConfigReady = [&] { return ready; };
-    gm().hooks.remoteConfigValue = [&](const std::string& k) -> std::optional<std::string> {
-        return remote[k];
-    };
-    gm().hooks.setAdInterval = [&](int s) { intervals.push_back(s); };
-    gm().hooks.onRemoteConfigReceived = [&](std::function<void()> f) { received = std::move(f); };
+    auto& remote = services.remote;
+    remote = {{"unlock_c2", "c"}, {"daily", ""}};
+    bool& ready = services.remoteReady;
+    const std::vector<int>& intervals = services.intervals;
+    std::function<void()>& received = services.received;
 
     gm().RegisterRemoteConfig();
     EXPECT_EQ(gm().GetChallengeLevel(), 10);
@@ -156,17 +139,12 @@ TEST_F(GameManOffersTest, RemoteGroupsAreStoredOnlyWhenTheyChange) {
 }
 
 TEST_F(GameManOffersTest, HintLinesArePostedAsTheWholeLevelList) {
-    std::string url, content;
-    GameMan::Hooks::PostResult reply;
-    gm().hooks.postForm = [&](const std::string& u, const std::vector<std::pair<std::string, std::string>>& f,
-                              GameMan::Hooks::PostResult r) {
-        url = u;
-        ASSERT_EQ(f.size(), 1u);
-        EXPECT_EQ(f[0].first, "content");
-        content = f[0].second;
-        reply = std::move(r);
-    };
     gm().SaveHintLine({2, {{3, -4}, {5, 6}}});
+    const std::string& url = services.url;
+    ASSERT_EQ(services.fields.size(), 1u);
+    EXPECT_EQ(services.fields[0].first, "content");
+    const std::string content = services.fields[0].second;
+    auto& reply = services.reply;
     EXPECT_EQ(url, GameMan::SERVER_URL + "/save_supply_area");
     EXPECT_EQ(
         content.rfind(

@@ -94,21 +94,45 @@ TEST_F(GameManResultsTest, ChallengeWinIsReportedRecordedOnceAndMovesTheSequence
 TEST_F(GameManResultsTest, NextLevelLoadsThePlaySceneUntilTheLastLevel) {
     Play(4);
     gm().EnterNextLevel();
-    EXPECT_EQ(scenes, std::vector<std::string>{"Vorbel_GameScene"});
-
-    scenes.clear();
-    Play(10);
-    gm().EnterNextLevel();
-    EXPECT_TRUE(scenes.empty());
-    ASSERT_EQ(notices, std::vector<std::string>{"All done!"});
-    noticeOk();
-    EXPECT_EQ(scenes, std::vector<std::string>{"Vorbel_EditorLevelScene"});
+    EXPECT_EQ(LoadedScene(), "Vorbel_GameScene");
 
     // A challenge level whose server id happens to equal the last built-in level.
-    scenes.clear();
+    Play(10);
     challenge = true;
     gm().EnterNextLevel();
-    EXPECT_EQ(scenes, std::vector<std::string>{"Vorbel_GameScene"});
+    EXPECT_EQ(LoadedScene(), "Vorbel_GameScene");
+    EXPECT_TRUE(notices.empty());
+}
+
+// After the last built-in level "Next" must never leave the player on the win screen:
+// the notice's OK opens the challenge lobby, or level select while there is no lobby.
+TEST_F(GameManResultsTest, AfterTheLastLevelTheNoticeLeadsToTheLobbyOrLevelSelect) {
+    const struct Case {
+        bool hasLobby;
+        bool noticeAvailable;
+        const char* scene;  // loaded by GameMan after the OK
+        int lobbyOpened;
+    } cases[] = {
+        {false, true, "Vorbel_LevelScene", 0},
+        {true, true, "", 1},
+        {false, false, "Vorbel_LevelScene", 0},  // no notice: straight on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lobby " << c.hasLobby << " notice " << c.noticeAvailable);
+        services.hasLobby = c.hasLobby;
+        services.lobbyOpened = 0;
+        dialogs = vorbel::FakeDialogs{};
+        if (!c.noticeAvailable) dialogs.missing.insert("notice");
+        Play(10);
+        gm().EnterNextLevel();
+        if (c.noticeAvailable) {
+            ASSERT_EQ(notices, std::vector<std::string>{"All done!"});
+            EXPECT_EQ(LoadedScene(), "") << "nothing happens before the OK";
+            dialogs.noticeOk();
+        }
+        EXPECT_EQ(LoadedScene(), c.scene);
+        EXPECT_EQ(services.lobbyOpened, c.lobbyOpened);
+    }
 }
 
 TEST_F(GameManResultsTest, SkippingAReplayedLevelReturnsToTheFrontier) {
@@ -118,7 +142,7 @@ TEST_F(GameManResultsTest, SkippingAReplayedLevelReturnsToTheFrontier) {
     gm().SkipLevel();
     EXPECT_EQ(pm().GetLevel(), 5);
     EXPECT_EQ(gm().currentLevel, 5);
-    EXPECT_EQ(scenes, std::vector<std::string>{"Vorbel_GameScene"});
+    EXPECT_EQ(LoadedScene(), "Vorbel_GameScene");
 
     Play(5);
     gm().SkipLevel();

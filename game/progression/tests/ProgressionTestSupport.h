@@ -1,6 +1,6 @@
 #pragma once
 // GameMan against a profile and small configuration tables of the test's own, with
-// every hook recorded.
+// every service it reaches recorded.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -8,19 +8,80 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/i18n/Localization.h"
+#include "game/core/ports/AdsPort.h"
+#include "game/core/ports/AnalyticsPort.h"
+#include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/LevelServicePort.h"
+#include "game/core/ports/RemoteConfigPort.h"
+#include "game/core/tests/FakeDialogs.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
 #include "game/progression/GameMan.h"
 
-class ProgressionTest : public DataTest {
-protected:
+// The services GameMan reaches besides the dialogs, as the test sets and records them.
+class ProgressionServices : public vorbel::AnalyticsPort,
+                            public vorbel::ChallengePort,
+                            public vorbel::LevelServicePort,
+                            public vorbel::AdsPort,
+                            public vorbel::RemoteConfigPort {
+public:
     struct Tracked {
         std::string name;
-        vorbel::GameMan::EventParams params;
+        EventParams params;
         bool ignorePrefix;
     };
 
+    void TrackEvent(const std::string& n, const EventParams& p, bool ignore) override {
+        tracked.push_back({n, p, ignore});
+    }
+
+    bool PlayingChallenge() override { return challenge; }
+    std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
+    std::optional<int32_t> CurrentChallengeLevelId() override { return challengeLevelId; }
+    void EnterNextLevel() override { ++challengeNext; }
+    void ChooseNormalLevel() override {}
+    bool OpenLobby() override {
+        if (hasLobby) ++lobbyOpened;
+        return hasLobby;
+    }
+
+    void AddChallengeLevelCount(int32_t) override {}
+    void AddLevelWinCount(int32_t id) override { winCounts.push_back(id); }
+    void PostForm(const std::string& u, const FormFields& f, PostResult r) override {
+        url = u;
+        fields = f;
+        reply = std::move(r);
+    }
+
+    bool ShowInterstitial(vorbel::AdPlace, std::function<void()>) override { return false; }
+    void RemoveBannerAd(const std::string&) override {}
+    void SetAdInterval(int32_t s) override { intervals.push_back(s); }
+    bool RewardVideoReady() override { return false; }
+    void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
+
+    bool Ready() override { return remoteReady; }
+    std::optional<std::string> Value(const std::string& k) override { return remote[k]; }
+    void OnReceived(std::function<void()> f) override { received = std::move(f); }
+
+    bool challenge = false;
+    std::optional<int32_t> challengeLevelId;
+    int challengeNext = 0;
+    bool hasLobby = false;
+    int lobbyOpened = 0;
+    std::vector<Tracked> tracked;
+    std::vector<int32_t> winCounts;
+    std::string url;
+    FormFields fields;
+    PostResult reply;
+    std::vector<int> intervals;
+    bool remoteReady = false;
+    std::map<std::string, std::string> remote;
+    std::function<void()> received;
+};
+
+class ProgressionTest : public DataTest {
+protected:
     void SetUp() override {
         DataTest::SetUp();
         std::filesystem::create_directories(dir_ / "assets/Vorbel/Config");
@@ -45,20 +106,20 @@ protected:
         engine::Localization::Get().AddEntry("all_completed", "All done!");
         vorbel::PlayerMan::Instance().InitData();
 
-        auto& h = gm().hooks;
-        h.trackEvent = [this](const std::string& n, const vorbel::GameMan::EventParams& p, bool ignore) {
-            tracked.push_back({n, p, ignore});
-        };
-        h.playingChallenge = [this] { return challenge; };
-        h.challengeEnterNextLevel = [this] { ++challengeNext; };
-        h.addLevelWinCount = [this](int32_t id) { winCounts.push_back(id); };
-        h.loadScene = [this](const std::string& s) { scenes.push_back(s); };
-        h.showNotice = [this](const std::string& text, std::function<void()> ok) {
-            notices.push_back(text);
-            noticeOk = std::move(ok);
-        };
+        vorbel::Service<vorbel::DialogPort>::Install(&dialogs);
+        vorbel::Service<vorbel::AnalyticsPort>::Install(&services);
+        vorbel::Service<vorbel::ChallengePort>::Install(&services);
+        vorbel::Service<vorbel::LevelServicePort>::Install(&services);
+        vorbel::Service<vorbel::AdsPort>::Install(&services);
+        vorbel::Service<vorbel::RemoteConfigPort>::Install(&services);
     }
     void TearDown() override {
+        vorbel::Service<vorbel::DialogPort>::Uninstall();
+        vorbel::Service<vorbel::AnalyticsPort>::Uninstall();
+        vorbel::Service<vorbel::ChallengePort>::Uninstall();
+        vorbel::Service<vorbel::LevelServicePort>::Uninstall();
+        vorbel::Service<vorbel::AdsPort>::Uninstall();
+        vorbel::Service<vorbel::RemoteConfigPort>::Uninstall();
         engine::Paths::SetAssetRoots({VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS});
         DataTest::TearDown();
     }
@@ -70,11 +131,20 @@ protected:
     vorbel::PlayerMan& pm() { return vorbel::PlayerMan::Instance(); }
     void Play(int32_t levelId) { gm().SetLevelConfig({levelId, {}}); }
 
-    bool challenge = false;
-    int challengeNext = 0;
-    std::vector<Tracked> tracked;
-    std::vector<int32_t> winCounts;
-    std::vector<std::string> scenes;
-    std::vector<std::string> notices;
-    std::function<void()> noticeOk;
+    // The scene GameMan asked for in this frame ("" for none), then forgets it.
+    std::string LoadedScene() {
+        auto& scenes = engine::Engine::Get().scenes();
+        std::string name = scenes.pendingScene();
+        scenes.LoadScene("");
+        return name;
+    }
+
+    vorbel::FakeDialogs dialogs;
+    ProgressionServices services;
+    // Shorthands for the records the tests read most.
+    bool& challenge = services.challenge;
+    int& challengeNext = services.challengeNext;
+    std::vector<ProgressionServices::Tracked>& tracked = services.tracked;
+    std::vector<int32_t>& winCounts = services.winCounts;
+    std::vector<std::string>& notices = dialogs.notices;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh engine with a "Canvas", a temporary data folder, the scripted host, the silent
-// audio back end, sound clips of known length ahead of the real assets, and counters
-// of the dialog events.
+// A fresh engine with a "Canvas", a temporary data folder, the scripted host behind the
+// host port, the silent audio back end, sound clips of known length ahead of the real
+// assets, and counters of the dialog events.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,10 +20,11 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/HostService.h"
 #include "game/platform/ScriptedHost.h"
 #include "game/shell/RegisterShell.h"
-#include "game/shell/TTEventDispatcher.h"
 
 namespace shelltest {
 
@@ -73,6 +74,7 @@ protected:
         engine::Localization::Get().SetLanguage("en");
         host = std::make_shared<vorbel::ScriptedHost>();
         vorbel::AndroidUtils::UseHost(host);
+        vorbel::Service<vorbel::HostPort>::Install(&vorbel::HostService::Get());
 
         auto& e = engine::Engine::Get();
         e.Reset();
@@ -93,6 +95,7 @@ protected:
     void TearDown() override {
         engine::Engine::Get().Reset();
         engine::TaskQueue::Main().Drain();
+        vorbel::Service<vorbel::HostPort>::Uninstall();
         vorbel::AndroidUtils::UseHost(nullptr);
         engine::Paths::SetAssetRoots(savedRoots);
         std::filesystem::remove_all(tempDir);

@@ -1,0 +1,54 @@
+#pragma once
+// The dialogs that lower layers open: the play dialogs, the offers between levels, the
+// screens reached from the play scene's buttons and the one-button notice. Each Show
+// answers whether the dialog opened. False means that dialog is not available (not
+// built yet, or its template is damaged): its callbacks do not run, and the caller
+// takes the way on itself or tells the player (ShowNotAvailable).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/core/ItemType.h"
+#include "game/core/Service.h"
+
+namespace vorbel {
+
+class DialogPort {
+public:
+    virtual ~DialogPort() = default;
+
+    // --- the play dialogs
+    virtual bool ShowSuccess(int levelId, bool hasReward, bool isChallenge, int count,
+                             std::function<void()> next) = 0;
+    virtual bool ShowFail(int levelId, bool hasThorn, std::function<void()> restart,
+                          std::function<void(ItemType item)> itemCallback) = 0;
+    virtual bool ShowPause(std::function<void()> resume, std::function<void()> restart) = 0;
+
+    // --- offers between levels
+    // result(used) runs once the player answers.
+    virtual bool ShowItemOffer(ItemType item, std::function<void(bool used)> result) = 0;
+    virtual bool ShowFreeSkin(int32_t skinId, ItemType kind, std::function<void()> end) = 0;
+    virtual bool ShowDailyBonus() = 0;
+    virtual bool ShowRate() = 0;
+
+    // --- screens reached from buttons
+    virtual bool ShowNetworkCheck() = 0;
+    virtual bool ShowHelp(int page) = 0;
+    virtual bool ShowSetting() = 0;
+    virtual bool ShowDebug() = 0;
+    virtual bool ShowStore(ItemType kind) = 0;
+
+    // --- notices
+    // A notice with one OK button; onOk runs when it is closed.
+    virtual bool ShowNotice(const std::string& text, std::function<void()> onOk) = 0;
+    // The notice a button shows when what it opens is not available.
+    virtual bool ShowNotAvailable() = 0;
+
+    static DialogPort& NotAvailable();
+};
+
+inline DialogPort& Dialogs() {
+    return Service<DialogPort>::Get();
+}
+
+}  // namespace vorbel

@@ -1,0 +1,33 @@
+#pragma once
+// The native host as the shell needs it: vibration, device facts, the network and the
+// store's review prompt. Not installed, the host answers as a plain desktop without
+// vibration: no device id, no notch, no pad, no network.
+#include <string>
+
+#include "game/core/Service.h"
+
+namespace vorbel {
+
+class HostPort {
+public:
+    virtual ~HostPort() = default;
+    virtual void VibrateShort() = 0;
+    virtual void VibrateLong() = 0;
+    virtual void Vibrate(const std::string& pattern) = 0;
+    // "" when the host has none.
+    virtual std::string DeviceId() = 0;
+    virtual std::string Version() = 0;
+    virtual bool IsNotchScreen() = 0;
+    virtual bool IsPad() = 0;
+    virtual bool IsNetworkReachable() = 0;
+    virtual void CheckGDPR() = 0;
+    virtual void RequestReview() = 0;
+
+    static HostPort& NotAvailable();
+};
+
+inline HostPort& Host() {
+    return Service<HostPort>::Get();
+}
+
+}  // namespace vorbel

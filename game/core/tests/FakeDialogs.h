@@ -1,0 +1,91 @@
+#pragma once
+// A dialog port that opens nothing on screen: it records which dialog was asked for
+// and keeps its callbacks for the test to answer. Dialogs named in `missing` answer
+// "not available".
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/core/ports/DialogPort.h"
+
+namespace vorbel {
+
+class FakeDialogs : public DialogPort {
+public:
+    bool ShowSuccess(int, bool, bool, int, std::function<void()> next) override {
+        return Open("success", [&] { this->next = std::move(next); });
+    }
+    bool ShowFail(int, bool, std::function<void()> restart, std::function<void(ItemType)> item) override {
+        return Open("fail", [&] {
+            this->restart = std::move(restart);
+            this->itemCallback = std::move(item);
+        });
+    }
+    bool ShowPause(std::function<void()> resume, std::function<void()> restart) override {
+        return Open("pause", [&] {
+            this->resume = std::move(resume);
+            this->restart = std::move(restart);
+        });
+    }
+    bool ShowItemOffer(ItemType item, std::function<void(bool)> result) override {
+        return Open("item", [&] {
+            offered.push_back(item);
+            itemResult = std::move(result);
+        });
+    }
+    bool ShowFreeSkin(int32_t skinId, ItemType, std::function<void()> end) override {
+        return Open("freeSkin", [&] {
+            freeSkins.push_back(skinId);
+            this->end = std::move(end);
+        });
+    }
+    bool ShowDailyBonus() override {
+        return Open("dailyBonus", [] {});
+    }
+    bool ShowRate() override {
+        return Open("rate", [] {});
+    }
+    bool ShowNetworkCheck() override {
+        return Open("networkCheck", [] {});
+    }
+    bool ShowHelp(int) override {
+        return Open("help", [] {});
+    }
+    bool ShowSetting() override {
+        return Open("setting", [] {});
+    }
+    bool ShowDebug() override {
+        return Open("debug", [] {});
+    }
+    bool ShowStore(ItemType) override {
+        return Open("store", [] {});
+    }
+    bool ShowNotice(const std::string& text, std::function<void()> onOk) override {
+        return Open("notice", [&] {
+            notices.push_back(text);
+            noticeOk = std::move(onOk);
+        });
+    }
+    bool ShowNotAvailable() override { return ShowNotice("not available", {}); }
+
+    std::set<std::string> missing;
+    std::vector<std::string> opened;
+    std::vector<ItemType> offered;
+    std::vector<int32_t> freeSkins;
+    std::vector<std::string> notices;
+    std::function<void()> next, restart, resume, end, noticeOk;
+    std::function<void(ItemType)> itemCallback;
+    std::function<void(bool)> itemResult;
+
+private:
+    template <class Keep>
+    bool Open(const std::string& name, Keep keep) {
+        if (missing.contains(name)) return false;
+        opened.push_back(name);
+        keep();
+        return true;
+    }
+};
+
+}  // namespace vorbel

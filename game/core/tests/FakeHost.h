@@ -1,0 +1,34 @@
+#pragma once
+// A host that records what it is asked and answers what the test sets.
+#include <string>
+#include <vector>
+
+#include "game/core/ports/HostPort.h"
+
+namespace vorbel {
+
+class FakeHost : public HostPort {
+public:
+    void VibrateShort() override { calls.push_back("vibrateShort"); }
+    void VibrateLong() override { calls.push_back("vibrateLong"); }
+    void Vibrate(const std::string& pattern) override { calls.push_back("vibrate " + pattern); }
+    std::string DeviceId() override {
+        calls.push_back("getDeviceId");
+        return deviceId;
+    }
+    std::string Version() override { return version; }
+    bool IsNotchScreen() override { return notch; }
+    bool IsPad() override { return pad; }
+    bool IsNetworkReachable() override { return network; }
+    void CheckGDPR() override { calls.push_back("checkGDPR"); }
+    void RequestReview() override { calls.push_back("launchAppReview"); }
+
+    std::vector<std::string> calls;
+    std::string deviceId = "fake-device";
+    std::string version = "1.0";
+    bool notch = false;
+    bool pad = false;
+    bool network = true;
+};
+
+}  // namespace vorbel

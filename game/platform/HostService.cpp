@@ -1,0 +1,49 @@
+#include "game/platform/HostService.h"
+
+#include "game/platform/AndroidUtils.h"
+
+namespace vorbel {
+
+namespace {
+AndroidUtils& Bridge() {
+    return AndroidUtils::Instance();
+}
+}  // namespace
+
+void HostService::VibrateShort() {
+    Bridge().CallStatic("vibrateShort");
+}
+void HostService::VibrateLong() {
+    Bridge().CallStatic("vibrateLong");
+}
+void HostService::Vibrate(const std::string& pattern) {
+    Bridge().CallStatic("vibrate", {pattern});
+}
+std::string HostService::DeviceId() {
+    return Bridge().CallStaticReturnStr("getDeviceId");
+}
+std::string HostService::Version() {
+    return Bridge().CallStaticReturnStr("getVersion");
+}
+bool HostService::IsNotchScreen() {
+    return Bridge().CallStaticReturnInt("isNotchScreen") > 0;
+}
+bool HostService::IsPad() {
+    return Bridge().CallStaticReturnInt("isPad") > 0;
+}
+bool HostService::IsNetworkReachable() {
+    return Bridge().host().IsNetworkReachable();
+}
+void HostService::CheckGDPR() {
+    Bridge().CallStatic("checkGDPR");
+}
+void HostService::RequestReview() {
+    Bridge().CallStatic("launchAppReview");
+}
+
+HostService& HostService::Get() {
+    static HostService service;
+    return service;
+}
+
+}  // namespace vorbel

@@ -1,0 +1,82 @@
+#include "game/screens/ScreenDialogs.h"
+
+#include "engine/i18n/Localization.h"
+#include "game/data/PlayerMan.h"
+#include "game/screens/PauseComponent.h"
+#include "game/screens/VorbelFailComponent.h"
+#include "game/screens/VorbelItemComponent.h"
+#include "game/screens/VorbelSuccessComponent.h"
+#include "game/shell/NetworkCheckComponent.h"
+#include "game/shell/NoticeComponent.h"
+
+namespace vorbel {
+
+// A play dialog whose template cannot be built (logged) must not leave the player stuck
+// in a paused or ended level: the way on is taken as if its main button was pressed (a
+// won level is still paid), and the dialog counts as handled.
+
+bool ScreenDialogs::ShowSuccess(int levelId, bool hasReward, bool isChallenge, int count,
+                                std::function<void()> next) {
+    if (VorbelSuccessComponent::CreateAndPop(levelId, hasReward, isChallenge, count, next)) return true;
+    if (hasReward) PlayerMan::Instance().AddDiamonds(count, "pass", "none", 0, true);
+    if (next) next();
+    return true;
+}
+
+bool ScreenDialogs::ShowFail(int levelId, bool hasThorn, std::function<void()> restart,
+                             std::function<void(ItemType)> itemCallback) {
+    if (!VorbelFailComponent::CreateAndPop(levelId, hasThorn, restart, std::move(itemCallback)) && restart)
+        restart();
+    return true;
+}
+
+bool ScreenDialogs::ShowPause(std::function<void()> resume, std::function<void()> restart) {
+    if (!PauseComponent::CreateAndPop(resume, std::move(restart)) && resume) resume();
+    return true;
+}
+
+bool ScreenDialogs::ShowItemOffer(ItemType item, std::function<void(bool)> result) {
+    return VorbelItemComponent::CreateAndPop(item, std::move(result)) != nullptr;
+}
+
+bool ScreenDialogs::ShowNetworkCheck() {
+    return NetworkCheckComponent::CreateAndPop() != nullptr;
+}
+
+bool ScreenDialogs::ShowNotice(const std::string& text, std::function<void()> onOk) {
+    return NoticeComponent::CreateAndPopYes(text, std::move(onOk)) != nullptr;
+}
+
+bool ScreenDialogs::ShowNotAvailable() {
+    return ShowNotice(engine::Localization::Get().Text("not_available"), {});
+}
+
+// Not built yet.
+bool ScreenDialogs::ShowFreeSkin(int32_t, ItemType, std::function<void()>) {
+    return false;
+}
+bool ScreenDialogs::ShowDailyBonus() {
+    return false;
+}
+bool ScreenDialogs::ShowRate() {
+    return false;
+}
+bool ScreenDialogs::ShowHelp(int) {
+    return false;
+}
+bool ScreenDialogs::ShowSetting() {
+    return false;
+}
+bool ScreenDialogs::ShowDebug() {
+    return false;
+}
+bool ScreenDialogs::ShowStore(ItemType) {
+    return false;
+}
+
+ScreenDialogs& ScreenDialogs::Get() {
+    static ScreenDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace vorbel
