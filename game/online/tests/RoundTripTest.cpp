@@ -17,6 +17,7 @@
 #include "game/online/tests/OnlineTestSupport.h"
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/DesktopHost.h"
+#include "game/platform/HostService.h"
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
 #include "server/SqliteLevelStore.h"
@@ -232,6 +233,8 @@ protected:
         std::filesystem::remove_all(dataDir_);
     }
     std::string dataDir_;
+    // The program's host port: the device id comes from the host, as in the game.
+    ScopedService<HostPort> hostPort_{HostService::Get()};
 };
 
 TEST_F(FreshInstallRoundTripTest, SignInAsksTheHostForTheDeviceIdOnceAndKeepsIt) {
