@@ -10,6 +10,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/AppConstant.h"
+#include "game/core/GameSettings.h"
 #include "game/core/ports/AdsPort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
@@ -34,10 +35,15 @@
 
 namespace vorbel::app {
 
+void ConfigureEngine() {
+    UseGameEngineSettings();
+}
+
 void Bootstrap() {
     static bool done = false;
     if (done) return;
     done = true;
+    ConfigureEngine();
     // Each library registers its own component types for templates.
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();

@@ -3,6 +3,9 @@
 // language table, the configuration tables and the player profile.
 namespace vorbel::app {
 
+// Gives the engine the game's names (asset folder, environment variables, data folder);
+// the first thing the program does.
+void ConfigureEngine();
 // Runs once; later calls do nothing.
 void Bootstrap();
 // Installs the implementation of every service port the program has (Bootstrap's first

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "engine/core/Paths.h"
 
@@ -16,6 +17,7 @@ static void PrintHelp() {
 }
 
 int main(int argc, char** argv) {
+    ConfigureEngine();
     Args args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

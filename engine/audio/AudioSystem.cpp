@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 
@@ -26,7 +27,9 @@ void AudioSystem::ReleaseClips() {
 AudioBackend& AudioSystem::backend() {
     if (!backend_) {
         const char* driver = std::getenv("SDL_AUDIODRIVER");
-        bool silent = std::getenv("VORBEL_NO_AUDIO") || (driver && std::strcmp(driver, "dummy") == 0);
+        const std::string& mute = Settings::Get().muteVariable;
+        const bool muted = !mute.empty() && std::getenv(mute.c_str());
+        const bool silent = muted || (driver && std::strcmp(driver, "dummy") == 0);
         if (!silent) backend_ = MakeMixerAudioBackend();
         headless_ = !backend_;
         if (!backend_) backend_ = MakeNullAudioBackend();

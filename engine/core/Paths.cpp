@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 #ifndef VORBEL_SOURCE_ASSETS
 #define VORBEL_SOURCE_ASSETS "assets"
@@ -32,12 +33,19 @@ std::vector<std::string>& RootsSlot() {
     return roots;
 }
 
+// The environment variable's value, or null when it is unnamed, unset or empty.
+const char* Env(const std::string& name) {
+    if (name.empty()) return nullptr;
+    const char* value = std::getenv(name.c_str());
+    return value && *value ? value : nullptr;
+}
+
 std::string DefaultDataDir() {
-    if (const char* env = std::getenv("VORBEL_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vorbel";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/vorbel";
-    return ".vorbel-data";
+    const Settings& s = Settings::Get();
+    if (const char* env = Env(s.dataDirVariable)) return env;
+    if (const char* xdg = Env("XDG_DATA_HOME")) return std::string(xdg) + "/" + s.dataFolderName;
+    if (const char* home = Env("HOME")) return std::string(home) + "/.local/share/" + s.dataFolderName;
+    return "." + s.dataFolderName + "-data";
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ void SetDataDir(const std::string& dir) {
 const std::vector<std::string>& AssetRoots() {
     auto& roots = RootsSlot();
     if (roots.empty()) {
-        if (const char* env = std::getenv("VORBEL_ASSETS"); env && *env) {
+        if (const char* env = Env(Settings::Get().assetsVariable)) {
             std::stringstream ss(env);
             std::string item;
             while (std::getline(ss, item, ':')) {

@@ -7,13 +7,14 @@
 namespace engine {
 
 namespace Paths {
-// The data folder: set explicitly (--data-dir), else $VORBEL_DATA_DIR, else
-// $XDG_DATA_HOME/vorbel, else ~/.local/share/vorbel. Created on first use.
+// The data folder: set explicitly (--data-dir), else the settings' data-folder variable,
+// else $XDG_DATA_HOME/<data folder name>, else ~/.local/share/<data folder name>
+// (engine/core/Settings.h). Created on first use.
 const std::string& DataDir();
 void SetDataDir(const std::string& dir);
 
-// Asset roots, searched in order: $VORBEL_ASSETS (colon-separated) if set, else the
-// generated assets of the build and then the source assets.
+// Asset roots, searched in order: the settings' assets variable (colon-separated) if
+// set, else the generated assets of the build and then the source assets.
 const std::vector<std::string>& AssetRoots();
 void SetAssetRoots(std::vector<std::string> roots);
 

@@ -32,6 +32,11 @@ public:
     float startSize = 14, endSize = 0;
     Color startColor = Color::White();
     Color endColor = {1, 1, 1, 0};
+    // Particles start in this colour and fade out to transparent.
+    void SetColor(Color c) {
+        startColor = c;
+        endColor = {c.r, c.g, c.b, 0};
+    }
     bool playOnAwake = true;
     bool destroyWhenDone = false;  // one-shot effects remove their node when the last particle dies
     int seed = 1;

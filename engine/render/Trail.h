@@ -19,6 +19,11 @@ public:
     float startWidth = 24, endWidth = 0;
     Color startColor = {1, 1, 1, 0.8f};
     Color endColor = {1, 1, 1, 0};
+    // The ribbon starts in this colour and fades out to transparent.
+    void SetColor(Color c) {
+        startColor = c;
+        endColor = {c.r, c.g, c.b, 0};
+    }
     float minVertexDistance = 6;
     bool emitting = true;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A clickable control. onClick runs its handlers when a press is released over the same
 // button while it is interactable. The button plays no sound: its handlers do.
-#include "engine/scene/Template.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

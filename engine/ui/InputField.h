@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Template.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Template.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/ScreenPoint.h"
 
 namespace engine {

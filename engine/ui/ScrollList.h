@@ -10,10 +10,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
 #include "engine/ui/PointerTarget.h"
 
 namespace engine {
+
+class Template;
 
 class ScrollList : public Component, public PointerTarget {
 public:

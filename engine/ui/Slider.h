@@ -3,7 +3,7 @@
 // the node's rectangle. `fillRect` stretches to the value, `handleRect` sits at it.
 #include <functional>
 
-#include "engine/scene/Template.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

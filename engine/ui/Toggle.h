@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

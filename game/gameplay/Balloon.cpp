@@ -1,22 +1,26 @@
 #include "game/gameplay/Balloon.h"
-#include "game/progression/GameMan.h"
 
 #include <string>
 
 #include "engine/core/Random.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Tween.h"
 #include "game/core/TTEventDispatcher.h"
-#include "game/gameplay/GameplayLinks.h"
+#include "game/core/ports/ProfilePort.h"
+#include "game/core/ports/ProgressionPort.h"
+#include "game/data/Constant.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/Utils.h"
 
 namespace vorbel {
 
 using engine::Node;
 
 void Balloon::Start() {
-    TTEventDispatcher::Instance().AddEventListener("UpdateSkin",
+    TTEventDispatcher::Instance().AddEventListener(Constant::UpdateSkin,
                                                    TTListenerSelector(this, &Balloon::OnUpdateSkin));
     listening_ = true;
     ApplySkin();
@@ -25,7 +29,7 @@ void Balloon::Start() {
 
 void Balloon::OnDestroy() {
     if (listening_ && TTEventDispatcher::HasInstance())
-        TTEventDispatcher::Instance().RemoveEventListener("UpdateSkin",
+        TTEventDispatcher::Instance().RemoveEventListener(Constant::UpdateSkin,
                                                           TTListenerSelector(this, &Balloon::OnUpdateSkin));
     listening_ = false;
 }
@@ -37,9 +41,9 @@ void Balloon::OnUpdateSkin(TTEvent&) {
 void Balloon::ApplySkin() {
     id = engine::Random::Global().Range(1, 16);
     if (!balloon) return;
-    int wall = Links().CurrentSkinId(ItemType::WALL_SKIN);
-    Links().SetSpriteFrame(balloon, "BalloonUI",
-                           "balloon_" + std::to_string(wall) + "_" + std::to_string(id));
+    const int wall = Profile().CurrentSkinId(ItemType::WALL_SKIN);
+    Utils::SetSpriteFrame(balloon->GetComponent<engine::Image>(), "BalloonUI",
+                          "balloon_" + std::to_string(wall) + "_" + std::to_string(id));
 }
 
 void Balloon::SetExtraForce(engine::Vec3 force) {
@@ -49,9 +53,9 @@ void Balloon::SetExtraForce(engine::Vec3 force) {
 }
 
 void Balloon::ShowBalloonAnim() {
-    GameplayLinks& links = Links();
-    if (GameMan::Instance().editor) return;
-    links.PlayEffect("balloon_" + std::to_string(engine::Random::Global().Range(1, 5)));
+    if (Progression().Run().editor) return;
+    AudioPlayer::Instance().PlayEffectByKey("balloon_" +
+                                            std::to_string(engine::Random::Global().Range(1, 5)));
     Node* parent = node()->parent();
     if (!parent) return;
     auto& lib = engine::TemplateLibrary::Get();
@@ -60,7 +64,6 @@ void Balloon::ShowBalloonAnim() {
             fx->SetPosition(node()->position());
             fx->SetLocalScale(node()->localScale());
             fx->SetAsFirstSibling();
-            links.SetParticleMaterial(fx, "3DModels/Broken" + std::to_string(id));
             engine::Tweens::DelayedCall(fx, 2.0f, [fx] { Node::Destroy(fx); });
         }
     }
@@ -69,7 +72,8 @@ void Balloon::ShowBalloonAnim() {
             mark->SetLocalPosition(node()->localPosition());
             mark->SetLocalScale(node()->localScale());
             mark->SetAsFirstSibling();
-            links.SetSpriteFrame(mark, "BalloonUI", "trace_" + std::to_string(id));
+            Utils::SetSpriteFrame(mark->GetComponent<engine::Image>(), "BalloonUI",
+                                  "trace_" + std::to_string(id));
         }
     }
 }

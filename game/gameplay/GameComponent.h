@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/gameplay/GameStep.h"
+#include "game/gameplay/ShotLoop.h"
 #include "game/level/LevelContent.h"
 
 namespace engine {
@@ -21,36 +22,28 @@ namespace vorbel {
 
 class VorbelLevelComponent;
 
-class GameComponent : public engine::Component {
+class GameComponent : public engine::Component, private ShotListener {
 public:
     // success, recorded path (none on a loss), physics seconds from release to callback
     using EndCallback = std::function<void(bool success, const std::vector<PointConfig>* dots, float time)>;
 
     static GameComponent* Instance;
 
-    float LINE_LEN = 95;
-    float LINE_MULTI = 11.2f;
-    engine::Ref<engine::Rigidbody2D> playerRb;
-    engine::Ref<engine::Node> ndStartBall;
-    VorbelLevelComponent* levelCompo = nullptr;
-    engine::Vec3 lastDrawPos{};
-    const engine::Template* dotPrefab = nullptr;
-    GameStep gameStep = GameStep::None;
-    float elpasedTime = 0;
-    engine::Ref<engine::Node> line;
-    const engine::Template* linePrefab = nullptr;
+    // The attempt; the names below show its state to the component's callers.
+    ShotLoop shot;
+    GameStep& gameStep = shot.step;
+    engine::Ref<engine::Rigidbody2D>& playerRb = shot.playerRb;
+    engine::Ref<engine::Node>& ndStartBall = shot.mark;
+    VorbelLevelComponent*& levelCompo = shot.levelCompo;
+    std::vector<PointConfig>& dots = shot.dots;
+    float& elpasedTime = shot.elapsed;
+    float& fixedElpasedTime = shot.fixedElapsed;
+    float& shootStartTime = shot.shootStartTime;
+
     engine::Node* ndGameView = nullptr;
     engine::Node* ndDotView = nullptr;
     engine::Node* ndAimView = nullptr;
-    engine::Rect gameRect{};
     EndCallback endCallback;
-    float hintStartTime = 0;
-    float fixedElpasedTime = 0;
-    float lastDotTime = 0;
-    bool hasTouch = false;
-    float shootStartTime = 0;
-    std::vector<PointConfig> dots;
-    engine::Vec2 startTouchLocation{};
 
     // Returns false (and logs) when levelView holds no playable level.
     bool Init(engine::Node* levelView, engine::Node* dotView, engine::Node* aimView, engine::Node* gameView,
@@ -66,8 +59,8 @@ public:
     void CheckGameOver();
     void Destroy();
 
-    engine::Node* ball() const;
-    engine::Vec3 GetVelocity() const;
+    engine::Node* ball() const { return shot.ball(); }
+    engine::Vec3 GetVelocity() const { return shot.GetVelocity(); }
 
     void Start() override;
     void Update(float dt) override;
@@ -75,11 +68,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void StartTouch();
-    bool TouchBegan(engine::Vec2 screen);
-    void TouchMoved(engine::Vec2 screen);
-    void TouchEnded();
-    void DrawShootAimLine(engine::Vec3 v);
+    void OnWon() override { TurnToGameWin(); }
+    void OnLost(engine::Node* ball) override;
 };
 
 }  // namespace vorbel

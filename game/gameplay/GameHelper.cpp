@@ -1,70 +1,63 @@
 #include "game/gameplay/GameHelper.h"
-#include "game/progression/GameMan.h"
 
 #include "engine/core/Log.h"
-#include "game/gameplay/GameComponent.h"
-#include "game/gameplay/GameplayLinks.h"
-#include "game/gameplay/VorbelGameScene.h"
-#include "game/gameplay/VorbelLevelComponent.h"
+#include "game/core/ports/ProgressionPort.h"
+#include "game/gameplay/ShotLoop.h"
 
 namespace vorbel {
 
-namespace {
-constexpr float kTrySpringMulti = 1.5f;
-constexpr float kTryChangeSpeedMulti = 1;
-}  // namespace
-
 bool GameHelper::IsShooted() {
-    if (VorbelGameScene::Instance) return VorbelGameScene::Instance->IsShooted();
-    if (GameComponent::Instance) return GameComponent::Instance->IsShooted();
-    return false;
+    ShotLoop* loop = ShotLoop::Live();
+    return loop && loop->IsShooted();
 }
 
 void GameHelper::OnMeetObstacle(engine::Vec2 worldPos) {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->OnMeetObstacle(worldPos);
-    if (GameComponent::Instance) GameComponent::Instance->OnMeetObstacle(worldPos);
+    if (ShotLoop* loop = ShotLoop::Live()) loop->OnMeetObstacle(worldPos);
 }
 
 void GameHelper::OnDestroyBalloon(engine::Node* balloon) {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->OnDestroyBalloon(balloon);
-    if (GameComponent::Instance) GameComponent::Instance->OnDestroyBalloon(balloon);
+    if (ShotLoop* loop = ShotLoop::Live()) loop->OnDestroyBalloon(balloon);
 }
 
 void GameHelper::OnGameFailed(engine::Node* ball) {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->TurnToGameLose(ball);
-    if (GameComponent::Instance) GameComponent::Instance->TurnToGameLose(ball, false);
+    if (ShotLoop* loop = ShotLoop::Live()) loop->Lose(ball);
 }
 
 void GameHelper::OnGameSuccess() {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->OnGameSuccess();
-    if (GameComponent::Instance) GameComponent::Instance->OnGameSuccess();
+    if (ShotLoop* loop = ShotLoop::Live()) loop->Win();
 }
 
 float GameHelper::GetSprintMulti() {
-    if (VorbelGameScene::Instance) return VorbelGameScene::Instance->SPRING_MULTI;
-    return kTrySpringMulti;
+    ShotLoop* loop = ShotLoop::Live();
+    return loop ? loop->tunables.SPRING_MULTI : ShotTunables{}.SPRING_MULTI;
 }
 
 float GameHelper::GetChangeSpeedMulti() {
-    if (VorbelGameScene::Instance) return VorbelGameScene::Instance->CHANGE_SPEED_MULTI;
-    return kTryChangeSpeedMulti;
+    ShotLoop* loop = ShotLoop::Live();
+    return loop ? loop->tunables.CHANGE_SPEED_MULTI : ShotTunables{}.CHANGE_SPEED_MULTI;
 }
 
+namespace {
+void UseItem(ItemType item) {
+    if (ShotLoop* loop = ShotLoop::Live()) loop->UseItem(item);
+}
+}  // namespace
+
 void GameHelper::ShowHint() {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->ShowHint();
+    UseItem(ItemType::HINT);
 }
 void GameHelper::UseRemember() {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->UseRemember();
+    UseItem(ItemType::REMEMBER);
 }
 void GameHelper::UseMagnet() {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->UseMagnet();
+    UseItem(ItemType::MAGNET);
 }
 void GameHelper::UseShield() {
-    if (VorbelGameScene::Instance) VorbelGameScene::Instance->UseShield();
+    UseItem(ItemType::SHIELD);
 }
 
 int GameHelper::GetLevelId() {
-    const auto& lc = GameMan::Instance().levelConfig;
+    const auto& lc = Progression().Run().levelConfig;
     return lc ? lc->id : 0;
 }
 
@@ -79,7 +72,8 @@ GameHelper::DisplayHost& GameHelper::ReviewHost() {
 }
 
 engine::Node* GameHelper::GetPlayer() {
-    if (VorbelGameScene::Instance) return VorbelGameScene::Instance->ndPlayer;
+    ShotLoop* loop = ShotLoop::Live();
+    if (loop && loop->def().player) return loop->def().player;
     if (EditorHost().player) return EditorHost().player();
     if (ReviewHost().player) return ReviewHost().player();
     engine::Log::Error("ndPlayer is null");
@@ -87,7 +81,8 @@ engine::Node* GameHelper::GetPlayer() {
 }
 
 engine::Node* GameHelper::GetTrail() {
-    if (VorbelGameScene::Instance) return VorbelGameScene::Instance->ndTrail;
+    ShotLoop* loop = ShotLoop::Live();
+    if (loop && loop->def().trail) return loop->def().trail;
     if (EditorHost().trail) return EditorHost().trail();
     if (ReviewHost().trail) return ReviewHost().trail();
     engine::Log::Error("ndTrail is null");

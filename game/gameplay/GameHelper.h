@@ -1,8 +1,8 @@
 #pragma once
-// The one way level objects reach whichever play scene is live: the play scene
-// (VorbelGameScene) first, else the try-play component (GameComponent). Display nodes
-// (visible ball, trail, success effect) are looked up by scene: the play scene's, else
-// those a host scene (the editor, the review play scene) has published here.
+// The one way level objects reach the live shot loop (ShotLoop::Live). Display nodes
+// (visible ball, trail, success effect) come from the loop's description when its host
+// gave them, else from those a host scene (the editor, the review play scene) has
+// published here.
 #include <functional>
 
 #include "engine/core/Math.h"

@@ -11,18 +11,18 @@
 #include "engine/scene/Template.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/gameplay/Aiming.h"
 #include "game/gameplay/GameComponent.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/LevelGenerater.h"
 #include "game/gameplay/PlayArea.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/gameplay/VorbelGameScene.h"
 #include "game/gameplay/VorbelLevelComponent.h"
 #include "game/level/LevelContentJson.h"
-#include "game/progression/GameMan.h"
 
 namespace vorbel {
 
@@ -57,7 +57,7 @@ void StartAttempt(const ShotRequest& request) {
     }
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();
-    GameMan::Instance().lastRememberPos = {};
+    Progression().Run().lastRememberPos = {};
 }
 
 // Presses at the mark, drags in a few moves and releases, one frame each.
@@ -82,7 +82,7 @@ void InjectDrag(Node* view, Vec2 mark, Vec2 drag) {
 void RunFlight(const ShotRequest& request, ShotResult& r, const std::function<Node*()>& ball,
                const std::function<bool()>& flying, const std::function<bool()>& done) {
     Engine& E = Engine::Get();
-    const float hintTime = GameMan::Instance().hintTime;
+    const float hintTime = Progression().Run().hintTime;
     Node* b = ball();
     engine::Vec3 last = b ? b->localPosition() : engine::Vec3{};
     engine::Vec3 lastDot = last;
@@ -117,7 +117,7 @@ std::optional<ShotResult> PlayBuiltIn(const ShotRequest& request, std::string* e
     std::string name = "level " + std::to_string(request.level);
     if (!engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(request.level)))
         return Fail(error, "no built-in " + name);
-    GameMan::Instance().currentLevel = request.level;
+    Progression().Run().currentLevel = request.level;
     if (!E.scenes().LoadSceneNow("Vorbel_GameScene")) return Fail(error, "no scene Vorbel_GameScene");
     E.RunFrames(2, kFrame);
     VorbelGameScene* scene = VorbelGameScene::Instance;
@@ -222,6 +222,7 @@ void PrepareHeadlessPlay() {
     done = true;
     // No sound card is wanted for a headless attempt (an explicit choice is kept).
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    UseGameEngineSettings();
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();

@@ -1,16 +1,17 @@
 #include "game/gameplay/PlayEffects.h"
 
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Tween.h"
-#include "game/gameplay/GameplayLinks.h"
+#include "game/core/ports/ProfilePort.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace vorbel::effects {
 
 using engine::Node;
 
 void ContactSparks(Node* ball, engine::Vec2 worldPos) {
-    GameplayLinks& links = Links();
     Node* parent = ball ? ball->parent() : nullptr;
     if (parent) {
         if (const engine::Template* t = engine::TemplateLibrary::Get().Load("Prefabs/Effect/Strike")) {
@@ -18,24 +19,25 @@ void ContactSparks(Node* ball, engine::Vec2 worldPos) {
                 fx->SetPosition({worldPos.x, worldPos.y, ball->position().z});
                 fx->SetLocalScale(1.0f);
                 fx->SetAsLastSibling();
-                links.SetParticleColor(fx, links.SkinColor(ItemType::EGG_SKIN));
+                if (auto* particles = fx->GetComponent<engine::ParticleEffect>())
+                    particles->SetColor(Profile().SkinColor(ItemType::EGG_SKIN));
                 engine::Tweens::DelayedCall(fx, 2.0f, [fx] { Node::Destroy(fx); });
             }
         }
     }
-    links.PlayEffect("knock");
+    AudioPlayer::Instance().PlayEffectByKey("knock");
 }
 
 void DeathBurst(Node* ball) {
     if (!ball) return;
-    GameplayLinks& links = Links();
     if (Node* parent = ball->parent()) {
         if (const engine::Template* t = engine::TemplateLibrary::Get().Load("Prefabs/Effect/Death")) {
             if (Node* fx = t->Instantiate(parent)) {
                 fx->SetPosition(ball->position());
                 fx->SetLocalScale(ball->localScale());
                 fx->SetAsFirstSibling();
-                links.SetParticleColor(fx, links.SkinTailColor(ItemType::SKIN));
+                if (auto* particles = fx->GetComponent<engine::ParticleEffect>())
+                    particles->SetColor(Profile().SkinTailColor(ItemType::SKIN));
             }
         }
     }

@@ -1,9 +1,13 @@
 #include "game/gameplay/Recolour.h"
 
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/render/Trail.h"
 #include "engine/scene/Node.h"
 #include "game/core/TTEventDispatcher.h"
+#include "game/core/ports/ProfilePort.h"
 #include "game/data/Constant.h"
-#include "game/gameplay/GameplayLinks.h"
+#include "game/shell/Utils.h"
 
 namespace vorbel {
 
@@ -26,32 +30,39 @@ void RecolourBehaviour::OnEvent(TTEvent&) {
 }
 
 void UpdateBallSkin::Apply() {
-    Links().SetSpriteFrame(node(), "SkinsUI", Links().SkinImage(ItemType::SKIN));
+    Utils::SetSpriteFrame(node()->GetComponent<engine::Image>(), "SkinsUI",
+                          Profile().SkinImage(ItemType::SKIN));
 }
 
 void UpdateBallSkinTrail::Apply() {
-    Links().SetTrailColor(node(), Links().SkinTailColor(ItemType::SKIN));
+    if (auto* trail = node()->GetComponent<engine::Trail>())
+        trail->SetColor(Profile().SkinTailColor(ItemType::SKIN));
 }
 
 void UpdatePieceSprite::Apply() {
-    Links().SetSpriteFrame(node(), "SquareUI",
-                           Prefix() + std::to_string(Links().CurrentSkinId(ItemType::EGG_SKIN)));
+    Utils::SetSpriteFrame(node()->GetComponent<engine::Image>(), "SquareUI",
+                          Prefix() + std::to_string(Profile().CurrentSkinId(ItemType::EGG_SKIN)));
 }
 
 void UpdateWallColor::Apply() {
-    Links().SetImageColor(node(), Links().SkinColor(ItemType::EGG_SKIN));
+    if (auto* image = node()->GetComponent<engine::Image>())
+        image->SetColor(Profile().SkinColor(ItemType::EGG_SKIN));
 }
 
 void DarkMode::Apply() {
-    Links().SetSpriteFrame(node(), "", Links().DarkMode() ? "Textures/bg2" : "Textures/bg");
+    // A picture of its own, not a sprite of an atlas.
+    if (auto* image = node()->GetComponent<engine::Image>())
+        image->SetSprite("", Profile().DarkMode() ? "Textures/bg2" : "Textures/bg");
 }
 
 void DarkModeFont::Apply() {
-    Links().SetTextColor(node(), Links().DarkMode() ? Constant::DarkColor : originalColor);
+    if (auto* text = node()->GetComponent<engine::Text>())
+        text->SetColor(Profile().DarkMode() ? Constant::DarkColor : originalColor);
 }
 
 void Dot::Apply() {
-    Links().SetImageColor(node(), Links().DarkMode() ? Constant::DarkDotColor : Constant::DotColor);
+    if (auto* image = node()->GetComponent<engine::Image>())
+        image->SetColor(Profile().DarkMode() ? Constant::DarkDotColor : Constant::DotColor);
 }
 
 }  // namespace vorbel

@@ -54,10 +54,6 @@ void RegisterGameplayComponents() {
 
     using S = VorbelGameScene;
     r.Register<S>("VorbelGameScene")
-        .Field("LINE_LEN", &S::LINE_LEN)
-        .Field("LINE_MULTI", &S::LINE_MULTI)
-        .Field("SPRING_MULTI", &S::SPRING_MULTI)
-        .Field("CHANGE_SPEED_MULTI", &S::CHANGE_SPEED_MULTI)
         .Field("ndGameView", &S::ndGameView)
         .Field("ndDotView", &S::ndDotView)
         .Field("ndAimView", &S::ndAimView)

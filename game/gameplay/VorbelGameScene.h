@@ -9,8 +9,11 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "game/core/ItemType.h"
+#include "game/core/LevelRecords.h"
+#include "game/core/ServerLevelConfig.h"
 #include "game/gameplay/GameStep.h"
-#include "game/gameplay/GameplayLinks.h"
+#include "game/gameplay/ShotLoop.h"
 #include "game/level/LevelContent.h"
 
 namespace engine {
@@ -23,17 +26,21 @@ namespace vorbel {
 class VorbelLevelComponent;
 class StartBall;
 
-class VorbelGameScene : public engine::Component {
+class VorbelGameScene : public engine::Component, private ShotListener {
 public:
     static VorbelGameScene* Instance;
 
-    int32_t LINE_LEN = 80;
-    float LINE_MULTI = 1;
-    float SPRING_MULTI = 1.5f;
-    float CHANGE_SPEED_MULTI = 1;
-    GameStep gameStep = GameStep::None;
-    engine::Vec3 lastDrawPos{};
-    VorbelLevelComponent* levelCompo = nullptr;
+    // The attempt; the names below show its state to the scene's callers.
+    ShotLoop shot;
+    GameStep& gameStep = shot.step;
+    const float& LINE_LEN = shot.tunables.LINE_LEN;
+    const float& LINE_MULTI = shot.tunables.LINE_MULTI;
+    VorbelLevelComponent*& levelCompo = shot.levelCompo;
+    engine::Ref<engine::Rigidbody2D>& playerRb = shot.playerRb;
+    engine::Ref<engine::Node>& ndStartBall = shot.mark;
+    std::vector<PointConfig>& dots = shot.dots;
+    float& elpasedTime = shot.elapsed;
+
     engine::Node* ndGameView = nullptr;
     engine::Node* ndDotView = nullptr;
     engine::Node* ndAimView = nullptr;
@@ -64,26 +71,11 @@ public:
     engine::Node* ndRightTopUI = nullptr;
     engine::Node* ndRightCenterUI = nullptr;
     bool showedAnim = false;
-    // The ball dies with the level; the reference token notices.
-    engine::Ref<engine::Rigidbody2D> playerRb;
-    engine::Node* ndStartBall = nullptr;
-    float elpasedTime = 0;
-    std::vector<PointConfig> dots;
-    const engine::Template* dotPrefab = nullptr;
-    engine::Ref<engine::Node> line;
-    const engine::Template* linePrefab = nullptr;
-    bool hasTouch = false;
     LevelConfig config;
-    engine::Rect gameRect{};
     std::optional<ServerLevelConfig> serverConfig;
     engine::Ref<engine::Node> ndHandGuide;
-    float hintStartTime = 0;
-    float fixedElpasedTime = 0;
-    float lastDotTime = 0;
     bool hasThorn = false;
     int32_t testLevelId = 0;
-    engine::Vec2 startTouchLocation{};
-    std::vector<engine::Node*> cacheAimDots;
 
     // --- operations used by other parts of the game
     bool IsShooted() const { return gameStep == GameStep::Start; }
@@ -102,18 +94,8 @@ public:
     bool IsItemInUse(ItemType type);
 
     // --- aiming
-    void StartTouch();
-    engine::Vec3 GetVelocity() const;
-    void DrawShootAimLine(engine::Vec3 velocity);
-    void CreateLine(engine::Vec2 start, engine::Vec2 end);
-    void ClearLine();
-    static float GetAngle(engine::Vec2 start, engine::Vec2 end);
+    engine::Vec3 GetVelocity() const { return shot.GetVelocity(); }
     void DrawHintLines();
-    void DrawDotLocal(engine::Vec3 localPosition);
-    void DrawDot(engine::Vec3 worldPosition);
-    void DrawAimWorld(engine::Vec3 worldPosition, float scale);
-    void RemoveDotView();
-    void RemoveAimView();
     void DrawLastStartBall();
     void ShowStartAnim();
     void ShowPause();
@@ -131,8 +113,8 @@ public:
     void OnAddTimeClicked();
     void OnSubTimeClicked();
 
-    engine::Node* ball() const;
-    StartBall* startBall() const;
+    engine::Node* ball() const { return shot.ball(); }
+    StartBall* startBall() const { return shot.startBall(); }
     // True when the level could not be built and the scene is leaving.
     bool failedToLoad() const { return failedToLoad_; }
 
@@ -146,10 +128,12 @@ private:
     bool SetupUI();
     engine::Node* BuildLevelNode();
     void LeaveWithNotice(const std::string& why);
-    bool TouchBegan(engine::Vec2 screen);
-    void TouchMoved(engine::Vec2 screen);
-    void TouchEnded();
-    void RecordPath();
+    // ShotListener
+    void OnAimBegan() override { ShowStartAnim(); }
+    void OnLastBalloon() override;
+    void OnWon() override { TurnToGameWin(); }
+    void OnLost(engine::Node* ball) override;
+    void OnItem(ItemType item) override;
     void ShowWinDialog(bool hasReward);
     void ShowFailDialog();
     void ReloadAfterRestart();

@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "game/gameplay/AntiGravity.h"
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/GameHelper.h"
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/GameplayTags.h"
 #include "game/gameplay/StartBall.h"
 
@@ -36,7 +36,7 @@ void VorbelLevelComponent::Walk(Node* parent) {
             Node::Destroy(child);
             continue;
         }
-        Links().SetImageRaycast(child, false);
+        if (auto* image = child->GetComponent<engine::Image>()) image->raycastTarget = false;
         if (child->CompareTag(tags::Player()))
             startBallRigidBody = child->GetComponent<engine::Rigidbody2D>();
         if (auto* enemy = child->GetComponent<Enemy>()) {
@@ -68,7 +68,7 @@ void VorbelLevelComponent::InitLevelList() {
             Node::Destroy(child);
             continue;
         }
-        Links().SetImageRaycast(child, false);
+        if (auto* image = child->GetComponent<engine::Image>()) image->raycastTarget = false;
         if (child->CompareTag(tags::Player())) {
             if (auto* rb = child->GetComponent<engine::Rigidbody2D>()) child->RemoveComponent(rb);
             if (auto* ball = child->GetComponent<StartBall>()) child->RemoveComponent(ball);

@@ -79,7 +79,7 @@ void GameMan::GameWinWithChallenge(const ServerLevelConfig& c) {
     LevelService().AddLevelWinCount(c._id);
     PlayerMan::Instance().SetPlayedChallenge(c._id);
     ResetLevelHint();
-    Challenge().EnterNextLevel();
+    Challenge().EnterNextChallenge();
 }
 
 void GameMan::GameOver(const ServerLevelConfig* c) {
@@ -105,7 +105,7 @@ void GameMan::OnRefresh() {
 void GameMan::SkipLevel() {
     ResetLevelHint();
     if (IsChallenge()) {
-        Challenge().EnterNextLevel();
+        Challenge().EnterNextChallenge();
     } else if (levelConfig) {
         Track("SkipLevel", {{"id", levelConfig->id}});
         PlayerMan::Instance().SetLevel(levelConfig->id + 1);

@@ -7,8 +7,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
 #include "game/core/NodeSingleton.h"
+
+namespace engine {
+class Template;
+}
 
 namespace vorbel {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
-#include "game/gameplay/GameComponent.h"
+#include "game/gameplay/ShotLoop.h"
 #include "game/level/LevelContentJson.h"
 
 namespace vorbel::solver {
@@ -49,18 +49,6 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-// The drag limit as the play scene's template sets it.
-int ReadLineLen() {
-    const engine::Template* scene = engine::TemplateLibrary::Get().Load("Scenes/Vorbel_GameScene");
-    if (!scene) return 0;
-    const auto& comps = scene->json().find("components");
-    if (comps == scene->json().end() || !comps->is_array()) return 0;
-    for (const auto& c : *comps)
-        if (c.value("type", "") == "VorbelGameScene" && c.contains("LINE_LEN") && c["LINE_LEN"].is_number())
-            return static_cast<int>(c["LINE_LEN"].get<double>());
-    return 0;
-}
-
 }  // namespace
 
 std::optional<ShotRunner> ShotRunner::Open(const LevelSource& source, std::string* error) {
@@ -79,8 +67,7 @@ std::optional<ShotRunner> ShotRunner::Open(const LevelSource& source, std::strin
 
     ShotRunner runner;
     runner.source_ = source;
-    runner.lineLen_ = ReadLineLen();
-    if (runner.lineLen_ <= 0) return fail("the play scene sets no drag limit (LINE_LEN)");
+    runner.lineLen_ = static_cast<int>(ShotTunables{}.LINE_LEN);
 
     // The ball is a direct child of the level, which sits at the play area's origin, so
     // its local position is the start mark in play-area units.
@@ -120,7 +107,7 @@ std::optional<ShotRunner> ShotRunner::OpenContent(const LevelSource& source, std
         return fail("the ball's start position must lie on whole units, so a hint line can encode the drag");
     ShotRunner runner;
     runner.source_ = source;
-    runner.lineLen_ = static_cast<int>(GameComponent().LINE_LEN);
+    runner.lineLen_ = static_cast<int>(ShotTunables{}.LINE_LEN);
     runner.mark_ = {static_cast<int32_t>(pos[0]), static_cast<int32_t>(pos[1])};
     ShotRequest probe;
     probe.content = source.content;

@@ -17,7 +17,7 @@ public:
     virtual std::optional<ServerLevelConfig> CurrentChallenge() = 0;
     virtual std::optional<int32_t> CurrentChallengeLevelId() = 0;
     // Moves the sequence on to the next challenge level.
-    virtual void EnterNextLevel() = 0;
+    virtual void EnterNextChallenge() = 0;
     // The player chose the built-in levels (level select opened).
     virtual void ChooseNormalLevel() = 0;
     // Opens the challenge lobby; false when there is none.

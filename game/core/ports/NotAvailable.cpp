@@ -113,7 +113,7 @@ public:
     bool PlayingChallenge() override { return false; }
     std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
-    void EnterNextLevel() override {}
+    void EnterNextChallenge() override {}
     void ChooseNormalLevel() override {}
     bool OpenLobby() override { return false; }
 };

@@ -1,5 +1,7 @@
 #include "GameplayTestSupport.h"
 
+#include "game/shell/AudioPlayer.h"
+
 namespace vorbel::testing {
 
 using engine::Vec2;
@@ -8,29 +10,14 @@ void PlayFixture::SetUp() {
     PrepareHeadlessPlay();
     E().Reset();
     engine::PhysicsWorld::Get().SetGravity({0, -9.81f});
-    SetGameplayLinks(&links);
-    auto& d = GameDialogs::Get();
-    d = GameDialogs{};
-    d.success = [this](int, bool hasReward, bool, int, std::function<void()>) {
-        ++dialogs.success;
-        dialogs.lastHasReward = hasReward;
-    };
-    d.fail = [this](int, bool, std::function<void()> restart, std::function<void(ItemType)> item) {
-        ++dialogs.fail;
-        dialogs.restart = std::move(restart);
-        dialogs.failItem = std::move(item);
-    };
-    d.pause = [this](std::function<void()> resume, std::function<void()> restart) {
-        ++dialogs.pause;
-        dialogs.resume = std::move(resume);
-        dialogs.restart = std::move(restart);
-    };
+    standIn = std::make_unique<ScopedStandIn>(links);
+    dialogsInUse = std::make_unique<ScopedService<DialogPort>>(dialogs);
 }
 
 void PlayFixture::TearDown() {
     E().Reset();
-    GameDialogs::Get() = GameDialogs{};
-    SetGameplayLinks(nullptr);
+    dialogsInUse.reset();
+    standIn.reset();
 }
 
 void PlayFixture::AddLevel(int id, const std::string& childrenJson) {
@@ -41,7 +28,7 @@ void PlayFixture::AddLevel(int id, const std::string& childrenJson) {
 }
 
 VorbelGameScene* PlayFixture::Load(int level) {
-    GameMan::Instance().currentLevel = level;
+    Progression().Run().currentLevel = level;
     EXPECT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
     Frames(2);
     scene = VorbelGameScene::Instance;
@@ -64,6 +51,15 @@ void PlayFixture::MoveTo(Vec2 p, int finger) {
 void PlayFixture::Release(Vec2 p, int finger) {
     E().input().Release(finger, ToScreen(p));
     Frames(1);
+}
+
+bool PlayFixture::SoundPlayedWithin(const std::string& effect, int frames) {
+    bool played = false;
+    for (int i = 0; i < frames; ++i) {
+        Frames(1);
+        played = played || AudioPlayer::Instance().IsPlayingEffect(effect);
+    }
+    return played;
 }
 
 void PlayFixture::Shoot(Vec2 drag) {

@@ -1,30 +1,30 @@
 #pragma once
-// A play scene built from the real scene and prefab templates, with a test level, a
-// fake of the rest of the game and helpers that inject touches frame by frame.
+// A play scene built from the real scene and prefab templates, with a test level, fakes
+// of the rest of the game's services and helpers that inject touches frame by frame.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "StandInLinks.h"
+#include "StandInServices.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
-#include "game/gameplay/GameDialogs.h"
+#include "game/core/ports/DialogPort.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/VorbelGameScene.h"
 
 namespace vorbel::testing {
 
 // Counts what the play scene records and asks for.
-class FakeLinks : public StandInGameplayLinks {
+class FakeLinks : public StandInServices {
 public:
     int gameWins = 0, replays = 0, challengeWins = 0, gameOvers = 0, refreshes = 0;
     bool challenge = false;
     bool offerItems = false;
     std::function<void(bool, ItemType)> pendingOffer;
-    std::vector<std::string> sounds;
 
     void GameWin() override { ++gameWins; }
     void GameWinWithReplay() override { ++replays; }
@@ -44,16 +44,49 @@ public:
         pendingOffer = std::move(cb);
         return true;
     }
-    void PlayEffect(const std::string& key) override { sounds.push_back(key); }
     std::string challengeContent;
 };
 
-// Dialog calls as they arrive.
-struct DialogLog {
+// Dialog calls as they arrive; only the play dialogs and the notice open.
+class DialogLog : public DialogPort {
+public:
     int success = 0, fail = 0, pause = 0;
     bool lastHasReward = false;
     std::function<void()> resume, restart;
     std::function<void(ItemType)> failItem;
+    std::vector<std::string> notices;
+
+    bool ShowSuccess(int, bool hasReward, bool, int, std::function<void()>) override {
+        ++success;
+        lastHasReward = hasReward;
+        return true;
+    }
+    bool ShowFail(int, bool, std::function<void()> r, std::function<void(ItemType)> item) override {
+        ++fail;
+        restart = std::move(r);
+        failItem = std::move(item);
+        return true;
+    }
+    bool ShowPause(std::function<void()> res, std::function<void()> r) override {
+        ++pause;
+        resume = std::move(res);
+        restart = std::move(r);
+        return true;
+    }
+    bool ShowItemOffer(ItemType, std::function<void(bool)>) override { return false; }
+    bool ShowFreeSkin(int32_t, ItemType, std::function<void()>) override { return false; }
+    bool ShowDailyBonus() override { return false; }
+    bool ShowRate() override { return false; }
+    bool ShowNetworkCheck() override { return false; }
+    bool ShowHelp(int) override { return false; }
+    bool ShowSetting() override { return false; }
+    bool ShowDebug() override { return false; }
+    bool ShowStore(ItemType) override { return false; }
+    bool ShowNotice(const std::string& text, std::function<void()>) override {
+        notices.push_back(text);
+        return true;
+    }
+    bool ShowNotAvailable() override { return ShowNotice("not available", {}); }
 };
 
 class PlayFixture : public ::testing::Test {
@@ -74,6 +107,8 @@ protected:
     void Release(engine::Vec2 playArea, int finger = 0);
     // Press at the mark, drag by `drag` in a few moves, release.
     void Shoot(engine::Vec2 drag);
+    // Runs n frames; true when the sound effect played in one of them.
+    bool SoundPlayedWithin(const std::string& effect, int frames);
     void Frames(int n) { E().RunFrames(n, kFrame); }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     engine::Engine& E() { return engine::Engine::Get(); }
@@ -81,6 +116,8 @@ protected:
 
     FakeLinks links;
     DialogLog dialogs;
+    std::unique_ptr<ScopedStandIn> standIn;
+    std::unique_ptr<ScopedService<DialogPort>> dialogsInUse;
     VorbelGameScene* scene = nullptr;
 };
 

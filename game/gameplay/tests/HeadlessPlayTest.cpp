@@ -2,7 +2,6 @@
 // give the same result.
 #include <gtest/gtest.h>
 
-#include "game/gameplay/GameplayLinks.h"
 #include "game/gameplay/HeadlessPlay.h"
 
 namespace vorbel {

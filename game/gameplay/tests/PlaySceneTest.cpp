@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
+#include "game/data/ProfileService.h"
 #include "game/gameplay/GameHelper.h"
 #include "game/gameplay/StartBall.h"
 #include "game/gameplay/VorbelLevelComponent.h"
@@ -29,6 +30,12 @@ const char* kThornChildren = R"({"template":"Prefabs/LevelItems/StartPlayer","po
 
 class PlaySceneTest : public PlayFixture {
 protected:
+    // Built-in levels are found by position in the level table: make room for the test ids.
+    static void MakeRoomInLevelTable(int upTo) {
+        auto& table = ConfigMan::Instance().levelConfigs;
+        table.resize(static_cast<size_t>(upTo));
+        for (size_t i = 0; i < table.size(); ++i) table[i].id = static_cast<int32_t>(i + 1);
+    }
     void SetUp() override {
         PlayFixture::SetUp();
         AddLevel(kUpLevel, kUpChildren);
@@ -60,7 +67,7 @@ TEST_F(PlaySceneTest, StartsInAimAndTheReleaseShoots) {
     EXPECT_FALSE(scene->ndStartBall->activeSelf());
     EXPECT_EQ(scene->ndDotView->childCount(), 0u);
     EXPECT_EQ(ShownAimDots(), 0);
-    EXPECT_EQ(GameMan::Instance().lastRememberPos, (engine::Vec3{0, -395, 0}));
+    EXPECT_EQ(links.Run().lastRememberPos, (engine::Vec3{0, -395, 0}));
 }
 
 TEST_F(PlaySceneTest, AimDotsArePooledAtNine) {
@@ -124,6 +131,7 @@ TEST_F(PlaySceneTest, WinsOnceAndRecordsItAfterTheDelays) {
 
 TEST_F(PlaySceneTest, RewardDependsOnWhichLevelIsWon) {
     ConfigMan::Instance().Reload();  // the challenge level is built from the shipped catalogue
+    MakeRoomInLevelTable(kUpLevel);
     ElementData ball, balloon;
     ball.pos = {0, -300};
     balloon.id = 1;
@@ -226,11 +234,8 @@ TEST_F(PlaySceneTest, ItemsFollowTheLevelKey) {
     auto& store = engine::KeyValueStore::Default();
     store.Close();
     store.Open(":memory:");
-    SetGameplayLinks(nullptr);
-    // Built-in levels are found by position in the level table: make room for the test ids.
-    auto& table = ConfigMan::Instance().levelConfigs;
-    table.resize(kThornLevel);
-    for (size_t i = 0; i < table.size(); ++i) table[i].id = static_cast<int32_t>(i + 1);
+    ScopedService<ProfilePort> realProfile(ProfileService::Get());
+    MakeRoomInLevelTable(kThornLevel);
     PlayerMan::Instance().InitData();
     PlayerMan::Instance().SetItemUse(ItemType::SHIELD, false, kThornLevel, true);
     PlayerMan::Instance().SetItemUse(ItemType::SHIELD, true, kUpLevel, true);  // a challenge level's key
@@ -262,22 +267,21 @@ TEST_F(PlaySceneTest, ShieldSurvivesAThorn) {
     links.SetItemUse(ItemType::SHIELD, false, kThornLevel, true);
     ASSERT_TRUE(Load(kThornLevel));
     Shoot({0, -95});
-    Frames(25);  // the ball meets the thorn after about 13 frames
+    // The ball meets the thorn after about 13 frames.
+    EXPECT_TRUE(SoundPlayedWithin("knock", 25));
     EXPECT_EQ(scene->gameStep, GameStep::Start);
-    EXPECT_NE(std::find(links.sounds.begin(), links.sounds.end(), "knock"), links.sounds.end());
 }
 
 TEST_F(PlaySceneTest, AThornWithoutShieldLoses) {
     ASSERT_TRUE(Load(kThornLevel));
     Shoot({0, -95});
-    Frames(25);
+    EXPECT_FALSE(SoundPlayedWithin("knock", 25));
     EXPECT_EQ(scene->gameStep, GameStep::End);
-    EXPECT_EQ(std::find(links.sounds.begin(), links.sounds.end(), "knock"), links.sounds.end());
 }
 
 TEST_F(PlaySceneTest, HintRecordingReloadsAtOnceOnALossAndRecordsThePath) {
-    GameMan::Instance().editor = true;
-    GameMan::Instance().editorLevel = kUpLevel;
+    links.Run().editor = true;
+    links.Run().editorLevel = kUpLevel;
     ASSERT_TRUE(Load(kUpLevel));
     Shoot({0, 95});
     ASSERT_EQ(scene->dots.size(), 1u);  // the release point
@@ -286,7 +290,7 @@ TEST_F(PlaySceneTest, HintRecordingReloadsAtOnceOnALossAndRecordsThePath) {
     ASSERT_NE(VorbelGameScene::Instance, first);  // reloaded, no dialog, no result recorded
     EXPECT_EQ(dialogs.fail, 0);
     EXPECT_EQ(links.gameOvers, 0);
-    GameMan::Instance().editor = false;
+    links.Run().editor = false;
 }
 
 TEST_F(PlaySceneTest, PauseStopsTimeAndResumeGoesOnInStart) {
@@ -304,16 +308,81 @@ TEST_F(PlaySceneTest, PauseStopsTimeAndResumeGoesOnInStart) {
     EXPECT_EQ(scene->gameStep, GameStep::Start);
 }
 
+TEST_F(PlaySceneTest, ResumeBeforeTheShotLeavesTheBallShootable) {
+    ASSERT_TRUE(Load(kUpLevel));
+    scene->OnPauseClicked();
+    Frames(10);
+    ASSERT_EQ(dialogs.pause, 1);
+    dialogs.resume();
+    EXPECT_EQ(scene->gameStep, GameStep::Aim);
+    EXPECT_FALSE(scene->ndRefresh->activeSelf());  // shown with the first touch
+    Shoot({0, -95});
+    EXPECT_EQ(scene->gameStep, GameStep::Start);
+    EXPECT_TRUE(scene->ndRefresh->activeSelf());
+}
+
+TEST_F(PlaySceneTest, APauseBetweenTheLossAndTheFailDialogStillEndsInTheDialog) {
+    ASSERT_TRUE(Load(kUpLevel));
+    Shoot({0, 95});
+    for (int i = 0; i < 240 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+    ASSERT_EQ(scene->gameStep, GameStep::End);
+    Seconds(0.5f);
+    scene->OnPauseClicked();
+    Seconds(3);  // time stands still under the pause
+    EXPECT_EQ(dialogs.fail, 0);
+    dialogs.resume();
+    EXPECT_EQ(scene->gameStep, GameStep::End);
+    Seconds(0.6f);
+    EXPECT_EQ(dialogs.fail, 1);
+    EXPECT_EQ(links.gameOvers, 1);
+}
+
+TEST_F(PlaySceneTest, RestartAfterTheLastBalloonIsIgnored) {
+    struct Case {
+        const char* name;
+        float after;  // seconds after the last balloon
+        bool throughPause;
+    } cases[] = {
+        {"refresh before the win is recorded", 0.5f, false},
+        {"refresh before the dialog", 1.5f, false},
+        {"pause dialog's restart before the win is recorded", 0.5f, true},
+        {"pause dialog's restart before the dialog", 1.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        links = FakeLinks{};
+        dialogs = DialogLog{};
+        links.SetPlayerLevel(kUpLevel);
+        ASSERT_TRUE(Load(kUpLevel));
+        VorbelGameScene* played = scene;
+        Shoot({0, -95});
+        for (int i = 0; i < 120 && scene->gameStep == GameStep::Start; ++i) Frames(1);
+        ASSERT_EQ(scene->gameStep, GameStep::Win);
+        EXPECT_FALSE(scene->ndRefresh->activeSelf());
+        Seconds(c.after);
+        if (c.throughPause) {
+            scene->OnPauseClicked();
+            ASSERT_TRUE(dialogs.restart);
+            dialogs.restart();
+        } else {
+            scene->OnRefreshClicked();
+        }
+        Seconds(2.5f - c.after);
+        EXPECT_EQ(VorbelGameScene::Instance, played);  // not reloaded
+        EXPECT_EQ(links.gameWins, 1);
+        EXPECT_EQ(links.gameOvers, 0);
+        EXPECT_EQ(dialogs.success, 1);
+    }
+}
+
 TEST_F(PlaySceneTest, AMissingLevelLeavesSafelyWithANotice) {
     engine::LogCapture log;
-    std::string notice;
-    GameDialogs::Get().notice = [&](const std::string& text) { notice = text; };
-    GameMan::Instance().currentLevel = 4040;
+    links.Run().currentLevel = 4040;
     // Where the scene goes back to (level select), when that scene exists.
     E().scenes().Register("Vorbel_LevelScene", [](engine::Scene&) {});
     ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
     Frames(1);  // the scene starts, finds no level and leaves at the end of the frame
-    EXPECT_FALSE(notice.empty());
+    EXPECT_EQ(dialogs.notices.size(), 1u);
     EXPECT_TRUE(log.Contains("cannot be built"));
     EXPECT_EQ(E().scenes().active()->name(), "Vorbel_LevelScene");
     EXPECT_EQ(VorbelGameScene::Instance, nullptr);

@@ -9,11 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/ports/ProgressionPort.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/VorbelGameScene.h"
-#include "game/progression/GameMan.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     table.resize(950);
     for (size_t i = 0; i < table.size(); ++i) table[i].id = static_cast<int32_t>(i + 1);
     engine::TemplateLibrary::Get().AddFromText("Prefabs/Levels/Level 950", busy::Level());
-    vorbel::GameMan::Instance().currentLevel = 950;
+    vorbel::Progression().Run().currentLevel = 950;
     E.scenes().LoadSceneNow("Vorbel_GameScene");
     E.RunFrames(2);
     vorbel::VorbelGameScene* scene = vorbel::VorbelGameScene::Instance;

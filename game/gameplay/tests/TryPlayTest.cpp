@@ -2,6 +2,7 @@
 #include "GameplayTestSupport.h"
 
 #include "game/gameplay/GameComponent.h"
+#include "game/gameplay/GameHelper.h"
 #include "game/gameplay/LevelGenerater.h"
 
 namespace vorbel::testing {
@@ -114,6 +115,25 @@ TEST_F(TryPlayTest, FallingOutReportsALossOnce) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(success);
     EXPECT_EQ(loop->gameStep, GameStep::End);
+}
+
+TEST_F(TryPlayTest, LevelObjectsReachTheLiveLoopAndNothingOnceItIsGone) {
+    GameHelper& helper = GameHelper::Instance();
+    EXPECT_EQ(ShotLoop::Live(), &loop->shot);
+    EXPECT_FLOAT_EQ(helper.GetSprintMulti(), 1.5f);
+    EXPECT_FALSE(helper.IsShooted());
+    ShootTry({0, -10});
+    EXPECT_TRUE(helper.IsShooted());
+    helper.OnGameFailed(loop->ball());
+    EXPECT_EQ(loop->gameStep, GameStep::End);
+    EXPECT_EQ(calls, 1);
+    Node::Destroy(gameView->parent());
+    Frames(1);
+    EXPECT_EQ(ShotLoop::Live(), nullptr);
+    EXPECT_FALSE(helper.IsShooted());
+    helper.OnGameSuccess();  // reported by a balloon of a level already gone: ignored
+    helper.OnGameFailed(nullptr);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

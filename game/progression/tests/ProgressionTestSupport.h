@@ -40,7 +40,7 @@ public:
     bool PlayingChallenge() override { return challenge; }
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return challengeLevelId; }
-    void EnterNextLevel() override { ++challengeNext; }
+    void EnterNextChallenge() override { ++challengeNext; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override {
         if (hasLobby) ++lobbyOpened;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/i18n/Localization.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
@@ -30,6 +31,7 @@
 #include "game/screens/VorbelSuccessComponent.h"
 #include "game/screens/tests/ScreenServices.h"
 #include "game/shell/DialogManager.h"
+#include "game/shell/NoticeComponent.h"
 #include "game/shell/RegisterShell.h"
 
 namespace vorbel {
@@ -317,7 +319,7 @@ TEST_F(PlayDialogsTest, TheRestartsItemOfferClosedByTheBackKeyStillRestarts) {
     EXPECT_EQ(VorbelGameScene::Instance->gameStep, GameStep::Aim);
 }
 
-TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
+TEST_F(PlayDialogsTest, ResumeFromPauseGoesBackToTheStepBeforeIt) {
     for (GameStep before : {GameStep::Aim, GameStep::Start}) {
         for (bool backKey : {false, true}) {
             SCOPED_TRACE(std::string(GameStepName(before)) + (backKey ? " back key" : " resume button"));
@@ -333,7 +335,7 @@ TEST_F(PlayDialogsTest, ResumeFromPauseAlwaysGoesOnInStart) {
                 DialogManager::Instance().Close(pause->node());
             else
                 Tap(pause->btnResume->node());
-            EXPECT_EQ(scene->gameStep, GameStep::Start);
+            EXPECT_EQ(scene->gameStep, before);
             EXPECT_EQ(E().time().timeScale, 1);
             EXPECT_FALSE(DialogManager::Instance().HasDialog());
         }
@@ -393,6 +395,56 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
     }
 }
 
+// After the last built-in level "Next" used to do nothing. It shows the notice, and its
+// OK opens level select while there is no challenge lobby.
+TEST_F(PlayDialogsTest, NextAfterTheLastLevelShowsTheNoticeWhoseOkOpensLevelSelect) {
+    ConfigMan::Instance().levelConfigs.resize(2);  // level 2 is the last one
+    E().scenes().Register("Vorbel_LevelScene", [](engine::Scene&) {});
+    pm().ForceSetLevel(2);
+    VorbelGameScene* scene = Load(2);
+    ASSERT_TRUE(scene);
+    Shoot(scene, kWinDrag);
+    Fly(scene);
+    Seconds(2.05f);
+    auto* win = TopDialog<VorbelSuccessComponent>();
+    ASSERT_TRUE(win);
+    Tap(Child(win, "Panel/Next"));
+    Frames(2);
+    auto* notice = TopDialog<NoticeComponent>();
+    ASSERT_TRUE(notice) << "the player is told every level is done";
+    EXPECT_EQ(notice->lblInfo->text(), engine::Localization::Get().Text("all_completed"));
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_GameScene");
+
+    Tap(Child(notice, "Panel/OneButton/Ok"));
+    Frames(2);
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_LevelScene");
+    EXPECT_FALSE(DialogManager::Instance().HasDialog());
+}
+
+// A button whose screen is not built yet tells the player so; the level stays playable.
+TEST_F(PlayDialogsTest, ButtonsOfScreensNotBuiltYetShowTheNotAvailableNotice) {
+    const struct Case {
+        const char* button;
+        int playerLevel;  // the lobby button shows from the challenge level on
+    } cases[] = {{"LeftTopUI/Skin", 1}, {"LeftTopUI/Setting", 1}, {"ServerEditor", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        pm().ForceSetLevel(c.playerLevel);
+        VorbelGameScene* scene = Load(1);
+        ASSERT_TRUE(scene);
+        Frames(30);  // past the first level's hand guide
+        ASSERT_FALSE(DialogManager::Instance().HasDialog());
+        Tap(scene->node()->Find(c.button));
+        auto* notice = TopDialog<NoticeComponent>();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->lblInfo->text(), engine::Localization::Get().Text("not_available"));
+        Tap(Child(notice, "Panel/OneButton/Ok"));
+        EXPECT_FALSE(DialogManager::Instance().HasDialog());
+        EXPECT_EQ(E().scenes().active()->name(), "Vorbel_GameScene");
+        EXPECT_EQ(scene->gameStep, GameStep::Aim);
+    }
+}
+
 TEST_F(PlayDialogsTest, ADamagedDialogTemplateDoesNotStrandTheLevel) {
     // Templates without their dialog component: logged, and the level goes on.
     for (const char* path : {"Prefabs/PauseView", "Prefabs/SuccessView"})
@@ -400,6 +452,7 @@ TEST_F(PlayDialogsTest, ADamagedDialogTemplateDoesNotStrandTheLevel) {
     pm().ForceSetLevel(1);
     VorbelGameScene* scene = Load(1);
     ASSERT_TRUE(scene);
+    scene->gameStep = GameStep::Start;
     scene->OnPauseClicked();
     EXPECT_EQ(scene->gameStep, GameStep::Start);
     EXPECT_EQ(E().time().timeScale, 1);

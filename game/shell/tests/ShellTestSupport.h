@@ -20,6 +20,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/GameSettings.h"
 #include "game/core/TTEventDispatcher.h"
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/HostService.h"
@@ -56,6 +57,7 @@ inline void WriteWav(const std::string& path, float seconds) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        vorbel::UseGameEngineSettings();
         char pattern[] = "/tmp/vorbel-shell-XXXXXX";
         tempDir = ::mkdtemp(pattern);
         engine::Paths::SetDataDir(tempDir + "/data");

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/Text.h"
+#include "engine/scene/Template.h"
 #include "game/shell/EffectMan.h"
 #include "game/shell/NumberAnimation.h"
 #include "game/shell/UnitHelper.h"

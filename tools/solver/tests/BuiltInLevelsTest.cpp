@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/core/GameSettings.h"
 #include "game/data/ConfigMan.h"
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/HeadlessPlay.h"
@@ -24,6 +25,7 @@ int CountLevelTemplates() {
 
 TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
     engine::LogCapture quiet;  // missing art and texts are expected headless
+    UseGameEngineSettings();   // the game's asset folder
     const int count = CountLevelTemplates();
     EXPECT_GE(count, 60);
     ConfigMan::Instance().Reload();
