@@ -1,6 +1,9 @@
 #include "app/Bootstrap.h"
 
+#include <algorithm>
+
 #include "app/AdOverlayView.h"
+#include "app/Command.h"
 #include "app/PlaceholderScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,6 +11,7 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
@@ -31,7 +35,10 @@
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/ScreenDialogs.h"
+#include "game/shell/Dialog.h"
+#include "game/shell/DialogManager.h"
 #include "game/shell/RegisterShell.h"
+#include "game/core/TTEventDispatcher.h"
 
 namespace vorbel::app {
 
@@ -99,6 +106,42 @@ const char* StartScene() {
     if (engine::Engine::Get().scenes().Has(kPlayScene)) return kPlayScene;
     RegisterPlaceholderScene();
     return kPlaceholderScene;
+}
+
+std::string SceneNameError(const std::string& scene) {
+    engine::SceneManager& scenes = engine::Engine::Get().scenes();
+    if (!scene.empty() && scenes.Has(scene)) return {};
+    std::string names;
+    for (const std::string& name : scenes.Names()) names += (names.empty() ? "" : ", ") + name;
+    return "no scene '" + scene + "'; the scenes are: " + names;
+}
+
+bool PlayLevelFlag(const std::vector<std::string>& args, int& level, std::string& why) {
+    level = ProfileLevel();
+    return IntFlag(args, "--level", 1, std::max(1, ConfigMan::Instance().GetMaxLevel()), level, why);
+}
+
+void InstallDefaultBack() {
+    if (engine::EventSystem::backHook()) return;
+    engine::EventSystem::backHook() = [] {
+        DialogManager& dialogs = DialogManager::Instance();
+        if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) return;
+        engine::Node* top = dialogs.dialogStack.back().get();
+        if (Dialog* dialog = top ? top->GetComponent<Dialog>() : nullptr) {
+            dialog->OnBack();
+        } else {
+            dialogs.Close(top);
+        }
+    };
+}
+
+void HostPaused(bool paused) {
+    static bool current = false;
+    engine::Log::Info(paused ? "host: paused" : "host: resumed");
+    if (paused == current) return;
+    current = paused;
+    TTEventDispatcher::Instance().DispatchEvent(paused ? AppConstant::GameHide : AppConstant::GameShow);
+    if (paused) GameMan::Instance().OnGameHide();
 }
 
 }  // namespace vorbel::app

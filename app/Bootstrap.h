@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 // The start every command shares: component types of every library for templates, the
 // language table, the configuration tables and the player profile.
 namespace vorbel::app {
@@ -19,5 +22,15 @@ int ProfileLevel();
 void SetPlayLevel(int level);
 // The scene the game opens with: the play scene, or a placeholder in builds without it.
 const char* StartScene();
+// "" when a scene of that name can be loaded, else a message that lists the scenes.
+std::string SceneNameError(const std::string& scene);
+// Checks a command's --level against the built-in levels into level (the profile's level
+// when the flag is absent); false with why when it names no built-in level.
+bool PlayLevelFlag(const std::vector<std::string>& args, int& level, std::string& why);
+// The back key closes the top dialog, unless the game has put its own back handling in place.
+void InstallDefaultBack();
+// The platform's pause notification (window minimised, script's host-pause): the game is
+// told once per change of state.
+void HostPaused(bool paused);
 
 }  // namespace vorbel::app

@@ -39,12 +39,7 @@ bool ParseDrag(const std::string& s, engine::Vec2& out) {
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "vorbel play: %s\nusage: vorbel play --headless (--level N | --content FILE) [--drag DX,DY] "
-                 "[--from-hint] "
-                 "[--frames F | --seconds S] [--profile]\n",
-                 why);
-    return 2;
+    return UsageError("play", why);
 }
 
 int RunPlay(const Args& args) {
@@ -83,8 +78,21 @@ int RunPlay(const Args& args) {
     return 0;
 }
 
-const bool registered =
-    RegisterCommand({"play", "play a built-in level headless and print the result", &RunPlay});
+const bool registered = RegisterCommand({"play",
+                                         "play a built-in level headless and print the result",
+                                         "vorbel play --headless (--level N | --content FILE) [--drag DX,DY] "
+                                         "[--from-hint] [--frames F | --seconds S] "
+                                         "[--profile]",
+                                         {{"--headless"},
+                                          {"--level", true},
+                                          {"--content", true},
+                                          {"--drag", true},
+                                          {"--from-hint"},
+                                          {"--frames", true},
+                                          {"--seconds", true},
+                                          {"--profile"}},
+                                         0,
+                                         &RunPlay});
 
 }  // namespace
 }  // namespace vorbel::app

@@ -21,12 +21,8 @@
 namespace vorbel::app {
 namespace {
 
-int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "vorbel screenshot: %s\nusage: vorbel screenshot --scene NAME [--level N] [--frames F] "
-                 "[--popup TEMPLATE] [--notice TEXT] [--ad video|interstitial] --out FILE.png\n",
-                 why);
-    return 2;
+int Usage(const std::string& why) {
+    return UsageError("screenshot", why);
 }
 
 int RunScreenshot(const Args& args) {
@@ -34,8 +30,9 @@ int RunScreenshot(const Args& args) {
     std::string out = FlagValue(args, "--out");
     if (scene.empty()) return Usage("--scene is missing");
     if (out.empty()) return Usage("--out is missing");
-    int frames = FlagInt(args, "--frames", 30);
-    if (frames < 0 || frames > 100000) return Usage("--frames needs a number from 0 to 100000");
+    int frames = 30;
+    std::string why;
+    if (!IntFlag(args, "--frames", 0, 100000, frames, why)) return Usage(why);
     std::string ad = FlagValue(args, "--ad");
     if (HasFlag(args, "--ad") && ad != "video" && ad != "interstitial")
         return Usage("--ad needs video or interstitial");
@@ -43,11 +40,10 @@ int RunScreenshot(const Args& args) {
     Bootstrap();
     engine::Engine& engine = engine::Engine::Get();
     engine::EventSystem::Ensure();
-    SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
-    if (!engine.scenes().Has(scene)) {
-        std::fprintf(stderr, "vorbel screenshot: no scene %s\n", scene.c_str());
-        return 1;
-    }
+    int level = 1;
+    if (!PlayLevelFlag(args, level, why)) return Usage(why);
+    if (std::string error = SceneNameError(scene); !error.empty()) return Usage(error);
+    SetPlayLevel(level);
     engine.scenes().LoadSceneNow(scene);
     engine.RunFrames(1);
     std::string popup = FlagValue(args, "--popup");
@@ -90,7 +86,19 @@ int RunScreenshot(const Args& args) {
 }
 
 const bool registered =
-    RegisterCommand({"screenshot", "draw a scene headless into a PNG file", &RunScreenshot});
+    RegisterCommand({"screenshot",
+                     "draw a scene headless into a PNG file",
+                     "vorbel screenshot --scene NAME [--level N] [--frames F] [--popup TEMPLATE] "
+                     "[--notice TEXT] [--ad video|interstitial] --out FILE.png",
+                     {{"--scene", true},
+                      {"--level", true},
+                      {"--frames", true},
+                      {"--popup", true},
+                      {"--notice", true},
+                      {"--ad", true},
+                      {"--out", true}},
+                     0,
+                     &RunScreenshot});
 
 }  // namespace
 }  // namespace vorbel::app

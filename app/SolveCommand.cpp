@@ -27,11 +27,7 @@ using solver::SolveOptions;
 using solver::SolveReport;
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "vorbel solve: %s\nusage: vorbel solve (--level N | --content FILE | --all [--write FILE]) "
-                 "[--threads T] [--quick] [--verbose]\n",
-                 why.c_str());
-    return 2;
+    return UsageError("solve", why);
 }
 
 std::string HintJson(const LevelConfig& c) {
@@ -179,8 +175,20 @@ int RunSolve(const Args& args) {
     return r->solution ? 0 : 1;
 }
 
-const bool registered =
-    RegisterCommand({"solve", "find a winning drag for a level and print its hint line", &RunSolve});
+const bool registered = RegisterCommand(
+    {"solve",
+     "find a winning drag for a level and print its hint line",
+     "vorbel solve (--level N | --content FILE | --all [--write FILE]) [--threads T] [--quick] "
+     "[--verbose]",
+     {{"--level", true},
+      {"--content", true},
+      {"--all"},
+      {"--write", true},
+      {"--threads", true},
+      {"--quick"},
+      {"--verbose"}},
+     0,
+     &RunSolve});
 
 }  // namespace
 }  // namespace vorbel::app

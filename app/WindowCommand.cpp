@@ -1,5 +1,6 @@
 // `vorbel` with no command: the game in a window.
-//   vorbel [--level N] [--frames F] [--size WxH] [--timing] [--capture FILE.png]
+//   vorbel [--level N] [--scene NAME] [--frames F] [--size WxH] [--timing] [--capture FILE.png]
+// --scene opens that scene instead of the first one (the editor, the moderation screens);
 // --frames stops after F frames; --timing prints the time from start to the first frame;
 // --capture writes the last frame drawn in the window to a PNG file.
 #include <chrono>
@@ -11,8 +12,6 @@
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "game/shell/Dialog.h"
-#include "game/shell/DialogManager.h"
 
 namespace vorbel::app {
 namespace {
@@ -33,48 +32,51 @@ void PrintFirstFrame() {
     PrintTime("first frame");
 }
 
-// Esc closes the top dialog, unless the game has put its own back handling in place.
-void InstallDefaultBack() {
-    if (engine::EventSystem::backHook()) return;
-    engine::EventSystem::backHook() = [] {
-        DialogManager& dialogs = DialogManager::Instance();
-        if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) return;
-        engine::Node* top = dialogs.dialogStack.back().get();
-        if (Dialog* dialog = top ? top->GetComponent<Dialog>() : nullptr) {
-            dialog->OnBack();
-        } else {
-            dialogs.Close(top);
-        }
-    };
-}
-
 int RunWindow(const Args& args) {
     int width = 450, height = 800;
     std::string size = FlagValue(args, "--size");
     if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 90 ||
                           height < 160 || width > 8192 || height > 8192)) {
-        std::fprintf(stderr, "vorbel: --size needs WxH, e.g. 450x800\n");
-        return 2;
+        return UsageError("", "--size needs WxH, e.g. 450x800");
     }
+    std::string why;
+    int frames = 0;
+    if (!IntFlag(args, "--frames", 0, 100000000, frames, why)) return UsageError("", why);
     gTiming = HasFlag(args, "--timing");
     Bootstrap();
     PrintTime("bootstrap");
+    int level = 1;
+    if (!PlayLevelFlag(args, level, why)) return UsageError("", why);
+    const std::string scene = FlagValue(args, "--scene", StartScene());
+    if (std::string error = SceneNameError(scene); !error.empty()) return UsageError("", error);
     WindowHost host;
     if (!host.Open(width, height)) return 1;
     PrintTime("window");
     engine::EventSystem::Ensure();
     InstallDefaultBack();
     InstallAdOverlay();
-    SetPlayLevel(FlagInt(args, "--level", ProfileLevel()));
-    if (!engine::Engine::Get().scenes().LoadSceneNow(StartScene())) return 1;
+    SetPlayLevel(level);
+    if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) return 1;
     PrintTime("scene");
     host.onFirstFrame = &PrintFirstFrame;
     host.capturePath = FlagValue(args, "--capture");
-    host.Run(FlagInt(args, "--frames", 0));
+    host.Run(frames);
     return 0;
 }
 
-const bool registered = RegisterCommand({"", "the game in a window [--level N] [--size WxH]", &RunWindow});
+const bool registered =
+    RegisterCommand({"",
+                     "the game in a window [--level N] [--scene NAME] [--size WxH]",
+                     "vorbel [--level N] [--scene NAME] [--size WxH] [--frames F] [--timing] "
+                     "[--capture FILE.png]",
+                     {{"--level", true},
+                      {"--scene", true},
+                      {"--size", true},
+                      {"--frames", true},
+                      {"--timing"},
+                      {"--capture", true}},
+                     0,
+                     &RunWindow});
 
 }  // namespace
 }  // namespace vorbel::app

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/Bootstrap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -137,9 +138,16 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 mouseDown_ = false;
                 input.Cancel(kMouseFinger);
             }
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            // A minimised window is the desktop's version of the app going to the background.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                minimized_ = true;
+                HostPaused(true);
+            }
+            if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                minimized_) {
                 minimized_ = false;
+                HostPaused(false);
+            }
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {

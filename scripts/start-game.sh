@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Starts the level server on 127.0.0.1 (unless one answers there already) and the game.
+# Starts the level server on 127.0.0.1 (unless one answers there already) and the game;
+# a server started here is stopped when the game ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DATA_DIR="${VORBEL_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/vorbel}"
 mkdir -p "$DATA_DIR"
 PORT="${VORBEL_SERVER_PORT:-8642}"
+SERVER_PID=""
+stop_server() {
+  if [ -n "$SERVER_PID" ] && kill -0 "$SERVER_PID" 2>/dev/null; then
+    kill "$SERVER_PID" 2>/dev/null || true
+    wait "$SERVER_PID" 2>/dev/null || true
+    echo "level server stopped"
+  fi
+  SERVER_PID=""
+}
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 if [ -x build/server/vorbel-server ]; then
   if ! (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
@@ -19,12 +32,15 @@ if [ -x build/server/vorbel-server ]; then
     fi
     build/server/vorbel-server --host 127.0.0.1 --port "$PORT" --db "$DATA_DIR/levels.db" --config "$CONF" \
       >>"$DATA_DIR/server.log" 2>&1 &
+    SERVER_PID=$!
     echo "level server started on 127.0.0.1:$PORT (log: $DATA_DIR/server.log)"
   fi
 fi
 
 if [ -x build/app/vorbel ]; then
-  exec build/app/vorbel "$@"
+  status=0
+  build/app/vorbel "$@" || status=$?
+  exit "$status"
 else
   echo "the game was not built" >&2
   exit 1

@@ -1,9 +1,11 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -66,6 +68,20 @@ void SceneManager::Register(const std::string& name, SceneBuilder builder) {
 
 bool SceneManager::Has(const std::string& name) const {
     return builders_.count(name) || TemplateLibrary::Get().Exists("Scenes/" + name);
+}
+
+std::vector<std::string> SceneManager::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : builders_) names.push_back(name);
+    const std::string folder = TemplateLibrary::Get().prefix() + "Scenes";
+    for (const std::string& root : Paths::AssetRoots()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root + "/" + folder, ec))
+            if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 void SceneManager::LoadScene(const std::string& name) {

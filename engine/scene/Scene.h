@@ -53,6 +53,8 @@ public:
     // "Scenes/<name>" when one exists.
     void Register(const std::string& name, SceneBuilder builder);
     bool Has(const std::string& name) const;
+    // Every scene that can be loaded (registered builders and scene templates), sorted.
+    std::vector<std::string> Names() const;
 
     // Replaces the active scene at the end of the current frame.
     void LoadScene(const std::string& name);

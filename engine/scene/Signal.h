@@ -24,6 +24,8 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     void Invoke() const;
     bool empty() const { return listeners_.empty() && bindings_.empty(); }
+    // The handlers bound by name (templates), in binding order.
+    const std::vector<Binding>& bindings() const { return bindings_; }
 
 private:
     std::vector<Binding> bindings_;

@@ -48,6 +48,12 @@ std::string HostSettings::ToJsonText() const {
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+void HostSettings::SetAdsMode(AdsMode mode) {
+    const bool ready = mode != AdsMode::None;
+    for (const char* placement : {"top", "bottom", "default", "rewardVideo"}) adReady[placement] = ready;
+    headlessSkipsVideo = mode == AdsMode::Skip;
+}
+
 HostSettings HostSettings::LoadOrCreate(const std::string& path) {
     HostSettings s;
     auto text = engine::Paths::ReadFile(path);

@@ -16,6 +16,10 @@ struct HostTestIdentity {
     std::string name;
 };
 
+// How ad requests are answered, switched for a whole run (scripts): every ad ready and a
+// video watched to the end, nothing loaded, or every video skipped.
+enum class AdsMode { Ready, None, Skip };
+
 struct HostSettings {
     bool isPad = false;
     bool isNotchScreen = false;
@@ -36,6 +40,9 @@ struct HostSettings {
         auto it = adReady.find(placement);
         return it == adReady.end() || it->second;
     }
+
+    // Answers every ad request from now on as the mode says (in memory; the file is kept).
+    void SetAdsMode(AdsMode mode);
 
     // Reads the file, creating it with the defaults when it does not exist.
     static HostSettings LoadOrCreate(const std::string& path);

@@ -169,6 +169,34 @@ TEST_F(DesktopHostTest, BannersThatAreNotReadyDoNotShow) {
     EXPECT_EQ(Bridge().CallStaticReturnInt("isShowBannerAd", {"bottom"}), 0);
 }
 
+// Scripts switch how ads are answered in the middle of a run; each switch holds from then on.
+TEST_F(DesktopHostTest, AdsModeDecidesReadinessAndHowAVideoEnds) {
+    struct Case {
+        AdsMode mode;
+        int ready;
+        const char* finished;  // the video's answer, when one is shown
+    };
+    const Case cases[] = {
+        {AdsMode::None, 0, nullptr},
+        {AdsMode::Skip, 1, "onVideoAdFinished:{\"isSkipped\":true}"},
+        {AdsMode::Ready, 1, "onVideoAdFinished:{\"isSkipped\":false}"},
+        {AdsMode::None, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        host->settings().SetAdsMode(c.mode);
+        EXPECT_EQ(Bridge().CallStaticReturnInt("isRewardVideoReady"), c.ready);
+        EXPECT_EQ(Bridge().CallStaticReturnInt("isInterstitialAdReady", {"default"}), c.ready);
+        Bridge().CallStatic("showBannerAd", {"bottom"});
+        EXPECT_EQ(Bridge().CallStaticReturnInt("isShowBannerAd", {"bottom"}), c.ready);
+        Bridge().CallStatic("removeBannerAd", {"bottom"});
+        if (!c.finished) continue;
+        Bridge().CallStatic("showRewardVideoAd", {"double_reward"});
+        engine::Engine::Get().RunSeconds(2.1f);
+        EXPECT_EQ(received, (std::vector<std::string>{"onShowVideoAdBegin", c.finished, "onShowVideoAdEnd"}));
+    }
+}
+
 TEST_F(DesktopHostTest, DeviceIdIsMadeOnceAndKept) {
     std::string id = Bridge().CallStaticReturnStr("getDeviceId");
     EXPECT_EQ(id.size(), 32u);
