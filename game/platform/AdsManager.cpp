@@ -275,7 +275,11 @@ bool AdsManager::ShowInterstitial(AdPlace place, std::function<void()> onClosed)
 }
 
 void AdsManager::ShowRewardVideo(const std::string& rewardName, std::function<void(bool watched)> result) {
-    StoreMan::Instance().CheckAndShowRewardVideo(rewardName, std::move(result));
+    // The reward manager answers the request from the video's outcome, so it must be the
+    // one that hears it (also after an engine reset made both anew).
+    StoreMan& store = StoreMan::Instance();
+    if (adListener != &store) SetAdListener(&store);
+    store.CheckAndShowRewardVideo(rewardName, std::move(result));
 }
 
 }  // namespace vorbel
