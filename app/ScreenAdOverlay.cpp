@@ -14,6 +14,8 @@ namespace vorbel::app {
 
 ScreenAdOverlay::~ScreenAdOverlay() {
     host_.SetAdOverlay(nullptr);
+    // The strips belong to this overlay; a later one builds its own.
+    if (engine::Node* n = banners_.get(); n && !n->destroying()) engine::Node::Destroy(n);
 }
 
 engine::Node* ScreenAdOverlay::node() const {
