@@ -16,6 +16,7 @@
 #include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
 #include "game/core/TTEventDispatcher.h"
+#include "game/core/ports/AdsPort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
 #include "game/core/ports/LevelServicePort.h"
@@ -26,10 +27,12 @@
 #include "game/data/ProfileService.h"
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
+#include "game/platform/AdsManager.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
 #include "game/progression/GameMan.h"
+#include "game/progression/StoreMan.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/ScreenDialogs.h"
@@ -80,6 +83,14 @@ void InstallServices() {
 void ConnectServices() {
     // The host's late answers need their receiver before any manager asks the host.
     NativeCallBack::Ensure();
+
+    // ---- Ads and rewards: the ads manager answers the ads port (installed here, once the
+    // host's receiver exists), with the placements' interval counted from start-up; the
+    // reward manager is its one listener.
+    Service<AdsPort>::Install(+[]() -> AdsPort& { return AdsManager::Instance(); });
+    AdsManager::Instance().Init(AppConstant::DefaultAdsInterval);
+    StoreMan::Instance().Init();
+    // ---- end of ads and rewards
 }
 
 int ProfileLevel() {

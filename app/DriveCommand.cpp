@@ -13,6 +13,7 @@
 #include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "app/DriveTree.h"
+#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Renderer.h"
@@ -387,6 +388,8 @@ int RunDrive(const Args& args) {
 
     engine::EventSystem::Ensure();
     InstallDefaultBack();
+    // Ads show on screen (a script sees and screenshots them) and end with their countdown.
+    InstallAdOverlay(false);
     for (const DriveLine* line : ads) Execute(*line);
     SetPlayLevel(level);
     if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) {

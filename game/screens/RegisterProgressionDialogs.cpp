@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/screens/ItemCount.h"
 #include "game/screens/PauseComponent.h"
+#include "game/screens/RegisterRewardDialogs.h"
 #include "game/screens/VorbelFailComponent.h"
 #include "game/screens/VorbelItemComponent.h"
 #include "game/screens/VorbelSuccessComponent.h"
@@ -70,6 +71,7 @@ void RegisterTypes() {
 
 void RegisterProgressionDialogs() {
     RegisterTypes();
+    RegisterRewardDialogs();
 }
 
 }  // namespace vorbel

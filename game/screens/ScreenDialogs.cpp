@@ -2,6 +2,7 @@
 
 #include "engine/i18n/Localization.h"
 #include "game/data/PlayerMan.h"
+#include "game/screens/GetItemComponent.h"
 #include "game/screens/PauseComponent.h"
 #include "game/screens/VorbelFailComponent.h"
 #include "game/screens/VorbelItemComponent.h"
@@ -39,6 +40,14 @@ bool ScreenDialogs::ShowItemOffer(ItemType item, std::function<void(bool)> resul
     return VorbelItemComponent::CreateAndPop(item, std::move(result)) != nullptr;
 }
 
+bool ScreenDialogs::ShowReward(const std::string& atlas, const std::string& sprite, const std::string& text,
+                               std::function<void()> onClosed) {
+    return GetItemComponent::CreateAndPop(SpriteRef{atlas, sprite}, text,
+                                          [onClosed = std::move(onClosed)](bool) {
+                                              if (onClosed) onClosed();
+                                          }) != nullptr;
+}
+
 bool ScreenDialogs::ShowNetworkCheck() {
     return NetworkCheckComponent::CreateAndPop() != nullptr;
 }
@@ -71,6 +80,9 @@ bool ScreenDialogs::ShowDebug() {
     return false;
 }
 bool ScreenDialogs::ShowStore(ItemType) {
+    return false;
+}
+bool ScreenDialogs::ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) {
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/Service.h"
 
@@ -15,6 +17,9 @@ public:
     virtual ~AnalyticsPort() = default;
     // ignorePrefix: the name is sent as it stands, without the title's prefix.
     virtual void TrackEvent(const std::string& name, const EventParams& params, bool ignorePrefix) = 0;
+    // Parameters that are texts, sent in the order given.
+    using TextParams = std::vector<std::pair<std::string, std::string>>;
+    virtual void TrackTextEvent(const std::string& name, const TextParams& params) = 0;
 
     static AnalyticsPort& NotAvailable();
 };

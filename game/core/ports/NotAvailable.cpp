@@ -47,6 +47,7 @@ public:
 class NoAnalytics final : public AnalyticsPort {
 public:
     void TrackEvent(const std::string&, const EventParams&, bool) override {}
+    void TrackTextEvent(const std::string&, const TextParams&) override {}
 };
 
 class NoRemoteConfig final : public RemoteConfigPort {
@@ -59,12 +60,15 @@ public:
 class NoAds final : public AdsPort {
 public:
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t) override {}
     bool RewardVideoReady() override { return false; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override {
         if (result) result(false);
     }
+    void ShowRewardVideoAd(const std::string&) override {}
+    void SetAdListener(IAdListener*) override {}
 };
 
 class NoDialogs final : public DialogPort {
@@ -81,6 +85,11 @@ public:
     bool ShowSetting() override { return false; }
     bool ShowDebug() override { return false; }
     bool ShowStore(ItemType) override { return false; }
+    bool ShowReward(const std::string&, const std::string&, const std::string&,
+                    std::function<void()>) override {
+        return false;
+    }
+    bool ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string&, std::function<void()>) override { return false; }
     bool ShowNotAvailable() override { return false; }
 };

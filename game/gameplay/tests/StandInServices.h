@@ -78,10 +78,13 @@ public:
 
     // --- ads: none
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t) override {}
     bool RewardVideoReady() override { return false; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
+    void ShowRewardVideoAd(const std::string&) override {}
+    void SetAdListener(IAdListener*) override {}
 
     void SetPlayerLevel(int level) { playerLevel_ = level; }
 

@@ -35,6 +35,7 @@ public:
     void TrackEvent(const std::string& n, const EventParams& p, bool ignore) override {
         tracked.push_back({n, p, ignore});
     }
+    void TrackTextEvent(const std::string& n, const TextParams& p) override { textTracked.push_back({n, p}); }
 
     bool PlayingChallenge() override { return challenge; }
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
@@ -55,10 +56,13 @@ public:
     }
 
     bool ShowInterstitial(vorbel::AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t s) override { intervals.push_back(s); }
-    bool RewardVideoReady() override { return false; }
+    bool RewardVideoReady() override { return videoReady; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
+    void ShowRewardVideoAd(const std::string& placement) override { videoAds.push_back(placement); }
+    void SetAdListener(vorbel::IAdListener* l) override { adListener = l; }
 
     bool Ready() override { return remoteReady; }
     std::optional<std::string> Value(const std::string& k) override { return remote[k]; }
@@ -70,6 +74,10 @@ public:
     bool hasLobby = false;
     int lobbyOpened = 0;
     std::vector<Tracked> tracked;
+    std::vector<std::pair<std::string, TextParams>> textTracked;
+    bool videoReady = false;
+    std::vector<std::string> videoAds;  // placements of the videos asked of the host
+    vorbel::IAdListener* adListener = nullptr;
     std::vector<int32_t> winCounts;
     std::string url;
     FormFields fields;
