@@ -1,11 +1,16 @@
 #include "game/screens/ScreenDialogs.h"
 
 #include "engine/i18n/Localization.h"
+#include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/screens/GetItemComponent.h"
+#include "game/screens/LuckySpinComponent.h"
 #include "game/screens/PauseComponent.h"
+#include "game/screens/VorbelDailyBonusComponent.h"
 #include "game/screens/VorbelFailComponent.h"
+#include "game/screens/VorbelFreeSkinComponent.h"
 #include "game/screens/VorbelItemComponent.h"
+#include "game/screens/VorbelStoreComponent.h"
 #include "game/screens/VorbelSuccessComponent.h"
 #include "game/shell/NetworkCheckComponent.h"
 #include "game/shell/NoticeComponent.h"
@@ -60,13 +65,25 @@ bool ScreenDialogs::ShowNotAvailable() {
     return ShowNotice(engine::Localization::Get().Text("not_available"), {});
 }
 
-// Not built yet.
-bool ScreenDialogs::ShowFreeSkin(int32_t, ItemType, std::function<void()>) {
+bool ScreenDialogs::ShowFreeSkin(int32_t skinId, ItemType kind, std::function<void()> end) {
+    for (const SkinConfig& skin : ConfigMan::Instance().GetSkinConfigs(kind))
+        if (skin.id == skinId) return VorbelFreeSkinComponent::CreateAndPop(skin, std::move(end)) != nullptr;
     return false;
 }
+
 bool ScreenDialogs::ShowDailyBonus() {
-    return false;
+    return VorbelDailyBonusComponent::CreateAndPop() != nullptr;
 }
+
+bool ScreenDialogs::ShowStore(ItemType kind) {
+    return VorbelStoreComponent::CreateAndPop(kind) != nullptr;
+}
+
+bool ScreenDialogs::ShowLuckySpin(int32_t value, int32_t low, int32_t high, std::function<void()> end) {
+    return LuckySpinComponent::CreateAndPop(value, {low, high}, std::move(end)) != nullptr;
+}
+
+// Not built yet.
 bool ScreenDialogs::ShowRate() {
     return false;
 }
@@ -77,12 +94,6 @@ bool ScreenDialogs::ShowSetting() {
     return false;
 }
 bool ScreenDialogs::ShowDebug() {
-    return false;
-}
-bool ScreenDialogs::ShowStore(ItemType) {
-    return false;
-}
-bool ScreenDialogs::ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) {
     return false;
 }
 

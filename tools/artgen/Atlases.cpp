@@ -249,6 +249,7 @@ Atlas buildUiAtlas() {
                           cv.scale(38);
                           glyph(cv, name, kWhite);
                       })));
+    addEconomySprites(ui);
     return ui;
 }
 

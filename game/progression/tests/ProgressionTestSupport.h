@@ -41,6 +41,7 @@ public:
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return challengeLevelId; }
     void EnterNextChallenge() override { ++challengeNext; }
+    bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override {
         if (hasLobby) ++lobbyOpened;
