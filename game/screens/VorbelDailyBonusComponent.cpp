@@ -20,6 +20,15 @@ namespace vorbel {
 namespace {
 
 constexpr float kWallSkinIconScale = 0.6f;
+// Item pictures and wall tiles are drawn large for the reward dialog; a calendar cell
+// shows them smaller.
+constexpr float kItemCellScale = 0.55f;
+constexpr float kWallTileCellScale = 0.65f;
+
+float CellScale(ItemType t) {
+    if (t == ItemType::EGG_SKIN) return kWallTileCellScale;
+    return IsSkinKind(t) ? 1.0f : kItemCellScale;
+}
 
 // The reward picture of a day at its natural size: skins from "SkinsUI", the rest from "UI".
 void ShowDayIcon(engine::Image* image, const DailyBonusConfig& day) {
@@ -72,7 +81,10 @@ void VorbelDailyBonusItemComponent::Refresh() {
         if (lblDiamond) lblDiamond->SetText(std::to_string(day.count));
         return;
     }
-    if (ndItem) ndItem->SetActive(true);
+    if (ndItem) {
+        ndItem->SetActive(true);
+        ndItem->SetLocalScale(CellScale(day.type));
+    }
     ShowDayIcon(spItem, day);
     if (spItem) spItem->node()->SetLocalScale(day.type == ItemType::WALL_SKIN ? kWallSkinIconScale : 1.0f);
 }

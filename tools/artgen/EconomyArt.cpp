@@ -102,11 +102,13 @@ Image ribbon() {
 // Soft rays of light, white for tinting.
 Image rays() {
     return render(256, 256, [](Canvas& cv) {
+        // Each ray is stacked from shorter and shorter wedges, so it fades towards its tip.
         for (int i = 0; i < 12; ++i)
-            cv.shape()
-                .sector({0, 0}, 128, 30.0f * float(i), 30.0f * float(i) + 13.0f)
-                .fill(withAlpha(palette::kWhite, 0.5f));
-        cv.shape().circle({0, 0}, 40).fill(withAlpha(palette::kWhite, 0.45f));
+            for (int k = 0; k < 8; ++k)
+                cv.shape()
+                    .sector({0, 0}, 124.0f - 11.0f * float(k), 30.0f * float(i), 30.0f * float(i) + 13.0f)
+                    .fill(withAlpha(palette::kWhite, 0.09f));
+        cv.shape().circle({0, 0}, 40).fill(withAlpha(palette::kWhite, 0.35f));
     });
 }
 
