@@ -20,7 +20,9 @@ namespace {
 
 constexpr float kFlickerShow = 0.1f;
 // A locked ball skin is drawn as a silhouette: the picture in one dark, half-clear tone.
-constexpr engine::Color kSilhouette{0.22f, 0.24f, 0.38f, 0.45f};
+constexpr engine::Color kSilhouette{0.16f, 0.17f, 0.3f, 0.5f};
+// A balloon look not owned yet is shown faded.
+constexpr engine::Color kFaded{1, 1, 1, 0.45f};
 
 void SetSkinImage(engine::Image* image, const SkinConfig& skin) {
     if (!image) return;
@@ -191,7 +193,7 @@ void VorbelBalloonSkinItemComponent::Redraw() {
     Show(spSelect, current);
     Show(ndUsing, current);
     Show(ndUse, owned && !current);
-    if (spSkin) spSkin->SetColor(owned ? engine::Color::White() : kSilhouette);
+    if (spSkin) spSkin->SetColor(owned ? engine::Color::White() : kFaded);
 }
 
 void VorbelBalloonSkinItemComponent::UseClicked() {

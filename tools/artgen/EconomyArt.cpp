@@ -117,9 +117,21 @@ Image streamer() {
     return render(12, 28, [](Canvas& cv) { cv.shape().roundRect(-6, -14, 12, 28, 5).fill(palette::kWhite); });
 }
 
+// A wide button drawn at its own size: it pulses, and a sliced one would show its seams
+// while scaled.
+Image wideButton(Rgba face) {
+    return render(300, 120, [&](Canvas& cv) {
+        cv.shape().roundRect(-150, -50, 300, 110, 36).fill(darken(face, 0.22f));
+        cv.shape().roundRect(-150, -60, 300, 110, 36).fill(face);
+        cv.shape().roundRect(-140, -54, 280, 30, 15).fill(withAlpha(palette::kWhite, 0.18f));
+    });
+}
+
 }  // namespace
 
 void addEconomySprites(Atlas& ui) {
+    ui.add(sprite("wide_button_orange", wideButton(palette::kOrange)));
+    ui.add(sprite("wide_button_purple", wideButton(palette::kPurple)));
     ui.add(sprite("multi_bar", multiplierBar()));
     ui.add(sprite("multi_pointer", multiplierPointer()));
     ui.add(sprite("slot_window", slotWindow()));
