@@ -11,9 +11,9 @@
 #include "game/core/ports/AdsPort.h"
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/LevelServicePort.h"
 #include "game/data/Constant.h"
 #include "game/data/PlayerMan.h"
-#include "game/online/HttpMan.h"
 #include "game/progression/GameMan.h"
 #include "game/progression/StoreMan.h"
 #include "game/screens/BoxComponent.h"
@@ -195,7 +195,7 @@ void VorbelSuccessComponent::LikeClicked() {
     PlayerMan& pm = PlayerMan::Instance();
     if (pm.IsLiked(levelId)) return;  // only the first vote reaches the service
     pm.SetLiked(levelId);
-    HttpMan::Instance().FeedBackLevel(levelId, true);
+    LevelService().FeedBackLevel(levelId, true);
 }
 
 void VorbelSuccessComponent::UnLikeClicked() {
@@ -208,7 +208,7 @@ void VorbelSuccessComponent::UnLikeClicked() {
     PlayerMan& pm = PlayerMan::Instance();
     if (pm.IsLiked(levelId)) return;
     pm.SetLiked(levelId);
-    HttpMan::Instance().FeedBackLevel(levelId, false);
+    LevelService().FeedBackLevel(levelId, false);
 }
 
 void VorbelSuccessComponent::LobbyClicked() {

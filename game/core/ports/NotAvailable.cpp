@@ -123,6 +123,7 @@ class NoLevelService final : public LevelServicePort {
 public:
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t) override {}
+    void FeedBackLevel(int32_t, bool) override {}
     void PostForm(const std::string&, const FormFields&, PostResult result) override {
         if (result) result(false, "not available");
     }

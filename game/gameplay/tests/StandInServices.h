@@ -73,6 +73,7 @@ public:
     bool OpenLobby() override { return false; }
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t) override {}
+    void FeedBackLevel(int32_t, bool) override {}
     void PostForm(const std::string&, const FormFields&, PostResult result) override {
         result(false, "offline");
     }

@@ -50,6 +50,7 @@ public:
 
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t id) override { winCounts.push_back(id); }
+    void FeedBackLevel(int32_t id, bool like) override { feedbacks.push_back({id, like}); }
     void PostForm(const std::string& u, const FormFields& f, PostResult r) override {
         url = u;
         fields = f;
@@ -80,6 +81,7 @@ public:
     std::vector<std::string> videoAds;  // placements of the videos asked of the host
     vorbel::IAdListener* adListener = nullptr;
     std::vector<int32_t> winCounts;
+    std::vector<std::pair<int32_t, bool>> feedbacks;
     std::string url;
     FormFields fields;
     PostResult reply;
