@@ -263,6 +263,16 @@ void VorbelStoreComponent::Turn(int delta) {
     tab.view->pageTo(*tab.index + delta);
 }
 
+void VorbelStoreComponent::Update(float) {
+    // A turn that settles on the page it started from reports no change; the arrows must
+    // not stay off.
+    if (!turning_) return;
+    TabView tab = Tab(currentType);
+    if (tab.view && tab.view->moving()) return;
+    turning_ = false;
+    RefreshArrows();
+}
+
 void VorbelStoreComponent::LeftClicked() {
     Turn(-1);
 }

@@ -53,6 +53,7 @@ public:
 
     void OnUpdateDiamonds(TTEvent&) { RefreshBottom(); }
     void Start() override;
+    void Update(float dt) override;
     void OnDestroy() override;
 
     // Template fields and state, in order.
