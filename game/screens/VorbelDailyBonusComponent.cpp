@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/i18n/Localization.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
@@ -74,7 +75,8 @@ void VorbelDailyBonusItemComponent::Refresh() {
     // The day to come next stands out from the others.
     if (auto* frame = node()->GetComponent<engine::Image>())
         frame->SetSpriteName(day.id == LastClaimedDay() + 1 ? "day_cell_next" : "day_cell");
-    if (lblDay) lblDay->SetText("Day " + std::to_string(day.id));
+    if (lblDay)
+        lblDay->SetText(engine::Localization::Get().Text("daily_bonus_day") + " " + std::to_string(day.id));
     if (spClaimed) spClaimed->node()->SetActive(LastClaimedDay() >= day.id);
     if (day.type == ItemType::DIAMOND) {
         if (ndDiamonds) ndDiamonds->SetActive(true);
@@ -165,10 +167,10 @@ void VorbelDailyBonusComponent::CloseClicked() {
 
 void VorbelDailyBonusComponent::Update(float) {
     if (!lblTime) return;
-    std::string text = Utils::GetFormatTime(GameMan::Instance().GetDailyBonusLeftTimeSec());
-    if (text == shownTime_) return;
-    shownTime_ = std::move(text);
-    lblTime->SetText(shownTime_);
+    const int64_t left = GameMan::Instance().GetDailyBonusLeftTimeSec();
+    if (left == shownSeconds_) return;  // formatted only when the second changes
+    shownSeconds_ = left;
+    lblTime->SetText(Utils::GetFormatTime(left));
 }
 
 }  // namespace vorbel

@@ -64,7 +64,7 @@ public:
     std::vector<DailyBonusConfig> dailyBonusConfigs;
 
 private:
-    std::string shownTime_;
+    int64_t shownSeconds_ = -1;
 };
 
 }  // namespace vorbel
