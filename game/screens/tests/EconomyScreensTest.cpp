@@ -29,6 +29,7 @@
 #include "game/progression/StoreMan.h"
 #include "game/screens/BoxComponent.h"
 #include "game/screens/BoxItemComponent.h"
+#include "game/screens/GetItemComponent.h"
 #include "game/screens/LuckySpinComponent.h"
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/VorbelMultiAnim.h"
@@ -362,6 +363,36 @@ TEST_F(EconomyScreensTest, APageWhoseOnlyLockedSkinsAreRewardsCannotDraw) {
     EXPECT_FALSE(store->isRandoming);
     EXPECT_EQ(pm().GetDiamonds(), before);
     EXPECT_FALSE(pm().HasSkin(2, ItemType::SKIN));
+}
+
+TEST_F(EconomyScreensTest, TheArrowsTurnTheCurrentTabsPagesAndTheDrawTakesTheShownPage) {
+    ConfigMan& cm = ConfigMan::Instance();
+    cm.skinConfigs.clear();
+    for (int id = 1; id <= 15; ++id) cm.skinConfigs.push_back(Skin(id));
+    pm().AddDiamonds(1000);
+    VorbelStoreComponent* store = VorbelStoreComponent::CreateAndPop(ItemType::SKIN);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->leftButton->node()->activeSelf());
+    EXPECT_TRUE(store->rightButton->node()->activeSelf());
+    store->RightClicked();
+    Seconds(0.5f);
+    EXPECT_EQ(store->currentPageIndex, 1);
+    EXPECT_EQ(store->currentSkinPageView, store->skinPageViews[1]);
+    EXPECT_TRUE(store->leftButton->node()->activeSelf());
+    EXPECT_FALSE(store->rightButton->node()->activeSelf());
+    EXPECT_TRUE(store->rightButton->interactable() && store->leftButton->interactable());
+    const int before = pm().GetDiamonds();
+    store->DiamondGetSkinClicked();
+    Seconds(3.5f);
+    auto* reward = TopDialog<GetItemComponent>();
+    ASSERT_TRUE(reward);
+    reward->OkClicked();
+    Frames(2);
+    const int32_t won = pm().GetCurrentSkinId(ItemType::SKIN);
+    EXPECT_GE(won, 11) << "the prize is a locked skin of the page shown";
+    EXPECT_TRUE(pm().HasSkin(won, ItemType::SKIN));
+    EXPECT_EQ(pm().GetDiamonds(), before - 300);
+    EXPECT_FALSE(store->isRandoming);
 }
 
 }  // namespace
