@@ -4,9 +4,12 @@
 
 #include "HostTestSupport.h"
 #include "engine/core/Log.h"
+#include "game/core/AppConstant.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/core/ports/ClockPort.h"
 #include "game/platform/AdsManager.h"
+#include "game/platform/NativeAdsComponent.h"
 #include "game/platform/ScriptedHost.h"
 
 using namespace vorbel;
@@ -260,4 +263,33 @@ TEST_F(AdsManagerTest, BannersAskTheHostFirst) {
     EXPECT_EQ(host->CountOf("showBannerAd"), 1) << "a banner already showing is not asked for again";
     ads().RemoveBannerAd("top");
     EXPECT_EQ(HostArgText(host->Last("removeBannerAd")->args, 0), "top");
+}
+
+// The native ad placement is asked for while no dialog covers the screen: removed on
+// each opening, asked for again only when the last dialog has closed.
+TEST_F(AdsManagerTest, NativeAdsFollowTheDialogs) {
+    auto* holder = engine::Node::Create("NativeAds");
+    auto* native = holder->AddComponent<NativeAdsComponent>();
+    native->offsetY = 40;
+    engine::Engine::Get().RunFrames(1);
+    EXPECT_EQ(host->CountOf("isShowNativeAd"), 1) << "asked for when it starts";
+    EXPECT_EQ(HostArgText(host->Last("isShowNativeAd")->args, 0), "ads");
+
+    TTEventDispatcher& bus = TTEventDispatcher::Instance();
+    const std::pair<const std::string*, int> steps[] = {
+        {&AppConstant::DialogPoped, 2},   // removed
+        {&AppConstant::DialogPoped, 3},   // removed
+        {&AppConstant::DialogClosed, 3},  // one dialog still open: nothing
+        {&AppConstant::DialogClosed, 4},  // the last closed: asked for again
+    };
+    for (const auto& [event, calls] : steps) {
+        bus.DispatchEvent(*event);
+        EXPECT_EQ(host->CountOf("isShowNativeAd"), calls) << *event;
+    }
+    EXPECT_EQ(native->popedCount, 0);
+    engine::Node::Destroy(holder);
+    engine::Engine::Get().RunFrames(1);
+    EXPECT_EQ(host->CountOf("isShowNativeAd"), 5) << "removed when it goes";
+    bus.DispatchEvent(AppConstant::DialogClosed);
+    EXPECT_EQ(host->CountOf("isShowNativeAd"), 5) << "no longer listening";
 }
