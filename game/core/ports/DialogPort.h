@@ -1,9 +1,9 @@
 #pragma once
 // The dialogs that lower layers open: the play dialogs, the offers between levels, the
 // screens reached from the play scene's buttons and the one-button notice. Each Show
-// answers whether the dialog opened. False means that dialog is not available (not
-// built yet, or its template is damaged): its callbacks do not run, and the caller
-// takes the way on itself or tells the player (ShowNotAvailable).
+// answers whether the dialog was handled. False means it is not available (not built
+// yet): its callbacks do not run, and the caller takes the way on itself or tells the
+// player (ShowNotAvailable).
 #include <cstdint>
 #include <functional>
 #include <string>
