@@ -16,6 +16,11 @@
 
 namespace vorbel {
 
+void StoreMan::SingletonInit() {
+    // The host is told this name as the caller of each video.
+    node()->SetName(kNodeName);
+}
+
 void StoreMan::Init() {
     Ads().SetAdListener(this);
 }

@@ -11,6 +11,7 @@
 #include "game/platform/AdsManager.h"
 #include "game/platform/NativeAdsComponent.h"
 #include "game/platform/ScriptedHost.h"
+#include "game/shell/AudioPlayer.h"
 
 using namespace vorbel;
 
@@ -292,4 +293,26 @@ TEST_F(AdsManagerTest, NativeAdsFollowTheDialogs) {
     EXPECT_EQ(host->CountOf("isShowNativeAd"), 5) << "removed when it goes";
     bus.DispatchEvent(AppConstant::DialogClosed);
     EXPECT_EQ(host->CountOf("isShowNativeAd"), 5) << "no longer listening";
+}
+
+// Audio is paused while an ad is on screen and resumed after it, only when sound
+// effects are switched on.
+TEST_F(AdsManagerTest, AudioIsPausedAroundAdsWhenEffectsAreOn) {
+    for (bool effectsOn : {true, false}) {
+        SCOPED_TRACE(effectsOn ? "effects on" : "effects off");
+        AudioPlayer::Instance().SetEffectOn(effectsOn);
+        ads().ShowRewardVideoAd("StoreMan");
+        Fire("onShowVideoAdBegin");
+        EXPECT_EQ(ads().canResume, effectsOn);
+        Fire("onVideoAdFinished", R"({"isSkipped":false})");
+        Fire("onShowVideoAdEnd");
+        EXPECT_FALSE(ads().canResume);
+
+        Advance(60'000);
+        ASSERT_TRUE(Pass());
+        Fire("onShowInterstitialAdStart");
+        EXPECT_EQ(ads().canResume, effectsOn);
+        Fire("onInterstitialAdFinished", R"({"channelName":"net"})");
+        EXPECT_FALSE(ads().canResume);
+    }
 }
