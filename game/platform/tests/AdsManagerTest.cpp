@@ -25,13 +25,10 @@ public:
 
 class RecordingAnalytics : public AnalyticsPort {
 public:
-    void TrackEvent(const std::string& name, const EventParams&, bool) override {
-        events.push_back({name, {}});
-    }
-    void TrackTextEvent(const std::string& name, const TextParams& params) override {
+    void TrackEvent(const std::string& name, const EventParams& params, bool) override {
         events.push_back({name, params});
     }
-    std::vector<std::pair<std::string, TextParams>> events;
+    std::vector<std::pair<std::string, EventParams>> events;
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (const auto& e : events) out.push_back(e.first);
@@ -115,7 +112,7 @@ TEST_F(AdsManagerTest, InterstitialRulesInOrder) {
     EXPECT_EQ(host->CountOf("showInterstitalAd"), 1);
     EXPECT_EQ(HostArgText(host->Last("showInterstitalAd")->args, 0), "default");
     ASSERT_EQ(analytics.Names(), std::vector<std::string>{"WatchISSourceStart"});
-    EXPECT_EQ(analytics.events[0].second, (AnalyticsPort::TextParams{{"name", "pass"}, {"game", "Vorbel"}}));
+    EXPECT_EQ(analytics.events[0].second, (AnalyticsPort::EventParams{{"name", "pass"}, {"game", "Vorbel"}}));
     EXPECT_FALSE(Pass()) << "no second interstitial while one is on screen";
 }
 
@@ -162,10 +159,10 @@ TEST_F(AdsManagerTest, NoInterstitialLoadedIsReportedWithTheDeviceFacts) {
     ASSERT_EQ(analytics.Names(), std::vector<std::string>{"WatchISNotPrepared"});
     const auto& params = analytics.events[0].second;
     ASSERT_EQ(params.size(), 4u);
-    EXPECT_EQ(params[0], (std::pair<std::string, std::string>{"name", "pass"}));
-    EXPECT_EQ(params[1].first, "region");
-    EXPECT_EQ(params[2].first, "language");
-    EXPECT_EQ(params[3].first, "model");
+    EXPECT_EQ(params[0], EventParam("name", "pass"));
+    EXPECT_EQ(params[1].key, "region");
+    EXPECT_EQ(params[2].key, "language");
+    EXPECT_EQ(params[3].key, "model");
     EXPECT_EQ(host->CountOf("showInterstitalAd"), 0);
 }
 
