@@ -15,6 +15,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/AdsPort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
@@ -38,7 +39,6 @@
 #include "game/shell/Dialog.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/RegisterShell.h"
-#include "game/core/TTEventDispatcher.h"
 
 namespace vorbel::app {
 
