@@ -28,6 +28,8 @@
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/AdsManager.h"
+#include "game/platform/AndroidUtils.h"
+#include "game/platform/DesktopHost.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
@@ -124,6 +126,11 @@ bool PlayLevelFlag(const std::vector<std::string>& args, int& level, std::string
 void InstallDefaultBack() {
     if (engine::EventSystem::backHook()) return;
     engine::EventSystem::backHook() = [] {
+        // An ad on screen has the back key to itself, as on a phone: the dialog under it
+        // (waiting for the ad's answer) stays.
+        if (auto* desktop = dynamic_cast<DesktopHost*>(&AndroidUtils::Instance().host());
+            desktop && desktop->currentAd())
+            return;
         DialogManager& dialogs = DialogManager::Instance();
         if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) return;
         engine::Node* top = dialogs.dialogStack.back().get();

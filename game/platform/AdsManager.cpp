@@ -159,10 +159,12 @@ bool AdsManager::ShowInterstitial(AdsPlace place, std::function<void()> endCallb
     if (now - info.lastShowTime < info.interval) return false;
     if (!IsInterstitialAdReady("default")) {
         const DeviceLocale& device = CurrentDeviceLocale();
-        Analytics().TrackTextEvent("WatchISNotPrepared", {{"name", AdsPlaceName(place)},
-                                                          {"region", device.region},
-                                                          {"language", device.language},
-                                                          {"model", device.model}});
+        Analytics().TrackEvent("WatchISNotPrepared",
+                               {{"name", AdsPlaceName(place)},
+                                {"region", device.region},
+                                {"language", device.language},
+                                {"model", device.model}},
+                               false);
         engine::Log::Info("AdsManager showInterstitial place:" + name + ", ad not ready");
         return false;
     }
@@ -178,8 +180,8 @@ bool AdsManager::ShowInterstitial(AdsPlace place, std::function<void()> endCallb
     engine::Log::Info("AdsManager showInterstitial place:" + name + " showed");
     lastInterstitialTime = now;
     currentPlace = place;
-    Analytics().TrackTextEvent("WatchISSourceStart",
-                               {{"name", AdsPlaceName(place)}, {"game", AppConstant::CurrentGameName}});
+    Analytics().TrackEvent("WatchISSourceStart",
+                           {{"name", AdsPlaceName(place)}, {"game", AppConstant::CurrentGameName}}, false);
     enabledInterstitialAd = false;
     interstitialFinishAction = std::move(endCallback);
     AndroidUtils::Instance().CallStatic("showInterstitalAd", {std::string("default")});
@@ -198,8 +200,9 @@ void AdsManager::OnAdFinished(const std::string& json) {
     interstitialFinishAction = nullptr;
     if (action) action();
     SetInterstitialShowed(currentPlace);
-    Analytics().TrackTextEvent(
-        "WatchISSourceEnd", {{"name", AdsPlaceName(currentPlace)}, {"game", AppConstant::CurrentGameName}});
+    Analytics().TrackEvent("WatchISSourceEnd",
+                           {{"name", AdsPlaceName(currentPlace)}, {"game", AppConstant::CurrentGameName}},
+                           false);
     enabledInterstitialAd = true;
     ResumeAudio();
 }

@@ -1,12 +1,15 @@
 #include "game/platform/RegisterPlatform.h"
 
 #include "engine/scene/Template.h"
+#include "game/platform/NativeAdsComponent.h"
 #include "game/platform/NativeCallBack.h"
 
 namespace vorbel {
 
 void RegisterPlatformComponents() {
-    engine::ComponentRegistry::Get().Register<NativeCallBack>("NativeCallBack");
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<NativeCallBack>("NativeCallBack");
+    r.Register<NativeAdsComponent>("NativeAdsComponent").Field("offsetY", &NativeAdsComponent::offsetY);
 }
 
 }  // namespace vorbel

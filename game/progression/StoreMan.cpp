@@ -16,6 +16,11 @@
 
 namespace vorbel {
 
+void StoreMan::SingletonInit() {
+    // The host is told this name as the caller of each video.
+    node()->SetName(kNodeName);
+}
+
 void StoreMan::Init() {
     Ads().SetAdListener(this);
 }
@@ -73,8 +78,8 @@ void StoreMan::AnswerVideo() {
 void StoreMan::OnInterstitialAdEnd(const std::string&) {}
 
 void StoreMan::OnRewardedVideoRewarded() {
-    Analytics().TrackTextEvent("WatchRVSource",
-                               {{"name", rewardVideoName}, {"game", AppConstant::CurrentGameName}});
+    Analytics().TrackEvent("WatchRVSource",
+                           {{"name", rewardVideoName}, {"game", AppConstant::CurrentGameName}}, false);
     PlayerMan::Instance().AddRewardedAdCount();
     std::function<void(bool)> action = std::move(watchAdsAction);
     watchAdsAction = nullptr;
@@ -102,8 +107,8 @@ void StoreMan::ClaimSkin(int32_t skinId, ItemType itemType) {
     PlayerMan& pm = PlayerMan::Instance();
     pm.SetClaimedSkin(skinId, itemType);
     pm.SetCurrentSkinId(skinId, itemType, true);
-    Analytics().TrackTextEvent("ClaimSkin" + GameMan::Instance().GetItemName(itemType),
-                               {{"skinId", std::to_string(skinId)}});
+    Analytics().TrackEvent("ClaimSkin" + GameMan::Instance().GetItemName(itemType),
+                           {{"skinId", std::to_string(skinId)}}, false);
 }
 
 void StoreMan::OnRandomSkinOwned(const SkinConfig& skinCfg, int32_t unlockDiamonds, ItemType itemType) {
@@ -111,8 +116,8 @@ void StoreMan::OnRandomSkinOwned(const SkinConfig& skinCfg, int32_t unlockDiamon
     pm.SetClaimedSkin(skinCfg.id, itemType);
     pm.SetCurrentSkinId(skinCfg.id, itemType, true);
     pm.AddDiamonds(-unlockDiamonds, "random_skin", "skin", 1, true);
-    Analytics().TrackTextEvent("RandomGetSkin" + GameMan::Instance().GetItemName(itemType),
-                               {{"skinId", std::to_string(skinCfg.id)}});
+    Analytics().TrackEvent("RandomGetSkin" + GameMan::Instance().GetItemName(itemType),
+                           {{"skinId", std::to_string(skinCfg.id)}}, false);
 }
 
 void StoreMan::ClaimItemReward(const ItemConfig& itemCfg, const std::string& rewardName,

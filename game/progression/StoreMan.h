@@ -19,6 +19,9 @@ class StoreMan : public NodeSingleton<StoreMan>, public IAdListener {
 public:
     // The seconds between the end of a video and its answer.
     static constexpr float kAnswerDelay = 0.5f;
+    static constexpr const char* kNodeName = "StoreMan";
+
+    void SingletonInit() override;
 
     // Becomes the ads service's listener. Called once at start-up.
     void Init();

@@ -17,6 +17,8 @@ public:
     void InitWith(std::function<void()> reviveCallback);
 
     void RestartClicked();
+    // The back key restarts: the player is never left in an ended attempt.
+    void OnBack() override { RestartClicked(); }
     void HomeClicked();
     void OnDestroy() override;
 

@@ -23,6 +23,8 @@ public:
     void InitWith(const SpriteRef& material, int32_t count, std::function<void()> endAction);
 
     void OkClicked();
+    // The back key closes it as OK does: the caller's end action runs.
+    void OnBack() override { OkClicked(); }
     void OnDestroy() override;
 
     // Template fields, in order.

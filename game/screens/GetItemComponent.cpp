@@ -36,8 +36,10 @@ void GetItemComponent::InitWith(const SpriteRef& sprite, const std::string& coun
     endAction = std::move(action);
     if (itemCount) itemCount->SetText(count);
     if (itemImage) {
+        // Drawn into the template's icon box, aspect kept: the art comes in several sizes
+        // (64 to 128 pixels) and each reads as large in the dialog.
         Utils::SetSpriteFrame(itemImage, sprite.atlas, sprite.name);
-        if (itemImage->sprite()) itemImage->SetNativeSize();
+        itemImage->preserveAspect = true;
         itemImage->node()->SetLocalScale({spriteScale, spriteScale, 1});
     }
     AudioPlayer::Instance().PlayEffectByKey(audioName);

@@ -37,6 +37,7 @@ public:
     void OnWatchAdsClicked();
     // Closes through the dialog stack, then runs endAction(watched).
     void Close();
+    void OnBack() override { Close(); }
     // Closed by the dialog stack alone (the back key): the caller still gets its answer,
     // so a reward waiting for this dialog is granted. Not while the scene is being left.
     void OnDestroy() override;

@@ -24,6 +24,8 @@ public:
     void CloseClicked();
     // Runs endAction first, then closes through the dialog stack.
     void Close();
+    // The back key closes it the same way, so the caller always hears the end.
+    void OnBack() override { Close(); }
     void OnDestroy() override;
 
     // Template fields, in order.

@@ -26,6 +26,8 @@ public:
     void CloseClicked();
     // Closes through the dialog stack, then runs reviveCallback(revived).
     void Close();
+    // The back key closes it the same way, so the caller always hears the answer.
+    void OnBack() override { Close(); }
 
     // Template fields, in order.
     engine::Text* countDownText = nullptr;

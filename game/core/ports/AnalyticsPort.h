@@ -1,7 +1,6 @@
 #pragma once
 // Analytics events. Not installed, events are dropped: the player never sees them.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,16 +9,23 @@
 
 namespace vorbel {
 
+// One parameter of an event. Values travel as text; a whole number is its decimal text.
+struct EventParam {
+    EventParam(std::string k, std::string v) : key(std::move(k)), value(std::move(v)) {}
+    EventParam(std::string k, int64_t v) : key(std::move(k)), value(std::to_string(v)) {}
+    std::string key;
+    std::string value;
+    bool operator==(const EventParam&) const = default;
+};
+
 class AnalyticsPort {
 public:
-    using EventParams = std::map<std::string, int64_t>;
+    // In the order they were added; that is the order they are sent in.
+    using EventParams = std::vector<EventParam>;
 
     virtual ~AnalyticsPort() = default;
     // ignorePrefix: the name is sent as it stands, without the title's prefix.
     virtual void TrackEvent(const std::string& name, const EventParams& params, bool ignorePrefix) = 0;
-    // Parameters that are texts, sent in the order given.
-    using TextParams = std::vector<std::pair<std::string, std::string>>;
-    virtual void TrackTextEvent(const std::string& name, const TextParams& params) = 0;
 
     static AnalyticsPort& NotAvailable();
 };

@@ -47,7 +47,6 @@ public:
 class NoAnalytics final : public AnalyticsPort {
 public:
     void TrackEvent(const std::string&, const EventParams&, bool) override {}
-    void TrackTextEvent(const std::string&, const TextParams&) override {}
 };
 
 class NoRemoteConfig final : public RemoteConfigPort {

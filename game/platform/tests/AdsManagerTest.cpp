@@ -4,10 +4,14 @@
 
 #include "HostTestSupport.h"
 #include "engine/core/Log.h"
+#include "game/core/AppConstant.h"
+#include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/core/ports/ClockPort.h"
 #include "game/platform/AdsManager.h"
+#include "game/platform/NativeAdsComponent.h"
 #include "game/platform/ScriptedHost.h"
+#include "game/shell/AudioPlayer.h"
 
 using namespace vorbel;
 
@@ -21,13 +25,10 @@ public:
 
 class RecordingAnalytics : public AnalyticsPort {
 public:
-    void TrackEvent(const std::string& name, const EventParams&, bool) override {
-        events.push_back({name, {}});
-    }
-    void TrackTextEvent(const std::string& name, const TextParams& params) override {
+    void TrackEvent(const std::string& name, const EventParams& params, bool) override {
         events.push_back({name, params});
     }
-    std::vector<std::pair<std::string, TextParams>> events;
+    std::vector<std::pair<std::string, EventParams>> events;
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (const auto& e : events) out.push_back(e.first);
@@ -111,7 +112,7 @@ TEST_F(AdsManagerTest, InterstitialRulesInOrder) {
     EXPECT_EQ(host->CountOf("showInterstitalAd"), 1);
     EXPECT_EQ(HostArgText(host->Last("showInterstitalAd")->args, 0), "default");
     ASSERT_EQ(analytics.Names(), std::vector<std::string>{"WatchISSourceStart"});
-    EXPECT_EQ(analytics.events[0].second, (AnalyticsPort::TextParams{{"name", "pass"}, {"game", "Vorbel"}}));
+    EXPECT_EQ(analytics.events[0].second, (AnalyticsPort::EventParams{{"name", "pass"}, {"game", "Vorbel"}}));
     EXPECT_FALSE(Pass()) << "no second interstitial while one is on screen";
 }
 
@@ -158,10 +159,10 @@ TEST_F(AdsManagerTest, NoInterstitialLoadedIsReportedWithTheDeviceFacts) {
     ASSERT_EQ(analytics.Names(), std::vector<std::string>{"WatchISNotPrepared"});
     const auto& params = analytics.events[0].second;
     ASSERT_EQ(params.size(), 4u);
-    EXPECT_EQ(params[0], (std::pair<std::string, std::string>{"name", "pass"}));
-    EXPECT_EQ(params[1].first, "region");
-    EXPECT_EQ(params[2].first, "language");
-    EXPECT_EQ(params[3].first, "model");
+    EXPECT_EQ(params[0], EventParam("name", "pass"));
+    EXPECT_EQ(params[1].key, "region");
+    EXPECT_EQ(params[2].key, "language");
+    EXPECT_EQ(params[3].key, "model");
     EXPECT_EQ(host->CountOf("showInterstitalAd"), 0);
 }
 
@@ -260,4 +261,55 @@ TEST_F(AdsManagerTest, BannersAskTheHostFirst) {
     EXPECT_EQ(host->CountOf("showBannerAd"), 1) << "a banner already showing is not asked for again";
     ads().RemoveBannerAd("top");
     EXPECT_EQ(HostArgText(host->Last("removeBannerAd")->args, 0), "top");
+}
+
+// The native ad placement is asked for while no dialog covers the screen: removed on
+// each opening, asked for again only when the last dialog has closed.
+TEST_F(AdsManagerTest, NativeAdsFollowTheDialogs) {
+    auto* holder = engine::Node::Create("NativeAds");
+    auto* native = holder->AddComponent<NativeAdsComponent>();
+    native->offsetY = 40;
+    engine::Engine::Get().RunFrames(1);
+    EXPECT_EQ(host->CountOf("isShowNativeAd"), 1) << "asked for when it starts";
+    EXPECT_EQ(HostArgText(host->Last("isShowNativeAd")->args, 0), "ads");
+
+    TTEventDispatcher& bus = TTEventDispatcher::Instance();
+    const std::pair<const std::string*, int> steps[] = {
+        {&AppConstant::DialogPoped, 2},   // removed
+        {&AppConstant::DialogPoped, 3},   // removed
+        {&AppConstant::DialogClosed, 3},  // one dialog still open: nothing
+        {&AppConstant::DialogClosed, 4},  // the last closed: asked for again
+    };
+    for (const auto& [event, calls] : steps) {
+        bus.DispatchEvent(*event);
+        EXPECT_EQ(host->CountOf("isShowNativeAd"), calls) << *event;
+    }
+    EXPECT_EQ(native->popedCount, 0);
+    engine::Node::Destroy(holder);
+    engine::Engine::Get().RunFrames(1);
+    EXPECT_EQ(host->CountOf("isShowNativeAd"), 5) << "removed when it goes";
+    bus.DispatchEvent(AppConstant::DialogClosed);
+    EXPECT_EQ(host->CountOf("isShowNativeAd"), 5) << "no longer listening";
+}
+
+// Audio is paused while an ad is on screen and resumed after it, only when sound
+// effects are switched on.
+TEST_F(AdsManagerTest, AudioIsPausedAroundAdsWhenEffectsAreOn) {
+    for (bool effectsOn : {true, false}) {
+        SCOPED_TRACE(effectsOn ? "effects on" : "effects off");
+        AudioPlayer::Instance().SetEffectOn(effectsOn);
+        ads().ShowRewardVideoAd("StoreMan");
+        Fire("onShowVideoAdBegin");
+        EXPECT_EQ(ads().canResume, effectsOn);
+        Fire("onVideoAdFinished", R"({"isSkipped":false})");
+        Fire("onShowVideoAdEnd");
+        EXPECT_FALSE(ads().canResume);
+
+        Advance(60'000);
+        ASSERT_TRUE(Pass());
+        Fire("onShowInterstitialAdStart");
+        EXPECT_EQ(ads().canResume, effectsOn);
+        Fire("onInterstitialAdFinished", R"({"channelName":"net"})");
+        EXPECT_FALSE(ads().canResume);
+    }
 }

@@ -76,7 +76,7 @@ TEST_F(GameManResultsTest, LossesCountPerRunAndPerLevel) {
     EXPECT_EQ(pm().GetLevelCount(2), 2);
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].name, "ChallengeLevelLost");
-    EXPECT_EQ(tracked[0].params.at("id"), 501);
+    EXPECT_EQ(tracked[0].params, (GameMan::EventParams{{"id", "501"}}));
 }
 
 TEST_F(GameManResultsTest, ChallengeWinIsReportedRecordedOnceAndMovesTheSequenceOn) {
@@ -157,7 +157,7 @@ TEST_F(GameManResultsTest, LeavingTheAppTracksTheLevelWithoutPrefix) {
     gm().OnGameHide();
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].name, "LeaveLevelNormal");
-    EXPECT_EQ(tracked[0].params.at("level"), 7);
+    EXPECT_EQ(tracked[0].params, (GameMan::EventParams{{"level", "7"}}));
     EXPECT_TRUE(tracked[0].ignorePrefix);
 }
 

@@ -35,7 +35,6 @@ public:
     void TrackEvent(const std::string& n, const EventParams& p, bool ignore) override {
         tracked.push_back({n, p, ignore});
     }
-    void TrackTextEvent(const std::string& n, const TextParams& p) override { textTracked.push_back({n, p}); }
 
     bool PlayingChallenge() override { return challenge; }
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
@@ -76,7 +75,6 @@ public:
     bool hasLobby = false;
     int lobbyOpened = 0;
     std::vector<Tracked> tracked;
-    std::vector<std::pair<std::string, TextParams>> textTracked;
     bool videoReady = false;
     std::vector<std::string> videoAds;  // placements of the videos asked of the host
     vorbel::IAdListener* adListener = nullptr;

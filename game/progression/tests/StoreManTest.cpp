@@ -34,7 +34,7 @@ protected:
     };
     std::vector<std::string> TextEventNames() const {
         std::vector<std::string> out;
-        for (const auto& e : services.textTracked) out.push_back(e.first);
+        for (const auto& e : services.tracked) out.push_back(e.name);
         return out;
     }
 };
@@ -59,7 +59,7 @@ TEST_F(StoreManTest, TheAnswerComesOnceHalfASecondAfterTheVideo) {
     services.videoReady = true;
     int expectedCount = 0;
     for (const Case& c : cases) {
-        services.textTracked.clear();
+        services.tracked.clear();
         Answer answer;
         store().CheckAndShowRewardVideo("skip", answer.Callback());
         ASSERT_FALSE(services.videoAds.empty());
@@ -74,13 +74,13 @@ TEST_F(StoreManTest, TheAnswerComesOnceHalfASecondAfterTheVideo) {
         RunSeconds(1);
         EXPECT_EQ(answer.heard.size(), 1u) << "exactly once";
     }
-    ASSERT_EQ(services.textTracked.size(), 0u);
+    ASSERT_EQ(services.tracked.size(), 0u);
     store().CheckAndShowRewardVideo("multi_claim", nullptr);
     PlayVideo(true);
     RunSeconds(0.6f);
-    ASSERT_EQ(services.textTracked.size(), 1u);
-    EXPECT_EQ(services.textTracked[0].second,
-              (AnalyticsPort::TextParams{{"name", "multi_claim"}, {"game", "Vorbel"}}));
+    ASSERT_EQ(services.tracked.size(), 1u);
+    EXPECT_EQ(services.tracked[0].params,
+              (AnalyticsPort::EventParams{{"name", "multi_claim"}, {"game", "Vorbel"}}));
 }
 
 TEST_F(StoreManTest, TheAnswerIsNotHeldByAPausedGame) {
@@ -104,8 +104,8 @@ TEST_F(StoreManTest, ASecondRequestWhileOneIsAnsweredGetsFalseAndTheFirstKeepsIt
     PlayVideo(true);
     RunSeconds(0.6f);
     EXPECT_EQ(first.heard, std::vector<bool>{true});
-    ASSERT_EQ(services.textTracked.size(), 1u);
-    EXPECT_EQ(services.textTracked[0].second[0].second, "skip") << "reported under the first request's name";
+    ASSERT_EQ(services.tracked.size(), 1u);
+    EXPECT_EQ(services.tracked[0].params[0].value, "skip") << "reported under the first request's name";
 }
 
 TEST_F(StoreManTest, AVideoWithoutACallbackPaysSeventyDiamondsWhenTheRewardDialogCloses) {
@@ -156,7 +156,7 @@ TEST_F(StoreManTest, ClaimItemRewardGrantsEachKindThenRunsTheCallback) {
                   c.wall4Current);
     }
     EXPECT_EQ(TextEventNames(), std::vector<std::string>{"ClaimSkinWall"});
-    EXPECT_EQ(services.textTracked[0].second, (AnalyticsPort::TextParams{{"skinId", "4"}}));
+    EXPECT_EQ(services.tracked[0].params, (AnalyticsPort::EventParams{{"skinId", "4"}}));
 }
 
 TEST_F(StoreManTest, ClaimBoxRewardGrantsDiamondsSkinsAndItems) {

@@ -258,5 +258,48 @@ TEST_F(RewardScreensTest, ThePlainFailDialogRestartsOrGoesToLevelSelect) {
     EXPECT_EQ(E().scenes().active()->name(), "Vorbel_LevelScene");
 }
 
+// The back key closes the top dialog through its OnBack: each of these still gives its
+// caller the answer, so nothing waits for a dialog that is gone.
+TEST_F(RewardScreensTest, TheBackKeyClosesEachDialogWithItsAnswer) {
+    LoadPlayScene();
+    std::vector<std::string> heard;
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"revive",
+         [&] {
+             return ReviveComponent::CreateAndPop(
+                 [&](bool r) { heard.push_back(r ? "revived" : "not revived"); });
+         },
+         "not revived"},
+        {"lack of diamonds",
+         [&] { return LackDiamondsComponent::CreateAndPop([&] { heard.push_back("lack ended"); }); },
+         "lack ended"},
+        {"reward",
+         [&] {
+             return GetItemComponent::CreateAndPop(SpriteRef{"UI", "carrot"}, "+5",
+                                                   [&](bool) { heard.push_back("reward closed"); });
+         },
+         "reward closed"},
+        {"plain fail", [&] { return FailComponent::CreateAndPop([&] { heard.push_back("restarted"); }); },
+         "restarted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        ASSERT_TRUE(c.open());
+        Frames(1);
+        auto& stack = DialogManager::Instance().dialogStack;
+        ASSERT_FALSE(stack.empty());
+        stack.back()->GetComponent<Dialog>()->OnBack();
+        Frames(1);
+        EXPECT_EQ(heard, std::vector<std::string>{c.answer});
+        EXPECT_FALSE(DialogManager::Instance().HasDialog());
+    }
+}
+
 }  // namespace
 }  // namespace vorbel
