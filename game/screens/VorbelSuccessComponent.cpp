@@ -180,7 +180,7 @@ void VorbelSuccessComponent::OnNextWithoutClaimClicked() {
             OpenLobby();
             return;
         }
-        Analytics().TrackTextEvent("EnterChallenge", {{"place", "next"}});
+        Analytics().TrackEvent("EnterChallenge", {{"place", "next"}}, false);
     }
     CloseAndEnterNext();
 }
