@@ -16,6 +16,8 @@
 #include "engine/ui/UiComponents.h"
 #include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
+#include "game/core/TTEventDispatcher.h"
+#include "game/core/ports/AdsPort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
 #include "game/core/ports/LevelServicePort.h"
@@ -30,6 +32,9 @@
 #include "game/platform/AnalyseManager.h"
 #include "game/platform/AppsMan.h"
 #include "game/platform/CrossPromoManager.h"
+#include "game/platform/AdsManager.h"
+#include "game/platform/AndroidUtils.h"
+#include "game/platform/DesktopHost.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/RegisterPlatform.h"
@@ -38,6 +43,7 @@
 #include "game/screens/GamePrepare.h"
 #include "game/screens/LoadingScene.h"
 #include "game/screens/LogicMan.h"
+#include "game/progression/StoreMan.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/RegisterScreens.h"
@@ -97,6 +103,14 @@ void ConnectServices() {
     // The host's late answers need their receiver before any manager asks the host.
     NativeCallBack::Ensure();
     RemoteConfigManager::ListenToHost();
+
+    // ---- Ads and rewards: the ads manager answers the ads port (installed here, once the
+    // host's receiver exists), with the placements' interval counted from start-up; the
+    // reward manager is its one listener.
+    Service<AdsPort>::Install(+[]() -> AdsPort& { return AdsManager::Instance(); });
+    AdsManager::Instance().Init(AppConstant::DefaultAdsInterval);
+    StoreMan::Instance().Init();
+    // ---- end of ads and rewards
 }
 
 int ProfileLevel() {
@@ -137,6 +151,11 @@ bool PlayLevelFlag(const std::vector<std::string>& args, int& level, std::string
 void InstallDefaultBack() {
     if (engine::EventSystem::backHook()) return;
     engine::EventSystem::backHook() = [] {
+        // An ad on screen has the back key to itself, as on a phone: the dialog under it
+        // (waiting for the ad's answer) stays.
+        if (auto* desktop = dynamic_cast<DesktopHost*>(&AndroidUtils::Instance().host());
+            desktop && desktop->currentAd())
+            return;
         DialogManager& dialogs = DialogManager::Instance();
         if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) return;
         engine::Node* top = dialogs.dialogStack.back().get();

@@ -15,6 +15,7 @@
 #include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "app/DriveTree.h"
+#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TaskQueue.h"
@@ -412,6 +413,8 @@ int RunDrive(const Args& args) {
     engine::EventSystem::Ensure();
     InstallDefaultBack();
     StartTitleShell();
+    // Ads show on screen (a script sees and screenshots them) and end with their countdown.
+    InstallAdOverlay(false);
     for (const DriveLine* line : ads) Execute(*line);
     StartLifecycle();
     SetPlayLevel(level);

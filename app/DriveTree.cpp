@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -80,6 +81,8 @@ std::string NodeJson(const engine::Node* node) {
     j["path"] = NodePath(node);
     j["components"] = ComponentTypes(node);
     if (const std::string* text = ShownText(node)) j["text"] = *text;
+    if (auto* image = node->GetComponent<engine::Image>(); image && !image->spriteName().empty())
+        j["sprite"] = image->spriteName();
     j["rect"] = {std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)};
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -232,3 +232,61 @@ TEST_F(AdOverlayTest, OverlayIsDrawnOverTheScene) {
     Color button = canvas.PixelAt(static_cast<int>(skip.x), static_cast<int>(skip.y) + 30);
     EXPECT_GT(button.r + button.g + button.b, 0.9f) << "the skip button is drawn on the panel";
 }
+
+// Placed banners are labelled strips over the canvas edge; they take no touches and go
+// when removed. A banner placed before the overlay came shows on it.
+TEST_F(AdOverlayTest, BannersAreLabelledStripsOverTheEdgeWhilePlaced) {
+    Engine& engine = Engine::Get();
+    auto& bridge = vorbel::AndroidUtils::Instance();
+    bridge.CallStatic("showBannerAd", {std::string("top")});
+    engine.RunFrames(1);
+    Node* banners = engine.scenes().FindNode(ScreenAdOverlay::kBannersNodeName);
+    ASSERT_NE(banners, nullptr);
+    Node* top = banners->Find("top");
+    Node* bottom = banners->Find("bottom");
+    ASSERT_TRUE(top && bottom);
+    EXPECT_TRUE(top->activeInHierarchy());
+    EXPECT_FALSE(bottom->activeInHierarchy());
+    EXPECT_EQ(top->Find("Label")->GetComponent<Text>()->text(), "Banner ad (top)");
+    const Vec2 onStrip = ScreenPointOf(top);
+    EXPECT_LT(onStrip.y, 110) << "over the top edge";
+    TapAt(onStrip);
+    EXPECT_EQ(underClicks, 1) << "the strip takes no touches";
+
+    bridge.CallStatic("showBannerAd", {std::string("bottom")});
+    bridge.CallStatic("removeBannerAd", {std::string("top")});
+    engine.RunFrames(1);
+    EXPECT_FALSE(top->activeInHierarchy());
+    EXPECT_TRUE(bottom->activeInHierarchy());
+    EXPECT_GT(ScreenPointOf(bottom).y, 1280 - 110) << "over the bottom edge";
+
+    // A new overlay on the same host shows what is already placed.
+    overlay.reset();
+    engine.RunFrames(1);
+    overlay = std::make_unique<ScreenAdOverlay>(*host);
+    host->SetAdOverlay(overlay.get());
+    engine.RunFrames(1);
+    banners = engine.scenes().FindNode(ScreenAdOverlay::kBannersNodeName);
+    ASSERT_NE(banners, nullptr);
+    EXPECT_TRUE(banners->Find("bottom")->activeInHierarchy());
+}
+
+// Without a player to answer (scripts) an ad shows and ends with its countdown, watched
+// to the end, or skipped when the host is told to skip videos.
+TEST_F(AdOverlayTest, AnOverlayThatWaitsForNoPlayerEndsTheAdWithItsCountdown) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip" : "ready");
+        received.clear();
+        overlay.reset();
+        overlay = std::make_unique<ScreenAdOverlay>(*host, false);
+        host->SetAdOverlay(overlay.get());
+        host->settings().headlessSkipsVideo = skip;
+        ShowVideo();
+        Engine::Get().RunSeconds(4.9f);
+        ASSERT_NE(View(), nullptr) << "on screen while it runs";
+        EXPECT_EQ(received, std::vector<std::string>{"onShowVideoAdBegin"});
+        Engine::Get().RunSeconds(0.2f);
+        EXPECT_EQ(received, skip ? kSkipped : kWatched);
+        EXPECT_EQ(host->currentAd(), nullptr);
+    }
+}

@@ -13,6 +13,10 @@ void LevelServiceClient::AddLevelWinCount(int32_t levelId) {
     HttpMan::Instance().AddLevelWinCount(levelId);
 }
 
+void LevelServiceClient::FeedBackLevel(int32_t levelId, bool like) {
+    HttpMan::Instance().FeedBackLevel(levelId, like);
+}
+
 void LevelServiceClient::PostForm(const std::string& url, const FormFields& fields, PostResult result) {
     HttpManager::Instance().DoPostO(url, fields, std::move(result));
 }

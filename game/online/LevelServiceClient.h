@@ -9,6 +9,7 @@ class LevelServiceClient final : public LevelServicePort {
 public:
     void AddChallengeLevelCount(int32_t levelId) override;
     void AddLevelWinCount(int32_t levelId) override;
+    void FeedBackLevel(int32_t levelId, bool like) override;
     void PostForm(const std::string& url, const FormFields& fields, PostResult result) override;
 
     // The one instance the program installs.

@@ -71,9 +71,11 @@ void DesktopHost::Call(const std::string& op, const HostArgs& args) {
         TrackEvent("trackLogin", "{}");
     } else if (op == "showBannerAd") {
         std::string where = HostArgText(args, 0);
-        if (settings_.IsAdReady(where)) banners_.insert(where);
+        if (settings_.IsAdReady(where) && banners_.insert(where).second && overlay_)
+            overlay_->ShowBanner(where);
     } else if (op == "removeBannerAd") {
-        banners_.erase(HostArgText(args, 0));
+        std::string where = HostArgText(args, 0);
+        if (banners_.erase(where) && overlay_) overlay_->HideBanner(where);
     } else if (op == "showInterstitalAd") {
         ShowAd(DesktopAd::Kind::Interstitial, HostArgText(args, 0));
     } else if (op == "showRewardVideoAd") {
@@ -142,11 +144,15 @@ void DesktopHost::Tick(float seconds) {
     if (!remoteConfigRead_) ReadRemoteConfig();
     if (!ad_) return;
     if (ad_->secondsLeft > 0) ad_->secondsLeft = std::max(0.0f, ad_->secondsLeft - seconds);
-    if (overlay_) {
-        overlay_->UpdateAd(*ad_);
-    } else if (ad_->CanClose()) {
+    if (overlay_) overlay_->UpdateAd(*ad_);
+    if (ad_ && ad_->CanClose() && !(overlay_ && overlay_->WaitsForPlayer()))
         FinishAd(ad_->kind == DesktopAd::Kind::RewardVideo && settings_.headlessSkipsVideo);
-    }
+}
+
+void DesktopHost::SetAdOverlay(DesktopAdOverlay* overlay) {
+    overlay_ = overlay;
+    if (overlay_)
+        for (const std::string& where : banners_) overlay_->ShowBanner(where);
 }
 
 // ------------------------------------------------------------------ device facts

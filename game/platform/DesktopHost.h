@@ -26,8 +26,8 @@ struct DesktopAd {
     bool CanClose() const { return secondsLeft <= 0; }
 };
 
-// What draws the ad on screen (the window build); without one, an ad completes by
-// itself when its countdown ends.
+// What draws the ads on screen (the window build, scripts); without one, an ad completes
+// by itself when its countdown ends.
 class DesktopAdOverlay {
 public:
     virtual ~DesktopAdOverlay() = default;
@@ -35,6 +35,12 @@ public:
     // Each frame while the ad is up (the countdown text).
     virtual void UpdateAd(const DesktopAd& ad) = 0;
     virtual void HideAd() = 0;
+    // A banner placement ("top", "bottom") is placed or removed.
+    virtual void ShowBanner(const std::string& /*placement*/) {}
+    virtual void HideBanner(const std::string& /*placement*/) {}
+    // False when nobody is there to press Skip or Close (scripts): the ad then completes
+    // by itself when its countdown ends, as without an overlay.
+    virtual bool WaitsForPlayer() const { return true; }
 };
 
 class DesktopHost : public HostBridge {
@@ -54,7 +60,9 @@ public:
     void SetUrlOpener(std::function<OpenResult(const std::string& url)> opener) {
         opener_ = std::move(opener);
     }
-    void SetAdOverlay(DesktopAdOverlay* overlay) { overlay_ = overlay; }
+    // The banners already placed are shown on the new overlay.
+    void SetAdOverlay(DesktopAdOverlay* overlay);
+    const std::set<std::string>& banners() const { return banners_; }
 
     // The ad now on screen, or null.
     const DesktopAd* currentAd() const { return ad_.get(); }

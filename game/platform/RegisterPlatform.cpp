@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "game/platform/CrossProm.h"
 #include "game/platform/ImportComponent.h"
+#include "game/platform/NativeAdsComponent.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/ShareComponent.h"
 
@@ -25,6 +26,7 @@ void RegisterPlatformComponents() {
     registry.Register<ShareComponent>("ShareComponent")
         .Field("hashTag", &ShareComponent::hashTag)
         .Handler("ShareClicked", &ShareComponent::ShareClicked);
+    registry.Register<NativeAdsComponent>("NativeAdsComponent").Field("offsetY", &NativeAdsComponent::offsetY);
 }
 
 }  // namespace vorbel

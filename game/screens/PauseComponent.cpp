@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
+#include "game/core/ports/AdsPort.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 
@@ -18,6 +19,8 @@ PauseComponent* PauseComponent::CreateAndPop(std::function<void()> resume, std::
 void PauseComponent::InitWith(std::function<void()> resume, std::function<void()> restart) {
     resumeAction = std::move(resume);
     restartAction = std::move(restart);
+    Ads().ShowBannerAd("bottom");
+    bannerShown_ = true;
 }
 
 void PauseComponent::RunThenClose(const std::function<void()>& action) {
@@ -43,10 +46,12 @@ void PauseComponent::HomeClicked() {
     answered_ = true;
     Close();
     engine::Engine::Get().time().timeScale = 1;
-    engine::Engine::Get().scenes().LoadScene("SelectScene");
+    engine::Engine::Get().scenes().LoadScene(kHomeScene);
 }
 
 void PauseComponent::OnDestroy() {
+    if (bannerShown_) Ads().RemoveBannerAd("bottom");
+    bannerShown_ = false;
     if (answered_) return;
     answered_ = true;
     std::function<void()> resume = std::move(resumeAction);

@@ -1,6 +1,7 @@
 #pragma once
 // The pause dialog over a paused level: resume or restart (the play scene's actions).
-// Home leaves for the title's select scene with the time running again.
+// Home leaves for level select with the time running again. The bottom banner shows
+// while it is open.
 #include <functional>
 
 #include "game/shell/Dialog.h"
@@ -14,6 +15,8 @@ namespace vorbel {
 class PauseComponent : public Dialog {
 public:
     static constexpr const char* kTemplate = "Prefabs/PauseView";
+    // This build has no title menu: home is level select.
+    static constexpr const char* kHomeScene = "Vorbel_LevelScene";
 
     static PauseComponent* CreateAndPop(std::function<void()> resume, std::function<void()> restart);
     void InitWith(std::function<void()> resume, std::function<void()> restart);
@@ -35,6 +38,7 @@ public:
 
 private:
     bool answered_ = false;
+    bool bannerShown_ = false;
     void RunThenClose(const std::function<void()>& action);
 };
 

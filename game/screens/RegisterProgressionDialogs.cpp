@@ -5,9 +5,10 @@
 #include "engine/ui/Button.h"
 #include "game/screens/ItemCount.h"
 #include "game/screens/PauseComponent.h"
+#include "game/screens/RegisterEconomyScreens.h"
+#include "game/screens/RegisterRewardDialogs.h"
 #include "game/screens/VorbelFailComponent.h"
 #include "game/screens/VorbelItemComponent.h"
-#include "game/screens/VorbelSuccessComponent.h"
 
 namespace vorbel {
 
@@ -59,17 +60,13 @@ void RegisterTypes() {
         .Field("ndNormal", &I::ndNormal)
         .Handler("OnUseClicked", &I::OnUseClicked)
         .Handler("CloseClicked", &I::CloseClicked);
-
-    using S = VorbelSuccessComponent;
-    r.Register<S>("VorbelSuccessComponent")
-        .Field("lblReward", &S::lblReward)
-        .Field("ndReward", &S::ndReward)
-        .Handler("OnNextClicked", &S::OnNextClicked);
 }
 }  // namespace
 
 void RegisterProgressionDialogs() {
     RegisterTypes();
+    RegisterRewardDialogs();
+    RegisterEconomyScreens();
 }
 
 }  // namespace vorbel

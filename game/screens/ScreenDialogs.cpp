@@ -1,14 +1,20 @@
 #include "game/screens/ScreenDialogs.h"
 
 #include "engine/i18n/Localization.h"
+#include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
+#include "game/screens/GetItemComponent.h"
 #include "game/screens/HelpComponent.h"
+#include "game/screens/LuckySpinComponent.h"
 #include "game/screens/PauseComponent.h"
 #include "game/screens/SettingComponent.h"
+#include "game/screens/VorbelDailyBonusComponent.h"
 #include "game/screens/VorbelDebugComponent.h"
 #include "game/screens/VorbelFailComponent.h"
+#include "game/screens/VorbelFreeSkinComponent.h"
 #include "game/screens/VorbelItemComponent.h"
 #include "game/screens/VorbelRateComponent.h"
+#include "game/screens/VorbelStoreComponent.h"
 #include "game/screens/VorbelSuccessComponent.h"
 #include "game/shell/NetworkCheckComponent.h"
 #include "game/shell/NoticeComponent.h"
@@ -43,6 +49,14 @@ bool ScreenDialogs::ShowItemOffer(ItemType item, std::function<void(bool)> resul
     return VorbelItemComponent::CreateAndPop(item, std::move(result)) != nullptr;
 }
 
+bool ScreenDialogs::ShowReward(const std::string& atlas, const std::string& sprite, const std::string& text,
+                               std::function<void()> onClosed) {
+    return GetItemComponent::CreateAndPop(SpriteRef{atlas, sprite}, text,
+                                          [onClosed = std::move(onClosed)](bool) {
+                                              if (onClosed) onClosed();
+                                          }) != nullptr;
+}
+
 bool ScreenDialogs::ShowNetworkCheck() {
     return NetworkCheckComponent::CreateAndPop() != nullptr;
 }
@@ -55,13 +69,24 @@ bool ScreenDialogs::ShowNotAvailable() {
     return ShowNotice(engine::Localization::Get().Text("not_available"), {});
 }
 
-// Not built yet.
-bool ScreenDialogs::ShowFreeSkin(int32_t, ItemType, std::function<void()>) {
+bool ScreenDialogs::ShowFreeSkin(int32_t skinId, ItemType kind, std::function<void()> end) {
+    for (const SkinConfig& skin : ConfigMan::Instance().GetSkinConfigs(kind))
+        if (skin.id == skinId) return VorbelFreeSkinComponent::CreateAndPop(skin, std::move(end)) != nullptr;
     return false;
 }
+
 bool ScreenDialogs::ShowDailyBonus() {
-    return false;
+    return VorbelDailyBonusComponent::CreateAndPop() != nullptr;
 }
+
+bool ScreenDialogs::ShowStore(ItemType kind) {
+    return VorbelStoreComponent::CreateAndPop(kind) != nullptr;
+}
+
+bool ScreenDialogs::ShowLuckySpin(int32_t value, int32_t low, int32_t high, std::function<void()> end) {
+    return LuckySpinComponent::CreateAndPop(value, {low, high}, std::move(end)) != nullptr;
+}
+
 bool ScreenDialogs::ShowRate() {
     return VorbelRateComponent::CreateAndPop() != nullptr;
 }
@@ -73,9 +98,6 @@ bool ScreenDialogs::ShowSetting() {
 }
 bool ScreenDialogs::ShowDebug() {
     return VorbelDebugComponent::CreateAndPop() != nullptr;
-}
-bool ScreenDialogs::ShowStore(ItemType) {
-    return false;
 }
 
 ScreenDialogs& ScreenDialogs::Get() {

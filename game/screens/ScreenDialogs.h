@@ -21,6 +21,9 @@ public:
     bool ShowSetting() override;
     bool ShowDebug() override;
     bool ShowStore(ItemType kind) override;
+    bool ShowReward(const std::string& atlas, const std::string& sprite, const std::string& text,
+                    std::function<void()> onClosed) override;
+    bool ShowLuckySpin(int32_t value, int32_t low, int32_t high, std::function<void()> end) override;
     bool ShowNotice(const std::string& text, std::function<void()> onOk) override;
     bool ShowNotAvailable() override;
 

@@ -31,6 +31,7 @@ void VorbelFailComponent::InitWith(int levelId, bool hasThorn, std::function<voi
     const bool video = Ads().RewardVideoReady();
     if (ndSkipWatchAds) ndSkipWatchAds->SetActive(video);
     if (ndSkipDiamonds) ndSkipDiamonds->SetActive(!video);
+    Ads().ShowBannerAd("top");
     // The delay belongs to this dialog's node: closing the dialog first cancels the offer.
     engine::Tweens::DelayedCall(node(), kItemOfferDelay,
                                 [this, levelId, hasThorn] { OfferItem(levelId, hasThorn); });

@@ -1,9 +1,10 @@
 #pragma once
-// The win dialog in its simple form: "Level complete", the level reward for a level won
-// for the first time, and one "Next" button that pays that reward plainly and moves on.
-// The video-multiplied claim with its moving indicator, the free-skin and key-box
-// follow-ups and the challenge votes are not built yet; CreateAndPop already takes the
-// arguments the full dialog needs.
+// The win dialog. A level won for the first time pays its reward, plainly or multiplied
+// by a rewarded video at the zone where the player stops the moving indicator; ten
+// diamonds fly to the counter and the reward is paid when the first arrives. Then come
+// the follow-ups: the free-skin offer every sixth new level, the key box every fifth,
+// and the next level. A replayed level only moves on; a challenge level also takes the
+// player's like or unlike and leads to the lobby.
 #include <cstdint>
 #include <functional>
 
@@ -15,29 +16,65 @@ class Text;
 
 namespace vorbel {
 
+class VorbelMultiAnim;
+
 class VorbelSuccessComponent : public Dialog {
 public:
     static constexpr const char* kTemplate = "Prefabs/SuccessView";
+    static constexpr const char* kDiamondTemplate = "Prefabs/Diamond";
+    static constexpr int kFlyingDiamonds = 10;
+    static constexpr float kAfterFlight = 1.0f;  // seconds from the last diamond to the next step
 
     static VorbelSuccessComponent* CreateAndPop(int levelId, bool hasReward, bool isChallenge, int count,
                                                 std::function<void()> c);
     void InitWith(int id, bool reward, bool isChallenge, int count, std::function<void()> c);
 
-    // Pays awardCount when hasReward (once, however often it is tapped), then moves on.
-    void OnNextClicked();
-    // Back leaves the way "Next" does, so the player is never left in a finished level.
-    void OnBack() override { OnNextClicked(); }
+    // --- buttons
+    void OnNextClicked();  // the plain claim
+    void WatchAdsClaimClicked();
+    void OnNextWithoutClaimClicked();
+    void LikeClicked();
+    void UnLikeClicked();
+    void LobbyClicked();
+    void OnCloseClicked();
+    // Back takes the way the layout's main button takes, so no one is left in a won level.
+    void OnBack() override;
+
+    // --- the steps after a claim
+    void ShowClaimAnim(engine::Node* start, int32_t rewardDiamonds, std::function<void()> endAction);
+    void AfterClaim();
+    void AfterGetSkin();
+    void AfterGetBox() { CloseAndEnterNext(); }
     // Runs callback (which loads the next scene), then closes.
     void CloseAndEnterNext();
+    int32_t GetMultiClaim() const;
 
-    // Template fields.
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+    // Template fields, in order.
+    engine::Node* multiAnim = nullptr;
+    engine::Text* lblWatchAdsDiamondsText = nullptr;
+    engine::Node* endEffect = nullptr;
     engine::Text* lblReward = nullptr;
-    engine::Node* ndReward = nullptr;  // the reward row, shown only with a reward
+    engine::Node* ndNormal = nullptr;
+    engine::Node* ndReplay = nullptr;
+    engine::Node* ndChallenge = nullptr;
+    engine::Node* ndLike = nullptr;
+    engine::Node* ndUnlike = nullptr;
     std::function<void()> callback;
     bool isClaiming = false;
+    VorbelMultiAnim* multiAnimComp = nullptr;
     int32_t awardCount = 0;
     int32_t levelId = 0;
     bool hasReward = false;
+    bool liked = false;
+    bool unliked = false;
+    bool isChallenge = false;
+
+private:
+    void RefreshVideoAmount();
+    int32_t shownVideoAmount_ = -1;
 };
 
 }  // namespace vorbel

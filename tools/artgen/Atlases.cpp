@@ -307,6 +307,7 @@ Atlas buildUiAtlas() {
                           cv.scale(38);
                           glyph(cv, name, kWhite);
                       })));
+    addEconomySprites(ui);
     return ui;
 }
 

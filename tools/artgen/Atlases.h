@@ -19,6 +19,8 @@ struct SkinTables {
 constexpr int kBalloonPictures = 15;
 
 Atlas buildUiAtlas();
+// The reward screens' sprites, added to the UI atlas.
+void addEconomySprites(Atlas& ui);
 Atlas buildSkinsAtlas(const SkinTables& tables);
 Atlas buildSquareAtlas(const SkinTables& tables);
 Atlas buildBalloonAtlas(const SkinTables& tables);

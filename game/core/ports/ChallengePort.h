@@ -18,6 +18,8 @@ public:
     virtual std::optional<int32_t> CurrentChallengeLevelId() = 0;
     // Moves the sequence on to the next challenge level.
     virtual void EnterNextChallenge() = 0;
+    // Whether the sequence has a level after the current one.
+    virtual bool HasNextChallenge() = 0;
     // The player chose the built-in levels (level select opened).
     virtual void ChooseNormalLevel() = 0;
     // Opens the challenge lobby; false when there is none.

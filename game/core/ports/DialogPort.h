@@ -38,6 +38,15 @@ public:
     virtual bool ShowDebug() = 0;
     virtual bool ShowStore(ItemType kind) = 0;
 
+    // --- rewards
+    // The reward dialog: a sprite of an atlas and the amount text ("+70"); onClosed runs
+    // when the player closes it.
+    virtual bool ShowReward(const std::string& atlas, const std::string& sprite, const std::string& text,
+                            std::function<void()> onClosed) = 0;
+    // The slot dialog: flicks through values in [low, high], stops on value; end runs
+    // when it closes.
+    virtual bool ShowLuckySpin(int32_t value, int32_t low, int32_t high, std::function<void()> end) = 0;
+
     // --- notices
     // A notice with one OK button; onOk runs when it is closed.
     virtual bool ShowNotice(const std::string& text, std::function<void()> onOk) = 0;

@@ -20,6 +20,8 @@ public:
     virtual ~LevelServicePort() = default;
     virtual void AddChallengeLevelCount(int32_t levelId) = 0;
     virtual void AddLevelWinCount(int32_t levelId) = 0;
+    // The player's like (true) or unlike of a level; no answer.
+    virtual void FeedBackLevel(int32_t levelId, bool like) = 0;
     // result runs exactly once.
     virtual void PostForm(const std::string& url, const FormFields& fields, PostResult result) = 0;
 

@@ -62,12 +62,15 @@ public:
 class NoAds final : public AdsPort {
 public:
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t) override {}
     bool RewardVideoReady() override { return false; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override {
         if (result) result(false);
     }
+    void ShowRewardVideoAd(const std::string&) override {}
+    void SetAdListener(IAdListener*) override {}
 };
 
 class NoDialogs final : public DialogPort {
@@ -84,6 +87,11 @@ public:
     bool ShowSetting() override { return false; }
     bool ShowDebug() override { return false; }
     bool ShowStore(ItemType) override { return false; }
+    bool ShowReward(const std::string&, const std::string&, const std::string&,
+                    std::function<void()>) override {
+        return false;
+    }
+    bool ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string&, std::function<void()>) override { return false; }
     bool ShowNotAvailable() override { return false; }
 };
@@ -108,6 +116,7 @@ public:
     std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
     void EnterNextChallenge() override {}
+    bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override { return false; }
 };
@@ -116,6 +125,7 @@ class NoLevelService final : public LevelServicePort {
 public:
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t) override {}
+    void FeedBackLevel(int32_t, bool) override {}
     void PostForm(const std::string&, const FormFields&, PostResult result) override {
         if (result) result(false, "not available");
     }

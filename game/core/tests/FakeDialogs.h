@@ -61,6 +61,19 @@ public:
     bool ShowStore(ItemType) override {
         return Open("store", [] {});
     }
+    bool ShowReward(const std::string& atlas, const std::string& sprite, const std::string& text,
+                    std::function<void()> onClosed) override {
+        return Open("reward", [&] {
+            rewards.push_back(atlas + "/" + sprite + " " + text);
+            rewardClosed = std::move(onClosed);
+        });
+    }
+    bool ShowLuckySpin(int32_t value, int32_t, int32_t, std::function<void()> end) override {
+        return Open("luckySpin", [&] {
+            spins.push_back(value);
+            spinEnd = std::move(end);
+        });
+    }
     bool ShowNotice(const std::string& text, std::function<void()> onOk) override {
         return Open("notice", [&] {
             notices.push_back(text);
@@ -74,6 +87,10 @@ public:
     std::vector<ItemType> offered;
     std::vector<int32_t> freeSkins;
     std::vector<std::string> notices;
+    std::vector<std::string> rewards;  // "UI/carrot +70"
+    std::function<void()> rewardClosed;
+    std::vector<int32_t> spins;
+    std::function<void()> spinEnd;
     std::function<void()> next, restart, resume, end, noticeOk;
     std::function<void(ItemType)> itemCallback;
     std::function<void(bool)> itemResult;

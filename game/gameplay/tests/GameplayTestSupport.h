@@ -82,6 +82,11 @@ public:
     bool ShowSetting() override { return false; }
     bool ShowDebug() override { return false; }
     bool ShowStore(ItemType) override { return false; }
+    bool ShowReward(const std::string&, const std::string&, const std::string&,
+                    std::function<void()>) override {
+        return false;
+    }
+    bool ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string& text, std::function<void()>) override {
         notices.push_back(text);
         return true;

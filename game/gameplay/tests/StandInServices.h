@@ -68,20 +68,25 @@ public:
     std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
     void EnterNextChallenge() override {}
+    bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override { return false; }
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t) override {}
+    void FeedBackLevel(int32_t, bool) override {}
     void PostForm(const std::string&, const FormFields&, PostResult result) override {
         result(false, "offline");
     }
 
     // --- ads: none
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t) override {}
     bool RewardVideoReady() override { return false; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
+    void ShowRewardVideoAd(const std::string&) override {}
+    void SetAdListener(IAdListener*) override {}
 
     void SetPlayerLevel(int level) { playerLevel_ = level; }
 

@@ -34,6 +34,7 @@ public:
 class RecordingAds : public AdsPort {
 public:
     bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t seconds) override { intervals.push_back(seconds); }
     bool RewardVideoReady() override { return true; }
@@ -41,6 +42,8 @@ public:
         videos.push_back(name);
         result(true);
     }
+    void ShowRewardVideoAd(const std::string&) override {}
+    void SetAdListener(IAdListener*) override {}
     std::vector<int32_t> intervals;
     std::vector<std::string> videos;
 };

@@ -41,6 +41,7 @@ public:
     std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return challengeLevelId; }
     void EnterNextChallenge() override { ++challengeNext; }
+    bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override {
         if (hasLobby) ++lobbyOpened;
@@ -49,6 +50,7 @@ public:
 
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t id) override { winCounts.push_back(id); }
+    void FeedBackLevel(int32_t id, bool like) override { feedbacks.push_back({id, like}); }
     void PostForm(const std::string& u, const FormFields& f, PostResult r) override {
         url = u;
         fields = f;
@@ -56,10 +58,13 @@ public:
     }
 
     bool ShowInterstitial(vorbel::AdPlace, std::function<void()>) override { return false; }
+    void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t s) override { intervals.push_back(s); }
-    bool RewardVideoReady() override { return false; }
+    bool RewardVideoReady() override { return videoReady; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
+    void ShowRewardVideoAd(const std::string& placement) override { videoAds.push_back(placement); }
+    void SetAdListener(vorbel::IAdListener* l) override { adListener = l; }
 
     bool Ready() override { return remoteReady; }
     std::optional<std::string> Value(const std::string& k) override { return remote[k]; }
@@ -71,7 +76,11 @@ public:
     bool hasLobby = false;
     int lobbyOpened = 0;
     std::vector<Tracked> tracked;
+    bool videoReady = false;
+    std::vector<std::string> videoAds;  // placements of the videos asked of the host
+    vorbel::IAdListener* adListener = nullptr;
     std::vector<int32_t> winCounts;
+    std::vector<std::pair<int32_t, bool>> feedbacks;
     std::string url;
     FormFields fields;
     PostResult reply;

@@ -368,6 +368,7 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
     for (const Case& c : {Case{1, true, false}, Case{5, false, false}, Case{1, true, true}}) {
         SCOPED_TRACE(std::to_string(c.playerLevel) + (c.backKey ? " back key" : ""));
         pm().ForceSetLevel(c.playerLevel);
+        pm().SetGroup(ABTestType::DailyBonus, "b");  // no daily bonus over the level at 5
         VorbelGameScene* scene = Load(1);
         ASSERT_TRUE(scene);
         const int diamonds = pm().GetDiamonds();
@@ -380,15 +381,18 @@ TEST_F(PlayDialogsTest, AWinOpensTheWinDialogWhoseNextPaysTheRewardAndPlaysTheNe
         auto* win = TopDialog<VorbelSuccessComponent>();
         ASSERT_TRUE(win);
         EXPECT_EQ(win->hasReward, c.reward);
-        EXPECT_EQ(win->ndReward->activeSelf(), c.reward);
+        EXPECT_EQ(win->ndNormal->activeSelf(), c.reward);
+        EXPECT_EQ(win->ndReplay->activeSelf(), !c.reward);
         EXPECT_EQ(win->lblReward->text(), "+20");
 
         if (c.backKey)
             win->OnBack();
         else
-            Tap(Child(win, "Panel/Next"));
+            Tap(Child(win, c.reward ? "Panel/Normal/Claim" : "Panel/Replay/Next"));
+        // The reward is paid when the first flying diamond arrives; the next level comes
+        // a second after the last one.
+        Seconds(2.5f);
         EXPECT_EQ(pm().GetDiamonds(), diamonds + (c.reward ? 20 : 0));
-        Frames(2);  // the load at the end of a frame, then the new scene's start
         ASSERT_TRUE(VorbelGameScene::Instance);
         EXPECT_EQ(VorbelGameScene::Instance->config.id, 2);
         EXPECT_FALSE(DialogManager::Instance().HasDialog());
@@ -408,8 +412,8 @@ TEST_F(PlayDialogsTest, NextAfterTheLastLevelShowsTheNoticeWhoseOkOpensLevelSele
     Seconds(2.05f);
     auto* win = TopDialog<VorbelSuccessComponent>();
     ASSERT_TRUE(win);
-    Tap(Child(win, "Panel/Next"));
-    Frames(2);
+    Tap(Child(win, "Panel/Normal/Claim"));
+    Seconds(2.5f);
     auto* notice = TopDialog<NoticeComponent>();
     ASSERT_TRUE(notice) << "the player is told every level is done";
     EXPECT_EQ(notice->lblInfo->text(), engine::Localization::Get().Text("all_completed"));
@@ -426,10 +430,11 @@ TEST_F(PlayDialogsTest, ButtonsOfScreensNotBuiltYetShowTheNotAvailableNotice) {
     const struct Case {
         const char* button;
         int playerLevel;  // the lobby button shows from the challenge level on
-    } cases[] = {{"LeftTopUI/Skin", 1}, {"LeftTopUI/Setting", 1}, {"ServerEditor", 10}};
+    } cases[] = {{"LeftTopUI/Setting", 1}, {"ServerEditor", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         pm().ForceSetLevel(c.playerLevel);
+        pm().SetGroup(ABTestType::DailyBonus, "b");  // the daily bonus would come first at 10
         VorbelGameScene* scene = Load(1);
         ASSERT_TRUE(scene);
         Frames(30);  // past the first level's hand guide

@@ -48,6 +48,7 @@ public:
     std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
     void EnterNextChallenge() override {}
+    bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override {
         ++opened;
