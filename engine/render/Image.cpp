@@ -149,7 +149,10 @@ void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
         SDL_Color k = sprite_ ? Tinted(sprite_->WholeColor(), ToSdl(c)) : ToSdl(c);
         if (ctx.FillQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, k)) return;
     }
-    if (sprite_ && ctx.DrawKept(kept_, KeyOf(r, c), r)) return;
+    // An opaque sprite drawn upright and untinted is copied without blending, which no
+    // kept picture beats.
+    bool plainCopy = sprite_ && sprite_->Opaque() && c.a >= 1 && ctx.transform().b == 0 && ctx.transform().c == 0;
+    if (sprite_ && !plainCopy && ctx.DrawKept(kept_, KeyOf(r, c), r)) return;
     if (!sprite_ || !ctx.renderer().software() || !DrawTurnedCopy(ctx, *sprite_, r, c)) {
         SpriteUv uv = UvOf(sprite_);
         ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
