@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/RenderTexture.h"
 
@@ -34,6 +35,12 @@ private:
     std::size_t count_ = 0;
 };
 
+// A run of one row of a picture: all opaque, or all to blend.
+struct PictureRun {
+    int y = 0, x = 0, length = 0;
+    bool opaque = false;
+};
+
 struct KeptPicture {
     RenderTexture texture;
     PictureKey key;       // of the last frame drawn
@@ -43,6 +50,10 @@ struct KeptPicture {
     // the picture) holds nothing and is not copied.
     int x = 0, y = 0, width = 0, height = 0;
     int holeX = 0, holeY = 0, holeW = 0, holeH = 0;
+    // On a software canvas: the picture read back (ARGB8888) and its rows' runs, which
+    // are put on the canvas directly.
+    std::vector<std::uint32_t> pixels;
+    std::vector<PictureRun> runs;
 };
 
 }  // namespace engine

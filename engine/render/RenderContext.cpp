@@ -127,7 +127,7 @@ void RenderContext::EndKept(KeptPicture& pic) {
     if (!pic.recording) return;
     pic.recording = recording_ = false;
     transform_ = placed_;
-    renderer_.EndPicture();
+    renderer_.EndPicture(pic);
     pic.ready = true;
     if (SDL_Texture* kept = pic.texture.Get(renderer_)) renderer_.CopyPicture(kept, pic.x, pic.y, pic);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/BlendFill.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/PictureRuns.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Scene.h"
@@ -90,9 +91,18 @@ bool Renderer::BeginPicture(SDL_Texture* picture) {
     return true;
 }
 
-void Renderer::EndPicture() {
+void Renderer::EndPicture(KeptPicture& pic) {
     if (!inPicture_) return;
     inPicture_ = false;
+    pic.pixels.clear();
+    pic.runs.clear();
+    if (target_) {
+        pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) == 0)
+            pic.runs = RunsOf(pic.pixels, pic.width, pic.height);
+        else
+            pic.pixels.clear();
+    }
     SDL_SetRenderTarget(sdl_, nullptr);
     if (clipped_)
         SDL_RenderSetClipRect(sdl_, &clipRect_);
@@ -101,6 +111,11 @@ void Renderer::EndPicture() {
 }
 
 void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture& pic) {
+    if (target_ && !pic.pixels.empty()) {
+        SDL_Rect clip = clipped_ ? clipRect_ : SDL_Rect{0, 0, target_->w, target_->h};
+        SDL_RenderFlush(sdl_);  // what is queued lies underneath
+        if (BlendRuns(target_, clip, x, y, pic.pixels, pic.width, pic.runs)) return;
+    }
     auto copy = [&](int sx, int sy, int w, int h) {
         if (w <= 0 || h <= 0) return;
         SDL_Rect src{sx, sy, w, h}, dst{x + sx, y + sy, w, h};

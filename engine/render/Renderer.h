@@ -57,7 +57,8 @@ public:
     SDL_Texture* CreateTargetTexture(int width, int height);
     // Drawing goes into `picture` (from CreateTargetTexture), unclipped, until EndPicture.
     bool BeginPicture(SDL_Texture* picture);
-    void EndPicture();
+    // On a software canvas the picture is also read back into `pic` to be put on it directly.
+    void EndPicture(KeptPicture& pic);
     // Copies a kept picture pixel for pixel with its top-left at output (x, y), inside the
     // current clip, leaving out its hole.
     void CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture& pic);
