@@ -151,7 +151,8 @@ void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
     }
     // An opaque sprite drawn upright and untinted is copied without blending, which no
     // kept picture beats.
-    bool plainCopy = sprite_ && sprite_->Opaque() && c.a >= 1 && ctx.transform().b == 0 && ctx.transform().c == 0;
+    bool plainCopy =
+        sprite_ && sprite_->Opaque() && c.a >= 1 && ctx.transform().b == 0 && ctx.transform().c == 0;
     if (sprite_ && !plainCopy && ctx.DrawKept(kept_, KeyOf(r, c), r)) return;
     if (!sprite_ || !ctx.renderer().software() || !DrawTurnedCopy(ctx, *sprite_, r, c)) {
         SpriteUv uv = UvOf(sprite_);
@@ -184,7 +185,8 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
         ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)));
 }
 
-void Image::DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], const float ys[4], bool skipMiddle) {
+void Image::DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], const float ys[4],
+                            bool skipMiddle) {
     const Sprite& s = *sprite_;
     SpriteBorder b = s.border;
     float aw = static_cast<float>(s.atlas->width()), ah = static_cast<float>(s.atlas->height());

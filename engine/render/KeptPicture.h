@@ -43,8 +43,8 @@ struct PictureRun {
 
 struct KeptPicture {
     RenderTexture texture;
-    PictureKey key;       // of the last frame drawn
-    bool ready = false;   // the texture holds the drawing for `key`
+    PictureKey key;      // of the last frame drawn
+    bool ready = false;  // the texture holds the drawing for `key`
     bool recording = false;
     // Whole output pixels the picture covers when drawn; the hole inside it (relative to
     // the picture) holds nothing and is not copied.

@@ -55,8 +55,8 @@ bool BlendRuns(SDL_Surface* surface, SDL_Rect clip, int x, int y, const std::vec
         if (row < clip.y || row >= clip.y + clip.h) continue;
         int x0 = std::max(x + run.x, clip.x), x1 = std::min(x + run.x + run.length, clip.x + clip.w);
         if (x0 >= x1) continue;
-        const std::uint32_t* src =
-            pixels.data() + static_cast<size_t>(run.y) * static_cast<size_t>(width) + static_cast<size_t>(x0 - x);
+        const std::uint32_t* src = pixels.data() + static_cast<size_t>(run.y) * static_cast<size_t>(width) +
+                                   static_cast<size_t>(x0 - x);
         auto* dst = reinterpret_cast<std::uint32_t*>(base + row * surface->pitch) + x0;
         if (run.opaque) {
             std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * sizeof(std::uint32_t));

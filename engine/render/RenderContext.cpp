@@ -84,7 +84,8 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
     // A margin for the rasteriser's rounding and a turned copy's spread.
     constexpr int kMargin = 2;
     int bx = static_cast<int>(std::floor(x0)) - kMargin, by = static_cast<int>(std::floor(y0)) - kMargin;
-    int bw = static_cast<int>(std::ceil(x1)) + kMargin - bx, bh = static_cast<int>(std::ceil(y1)) + kMargin - by;
+    int bw = static_cast<int>(std::ceil(x1)) + kMargin - bx,
+        bh = static_cast<int>(std::ceil(y1)) + kMargin - by;
     // Moved by whole pixels, the picture is the same.
     key.Add(m.a), key.Add(m.b), key.Add(m.c), key.Add(m.d);
     key.Add(m.tx - std::floor(m.tx)), key.Add(m.ty - std::floor(m.ty));
@@ -114,7 +115,8 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
         int hy0 = static_cast<int>(std::ceil(std::min(h0.y, h1.y))) + 1;
         int hx1 = static_cast<int>(std::floor(std::max(h0.x, h1.x))) - 1;
         int hy1 = static_cast<int>(std::floor(std::max(h0.y, h1.y))) - 1;
-        if (hx1 > hx0 && hy1 > hy0) pic.holeX = hx0 - bx, pic.holeY = hy0 - by, pic.holeW = hx1 - hx0, pic.holeH = hy1 - hy0;
+        if (hx1 > hx0 && hy1 > hy0)
+            pic.holeX = hx0 - bx, pic.holeY = hy0 - by, pic.holeW = hx1 - hx0, pic.holeH = hy1 - hy0;
     }
     placed_ = transform_;
     transform_.tx -= static_cast<float>(bx);

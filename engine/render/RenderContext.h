@@ -73,8 +73,8 @@ private:
     Affine transform_;
     Affine worldToOutput_;
     Color tint_ = Color::White();
-    Affine placed_;             // the transform while a picture is drawn into
-    bool recording_ = false;    // drawing goes into a kept picture
+    Affine placed_;           // the transform while a picture is drawn into
+    bool recording_ = false;  // drawing goes into a kept picture
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -69,8 +69,8 @@ SDL_Texture* Renderer::CreateTexture(SDL_Surface* surface) {
 }
 
 SDL_Texture* Renderer::CreateTargetTexture(int width, int height) {
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, width), std::max(1, height));
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(1, width), std::max(1, height));
     if (!t) {
         Log::Error(std::string("cannot make a texture to draw into: ") + SDL_GetError());
         return nullptr;
@@ -98,7 +98,8 @@ void Renderer::EndPicture(KeptPicture& pic) {
     pic.runs.clear();
     if (target_) {
         pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
-        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) == 0)
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
+            0)
             pic.runs = RunsOf(pic.pixels, pic.width, pic.height);
         else
             pic.pixels.clear();
@@ -126,10 +127,10 @@ void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture
         return;
     }
     int hx1 = pic.holeX + pic.holeW, hy1 = pic.holeY + pic.holeH;
-    copy(0, 0, pic.width, pic.holeY);                                // above the hole
-    copy(0, hy1, pic.width, pic.height - hy1);                       // below
-    copy(0, pic.holeY, pic.holeX, pic.holeH);                        // left of it
-    copy(hx1, pic.holeY, pic.width - hx1, pic.holeH);                // right of it
+    copy(0, 0, pic.width, pic.holeY);                  // above the hole
+    copy(0, hy1, pic.width, pic.height - hy1);         // below
+    copy(0, pic.holeY, pic.holeX, pic.holeH);          // left of it
+    copy(hx1, pic.holeY, pic.width - hx1, pic.holeH);  // right of it
 }
 
 SDL_Texture* Renderer::AtlasTexture(const SpriteAtlas* atlas) {
