@@ -54,6 +54,11 @@ TEST_F(RenderTest, KeptPictureIsRedrawnWhenWhatItShowsChanges) {
              i.node()->SetSizeDelta({100, 100});
          },
          {{{-75, 0}, black}, {{-25, 0}, kRed}, {{25, 0}, kGreen}, {{75, 0}, black}}},
+        {"mirrored",
+         [](Image& i) {
+             i.node()->SetLocalScale({-1, 1, 1});
+         },
+         {{{50, 0}, kRed}, {{-50, 0}, kGreen}}},
         {"turned half round",
          [](Image& i) { i.node()->SetLocalRotation(180); },
          {{{50, 0}, kRed}, {{-50, 0}, kGreen}}},
