@@ -126,6 +126,7 @@ const bool registered =
                       {"--popup", true},
                       {"--notice", true},
                       {"--ad", true},
+                      {"--timing"},
                       {"--out", true}},
                      0,
                      &RunScreenshot});

@@ -1,5 +1,6 @@
 #include "engine/render/BlendFill.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,16 @@ bool BlendFill(SDL_Surface* surface, SDL_Rect rect, SDL_Color color) {
         std::memcpy(add, big, 4);
     }
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    if (a == 255) {
+        // Opaque: the colour replaces what is there, as the arithmetic above would give.
+        Uint32 pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, 255);
+        for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(base + y * surface->pitch) + clipped.x;
+            std::fill(row, row + clipped.w, pixel);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;
+    }
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y)
         BlendRow(base + y * surface->pitch + clipped.x * 4, clipped.w, add, inverse);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -125,7 +125,9 @@ bool DrawTurnedCopy(RenderContext& ctx, const Sprite& s, Rect r, Color c) {
     SDL_Color k = ToSdl(c);
     SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(tex, k.a);
+    if (ctx.recording()) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(ctx.sdl(), tex, &src, &dst, angle, nullptr, flip);
+    if (ctx.recording()) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
@@ -147,10 +149,17 @@ void Image::DrawSimple(RenderContext& ctx, Rect r, Color c) {
         SDL_Color k = sprite_ ? Tinted(sprite_->WholeColor(), ToSdl(c)) : ToSdl(c);
         if (ctx.FillQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, k)) return;
     }
-    if (sprite_ && ctx.renderer().software() && DrawTurnedCopy(ctx, *sprite_, r, c)) return;
-    SpriteUv uv = UvOf(sprite_);
-    ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
-    ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr, sprite_ && sprite_->Opaque());
+    // An opaque sprite drawn upright and untinted is copied without blending, which no
+    // kept picture beats.
+    bool plainCopy =
+        sprite_ && sprite_->Opaque() && c.a >= 1 && ctx.transform().b == 0 && ctx.transform().c == 0;
+    if (sprite_ && !plainCopy && ctx.DrawKept(kept_, KeyOf(r, c), r)) return;
+    if (!sprite_ || !ctx.renderer().software() || !DrawTurnedCopy(ctx, *sprite_, r, c)) {
+        SpriteUv uv = UvOf(sprite_);
+        ctx.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, uv.tl, uv.br, c);
+        ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr, sprite_ && sprite_->Opaque());
+    }
+    ctx.EndKept(kept_);
 }
 
 void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
@@ -165,6 +174,21 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
     float fy = b.bottom + b.top > r.height ? r.height / (b.bottom + b.top) : 1.0f;
     float xs[4] = {r.xMin(), r.xMin() + b.left * fx, r.xMax() - b.right * fx, r.xMax()};
     float ys[4] = {r.yMin(), r.yMin() + b.bottom * fy, r.yMax() - b.top * fy, r.yMax()};
+    // A stretched middle of one colour (a panel's body) is filled instead.
+    bool fillMiddle = s.InsideColor().flat && ctx.transform().b == 0 && ctx.transform().c == 0;
+    Rect hole = fillMiddle ? Rect{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]} : Rect{};
+    if (!ctx.DrawKept(kept_, KeyOf(r, c), r, hole)) {
+        DrawSlicedEdges(ctx, c, xs, ys, fillMiddle);
+        ctx.EndKept(kept_);
+    }
+    if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1])
+        ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)));
+}
+
+void Image::DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], const float ys[4],
+                            bool skipMiddle) {
+    const Sprite& s = *sprite_;
+    SpriteBorder b = s.border;
     float aw = static_cast<float>(s.atlas->width()), ah = static_cast<float>(s.atlas->height());
     float us[4] = {s.x / aw, (s.x + b.left) / aw, (s.x + s.w - b.right) / aw, (s.x + s.w) / aw};
     // Local y grows upwards, the picture's rows downwards.
@@ -172,18 +196,25 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
     int idx[4][4];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) idx[j][i] = ctx.AddVertex({xs[i], ys[j]}, c, {us[i], vs[j]});
-    // A stretched middle of one colour (a panel's body) is filled instead.
-    bool fillMiddle = s.InsideColor().flat && ctx.transform().b == 0 && ctx.transform().c == 0;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            if (fillMiddle && i == 1 && j == 1) continue;
+            if (skipMiddle && i == 1 && j == 1) continue;
             ctx.AddTriangle(idx[j + 1][i], idx[j + 1][i + 1], idx[j][i + 1]);
             ctx.AddTriangle(idx[j + 1][i], idx[j][i + 1], idx[j][i]);
         }
     ctx.Submit(ctx.AtlasTexture(s.atlas), s.Opaque());
-    if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1])
-        ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)));
+}
+
+PictureKey Image::KeyOf(Rect r, Color c) const {
+    PictureKey key;
+    key.Add(sprite_);
+    key.Add(static_cast<std::uint64_t>(AtlasLibrary::Get().generation()));
+    key.Add(static_cast<std::uint64_t>(imageType));
+    key.Add(r.x), key.Add(r.y), key.Add(r.width), key.Add(r.height);
+    SDL_Color k = ToSdl(c);
+    key.Add(static_cast<std::uint64_t>(k.r) << 24 | k.g << 16 | k.b << 8 | k.a);
+    return key;
 }
 
 void Image::DrawFilled(RenderContext& ctx, Rect r, Color c) {

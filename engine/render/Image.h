@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Graphic.h"
+#include "engine/render/KeptPicture.h"
 
 namespace engine {
 
@@ -53,13 +54,16 @@ private:
     Rect DrawRect() const;
     void DrawSimple(RenderContext& ctx, Rect r, Color c);
     void DrawSliced(RenderContext& ctx, Rect r, Color c);
+    void DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], const float ys[4], bool skipMiddle);
     void DrawFilled(RenderContext& ctx, Rect r, Color c);
     void Resolve();
+    PictureKey KeyOf(Rect r, Color c) const;
 
     std::string atlas_ = "UI";
     std::string spriteName_;
     const Sprite* sprite_ = nullptr;
     uint32_t resolvedGeneration_ = 0;  // 0: not looked up yet
+    KeptPicture kept_;
 };
 
 }  // namespace engine

@@ -57,6 +57,8 @@ void RenderContext::Submit(SDL_Texture* texture, bool opaque) {
     bool unblended =
         texture && opaque &&
         std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    // Into a kept picture the texels go as they are: the picture is blended when copied.
+    if (recording_ && texture) unblended = true;
     // The blend mode is taken when the draw is queued: it can be put back at once.
     if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_.sdl(), texture, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -64,6 +66,72 @@ void RenderContext::Submit(SDL_Texture* texture, bool opaque) {
     if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
+}
+
+bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect hole) {
+    pic.recording = false;
+    if (!renderer_.software() || recording_) return false;
+    const Affine& m = transform_;
+    Vec2 p[4] = {m.Apply({bounds.xMin(), bounds.yMin()}), m.Apply({bounds.xMax(), bounds.yMin()}),
+                 m.Apply({bounds.xMin(), bounds.yMax()}), m.Apply({bounds.xMax(), bounds.yMax()})};
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+        x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    // Off the canvas by far, or not a number: drawn as usual.
+    if (!(x0 > -4096 && y0 > -4096 && x1 < 8192 && y1 < 8192)) return false;
+    // A margin for the rasteriser's rounding and a turned copy's spread.
+    constexpr int kMargin = 2;
+    int bx = static_cast<int>(std::floor(x0)) - kMargin, by = static_cast<int>(std::floor(y0)) - kMargin;
+    int bw = static_cast<int>(std::ceil(x1)) + kMargin - bx,
+        bh = static_cast<int>(std::ceil(y1)) + kMargin - by;
+    // Moved by whole pixels, the picture is the same.
+    key.Add(m.a), key.Add(m.b), key.Add(m.c), key.Add(m.d);
+    key.Add(m.tx - std::floor(m.tx)), key.Add(m.ty - std::floor(m.ty));
+    key.Add(static_cast<float>(bw)), key.Add(static_cast<float>(bh));
+    SDL_Texture* kept = pic.texture.Get(renderer_);
+    if (pic.ready && kept && key == pic.key) {
+        renderer_.CopyPicture(kept, bx, by, pic);
+        return true;
+    }
+    // A graphic that changes every frame (a flying ball) is not worth keeping.
+    bool held = key == pic.key;
+    pic.key = key;
+    pic.ready = false;
+    if (!held) return false;
+    if (!kept || pic.texture.width() != bw || pic.texture.height() != bh) {
+        pic.texture.Set(renderer_, renderer_.CreateTargetTexture(bw, bh));
+        kept = pic.texture.Get(renderer_);
+        if (!kept) return false;
+    }
+    if (!renderer_.BeginPicture(kept)) return false;
+    pic.x = bx, pic.y = by, pic.width = bw, pic.height = bh;
+    pic.holeW = pic.holeH = 0;
+    if (hole.width > 0 && hole.height > 0 && m.b == 0 && m.c == 0) {
+        // Whole pixels strictly inside the hole, one pixel in for the edges' rounding.
+        Vec2 h0 = m.Apply({hole.xMin(), hole.yMin()}), h1 = m.Apply({hole.xMax(), hole.yMax()});
+        int hx0 = static_cast<int>(std::ceil(std::min(h0.x, h1.x))) + 1;
+        int hy0 = static_cast<int>(std::ceil(std::min(h0.y, h1.y))) + 1;
+        int hx1 = static_cast<int>(std::floor(std::max(h0.x, h1.x))) - 1;
+        int hy1 = static_cast<int>(std::floor(std::max(h0.y, h1.y))) - 1;
+        if (hx1 > hx0 && hy1 > hy0)
+            pic.holeX = hx0 - bx, pic.holeY = hy0 - by, pic.holeW = hx1 - hx0, pic.holeH = hy1 - hy0;
+    }
+    placed_ = transform_;
+    transform_.tx -= static_cast<float>(bx);
+    transform_.ty -= static_cast<float>(by);
+    recording_ = pic.recording = true;
+    return false;
+}
+
+void RenderContext::EndKept(KeptPicture& pic) {
+    if (!pic.recording) return;
+    pic.recording = recording_ = false;
+    transform_ = placed_;
+    renderer_.EndPicture(pic);
+    pic.ready = true;
+    if (SDL_Texture* kept = pic.texture.Get(renderer_)) renderer_.CopyPicture(kept, pic.x, pic.y, pic);
 }
 
 bool RenderContext::FillQuad(Vec2 lo, Vec2 hi, SDL_Color color) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/KeptPicture.h"
 
 namespace engine {
 
@@ -47,6 +48,17 @@ public:
     // not turned; false (nothing drawn) when it is.
     bool FillQuad(Vec2 lo, Vec2 hi, SDL_Color color);
 
+    // On the software renderer, a graphic covering `bounds` (local) is drawn from `pic`
+    // when `key` and the node's placement, but for whole pixels of movement, match the
+    // picture's: true, nothing left to draw. Otherwise the caller draws as usual, then calls
+    // EndKept; when the key held since the frame before, that drawing is kept in the
+    // picture first. `hole` (local, upright nodes only) is left out of the picture for the
+    // caller to fill.
+    bool DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect hole = {});
+    void EndKept(KeptPicture& pic);
+    // Drawing goes into a kept picture: textures are copied without blending.
+    bool recording() const { return recording_; }
+
     // Set by the renderer for each node it visits.
     void SetNode(const Node* node, const Affine& transform, Color tint) {
         node_ = node;
@@ -61,6 +73,8 @@ private:
     Affine transform_;
     Affine worldToOutput_;
     Color tint_ = Color::White();
+    Affine placed_;           // the transform while a picture is drawn into
+    bool recording_ = false;  // drawing goes into a kept picture
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/BlendFill.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/PictureRuns.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +66,71 @@ SDL_Texture* Renderer::CreateTexture(SDL_Surface* surface) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     textures_->live.insert(t);
     return t;
+}
+
+SDL_Texture* Renderer::CreateTargetTexture(int width, int height) {
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(1, width), std::max(1, height));
+    if (!t) {
+        Log::Error(std::string("cannot make a texture to draw into: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures_->live.insert(t);
+    return t;
+}
+
+bool Renderer::BeginPicture(SDL_Texture* picture) {
+    if (inPicture_ || SDL_SetRenderTarget(sdl_, picture) != 0) return false;
+    inPicture_ = true;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Renderer::EndPicture(KeptPicture& pic) {
+    if (!inPicture_) return;
+    inPicture_ = false;
+    pic.pixels.clear();
+    pic.runs.clear();
+    if (target_) {
+        pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
+            0)
+            pic.runs = RunsOf(pic.pixels, pic.width, pic.height);
+        else
+            pic.pixels.clear();
+    }
+    SDL_SetRenderTarget(sdl_, nullptr);
+    if (clipped_)
+        SDL_RenderSetClipRect(sdl_, &clipRect_);
+    else
+        SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture& pic) {
+    if (target_ && !pic.pixels.empty()) {
+        SDL_Rect clip = clipped_ ? clipRect_ : SDL_Rect{0, 0, target_->w, target_->h};
+        SDL_RenderFlush(sdl_);  // what is queued lies underneath
+        if (BlendRuns(target_, clip, x, y, pic.pixels, pic.width, pic.runs)) return;
+    }
+    auto copy = [&](int sx, int sy, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        SDL_Rect src{sx, sy, w, h}, dst{x + sx, y + sy, w, h};
+        SDL_RenderCopy(sdl_, picture, &src, &dst);
+    };
+    if (pic.holeW <= 0 || pic.holeH <= 0) {
+        copy(0, 0, pic.width, pic.height);
+        return;
+    }
+    int hx1 = pic.holeX + pic.holeW, hy1 = pic.holeY + pic.holeH;
+    copy(0, 0, pic.width, pic.holeY);                  // above the hole
+    copy(0, hy1, pic.width, pic.height - hy1);         // below
+    copy(0, pic.holeY, pic.holeX, pic.holeH);          // left of it
+    copy(hx1, pic.holeY, pic.width - hx1, pic.holeH);  // right of it
 }
 
 SDL_Texture* Renderer::AtlasTexture(const SpriteAtlas* atlas) {
@@ -160,7 +226,7 @@ void Renderer::ClearClip() {
 
 void Renderer::FillRect(const SDL_FRect& rect, SDL_Color color) {
     if (color.a == 0) return;
-    if (target_) {
+    if (target_ && !inPicture_) {
         // Whole pixels as SDL's software fill takes them, inside the clip.
         SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
                    std::max(static_cast<int>(rect.h), 1)};

@@ -53,6 +53,15 @@ public:
 
     SDL_Texture* AtlasTexture(const SpriteAtlas* atlas);
     SDL_Texture* CreateTexture(SDL_Surface* surface);
+    // A transparent texture to draw into, blended when copied (kept pictures).
+    SDL_Texture* CreateTargetTexture(int width, int height);
+    // Drawing goes into `picture` (from CreateTargetTexture), unclipped, until EndPicture.
+    bool BeginPicture(SDL_Texture* picture);
+    // On a software canvas the picture is also read back into `pic` to be put on it directly.
+    void EndPicture(KeptPicture& pic);
+    // Copies a kept picture pixel for pixel with its top-left at output (x, y), inside the
+    // current clip, leaving out its hole.
+    void CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture& pic);
     const std::shared_ptr<RendererTextures>& textures() const { return textures_; }
 
     // Graphics drawn by the last frame (benchmarks, tests).
@@ -71,6 +80,7 @@ private:
     SDL_Surface* target_ = nullptr;  // the software canvas's picture, when drawing into one
     SDL_Rect clipRect_{0, 0, 0, 0};
     bool clipped_ = false;
+    bool inPicture_ = false;
     std::shared_ptr<RendererTextures> textures_;
     std::unordered_map<uint32_t, SDL_Texture*> atlasTextures_;
     RenderContext ctx_;

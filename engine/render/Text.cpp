@@ -136,8 +136,16 @@ void Text::Draw(RenderContext& ctx) {
     int col = Column(align), row = Row(align);
     float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
     float y = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.yMin();
+    PictureKey key;
+    key.Add(tex);
+    key.Add(x), key.Add(y), key.Add(w), key.Add(h);
+    SDL_Color tint = ToSdl(c);
+    key.Add(static_cast<std::uint64_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a);
+    Rect bounds{x, y, w, h};
+    if (ctx.DrawKept(kept_, key, bounds)) return;
     ctx.AddQuad({x, y}, {x + w, y + h}, {0, 0}, {1, 1}, c);
     ctx.Submit(tex);
+    ctx.EndKept(kept_);
 }
 
 }  // namespace engine

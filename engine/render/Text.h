@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/Graphic.h"
+#include "engine/render/KeptPicture.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ private:
     std::string text_;
     std::string key_;
     RenderTexture texture_;
+    KeptPicture kept_;  // the tinted text at its drawn size (software renderer)
     // What the texture shows.
     std::string rasterText_;
     int rasterSize_ = 0;
