@@ -10,6 +10,7 @@
 #include "server/Endpoints.h"
 #include "server/Errno.h"
 #include "server/LevelStore.h"
+#include "server/ShotReplay.h"
 
 namespace vorbel::server {
 
@@ -19,6 +20,8 @@ struct ServicePolicy {
     int64_t sessionLifetimeMs = int64_t{30} * 24 * 3600 * 1000;
     int sessionsPerPlayer = 8;
     int64_t mostHardMinStarts = 10;
+    // Replays the recorded shot of uploaded and edited content; none: not replayed.
+    ShotReplayer* replayer = nullptr;
 };
 
 // Validation bounds of requests.

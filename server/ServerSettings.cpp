@@ -42,6 +42,12 @@ const std::vector<Option>& Options() {
          }},
         {"--threads", "threads", false, 0, 1024,
          [](ServerSettings& s, const std::string&, int64_t n) { s.http.threads = static_cast<int>(n); }},
+        {"--replay-program", "replayProgram", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) { s.replay.program = v; }},
+        {"--replay-seconds", "replaySeconds", false, 1, 600,
+         [](ServerSettings& s, const std::string&, int64_t n) { s.replay.wallSeconds = static_cast<int>(n); }},
+        {"--replays", "replays", false, 1, 64,
+         [](ServerSettings& s, const std::string&, int64_t n) { s.replay.maxParallel = static_cast<int>(n); }},
     };
     return options;
 }
@@ -121,8 +127,12 @@ std::string ServerUsage() {
            "  --most-hard-min-starts N    starts a level needs to enter the MostHard list (default 10)\n"
            "  --max-body-bytes N          larger request bodies answer HTTP 413 (default 524288)\n"
            "  --threads N                 worker threads, 0 for the default\n"
+           "  --replay-program FILE       replays uploaded shots (default: vorbel-replay beside the server)\n"
+           "  --replay-seconds N          a replay is stopped after this (default 10)\n"
+           "  --replays N                 replays run at once, more uploads wait (default 4)\n"
            "Config file keys: host, port, db, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
-           "maxBodyBytes, threads. Command line beats environment beats config file.\n";
+           "maxBodyBytes, threads, replayProgram, replaySeconds, replays. Command line beats environment\n"
+           "beats config file.\n";
 }
 
 SettingsResult LoadServerSettings(const std::vector<std::string>& args,

@@ -9,6 +9,7 @@
 
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
+#include "server/ShotReplay.h"
 
 namespace vorbel::server {
 
@@ -18,6 +19,7 @@ struct ServerSettings {
     std::string dbPath = "vorbel-levels.sqlite";
     ServicePolicy policy;
     HttpLimits http;
+    ReplaySettings replay;  // an empty program: vorbel-replay next to vorbel-server
 };
 
 struct SettingsResult {
