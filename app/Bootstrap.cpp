@@ -33,6 +33,7 @@
 #include "game/progression/GameMan.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
+#include "game/screens/RegisterReviewScreens.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/shell/Dialog.h"
@@ -62,6 +63,7 @@ void Bootstrap() {
     RegisterProgressionDialogs();
     RegisterEditorComponents();
     RegisterScreens();
+    RegisterReviewScreens();
     InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();

@@ -3,10 +3,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,7 @@
 #include "app/DriveTree.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/Template.h"
@@ -266,6 +269,18 @@ int Execute(const DriveLine& line) {
             HostPaused(line.op == DriveOp::HostPause);
             RunFrames(1);
             return 0;
+        case DriveOp::AwaitNetwork: {
+            // Answers come in real time: wait for them (not for the game clock), then
+            // deliver them in one frame, so the frames a script runs stay the same.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (engine::net::HttpClient::Shared().InFlight() > 0) {
+                if (std::chrono::steady_clock::now() > deadline)
+                    return Failed(line, "requests still unanswered after 30 s");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            RunFrames(1);
+            return 0;
+        }
         case DriveOp::Ads:
             SetAds(line.name);
             return 0;

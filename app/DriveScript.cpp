@@ -157,6 +157,7 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
     }
     if (cmd == "host-pause") return bare(DriveOp::HostPause);
     if (cmd == "host-resume") return bare(DriveOp::HostResume);
+    if (cmd == "await-network") return bare(DriveOp::AwaitNetwork);
     if (cmd == "ads") {
         out.op = DriveOp::Ads;
         if (args != 1 || (w[1] != "ready" && w[1] != "none" && w[1] != "skip"))

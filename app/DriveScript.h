@@ -7,6 +7,7 @@
 //   tap-handler NAME [K] | tap-text TEXT | tap-node NAME
 //   drag-from-node NAME DX DY [FRAMES]
 //   key back|f11 | host-pause | host-resume | ads ready|none|skip | clock +SECONDS
+//   await-network                             waits for the requests sent, then 1 frame
 //   profile-set POINTER VALUE                 (before the first frame only)
 //   shot FILE.png
 //   expect-scene NAME | expect-component TYPE | expect-no-component TYPE
@@ -35,6 +36,7 @@ enum class DriveOp {
     KeyF11,
     HostPause,
     HostResume,
+    AwaitNetwork,
     Ads,
     Clock,
     ProfileSet,

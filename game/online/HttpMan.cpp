@@ -28,8 +28,27 @@ bool HttpMan::IsBindFB() const {
 }
 
 const ServerHttpConfig& HttpMan::Endpoint() {
+    // $VORBEL_SERVER_URL ("http://host:port") points the game at another level service.
+    if (const char* url = std::getenv("VORBEL_SERVER_URL"); !endpoint_ && url && *url) {
+        ServerHttpConfig endpoint = ConfigMan::Instance().GetServerHttpConfig();
+        const std::string text = url;
+        const size_t host = text.find("://");
+        const size_t colon = text.rfind(':');
+        if (host != std::string::npos && colon > host + 2) {
+            endpoint.url = text.substr(0, colon);
+            endpoint.port = text.substr(colon + 1);
+        } else {
+            endpoint.url = text;  // no port: not a usable address, every request fails
+            endpoint.port.clear();
+        }
+        endpoint_ = std::move(endpoint);
+    }
     // An empty entry gives an address that is not http(s): every request then fails cleanly.
     return endpoint_ ? *endpoint_ : ConfigMan::Instance().GetServerHttpConfig();
+}
+
+bool HttpMan::HasModeratorKey() {
+    return !ModeratorKey().empty();
 }
 
 std::string HttpMan::DeviceId() {
