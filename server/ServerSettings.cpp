@@ -45,9 +45,13 @@ const std::vector<Option>& Options() {
         {"--replay-program", "replayProgram", true, 0, 0,
          [](ServerSettings& s, const std::string& v, int64_t) { s.replay.program = v; }},
         {"--replay-seconds", "replaySeconds", false, 1, 600,
-         [](ServerSettings& s, const std::string&, int64_t n) { s.replay.wallSeconds = static_cast<int>(n); }},
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.replay.wallSeconds = static_cast<int>(n);
+         }},
         {"--replays", "replays", false, 1, 64,
-         [](ServerSettings& s, const std::string&, int64_t n) { s.replay.maxParallel = static_cast<int>(n); }},
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.replay.maxParallel = static_cast<int>(n);
+         }},
     };
     return options;
 }

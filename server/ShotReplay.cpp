@@ -1,8 +1,8 @@
 #include "server/ShotReplay.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,7 +43,8 @@ struct Pipe {
 // The child sees no secrets of the server: only what the engine needs to run headless.
 std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    if (const char* assets = std::getenv("VORBEL_ASSETS")) env.push_back(std::string("VORBEL_ASSETS=") + assets);
+    if (const char* assets = std::getenv("VORBEL_ASSETS"))
+        env.push_back(std::string("VORBEL_ASSETS=") + assets);
     return env;
 }
 
@@ -95,9 +96,10 @@ ReplayVerdict VerdictFromAnswer(std::string_view answer) {
     const std::string result = root["result"].get<std::string>();
     if (result == "win") return Verdict(ReplayVerdict::Kind::Won, "won");
     if (result == "lose") return Verdict(ReplayVerdict::Kind::Refused, "the recorded shot loses");
-    if (result == "timeout") return Verdict(ReplayVerdict::Kind::Refused, "the recorded shot does not end in time");
-    std::string why = root.contains("error") && root["error"].is_string() ? root["error"].get<std::string>()
-                                                                          : result;
+    if (result == "timeout")
+        return Verdict(ReplayVerdict::Kind::Refused, "the recorded shot does not end in time");
+    std::string why =
+        root.contains("error") && root["error"].is_string() ? root["error"].get<std::string>() : result;
     return Verdict(ReplayVerdict::Kind::Refused, why);
 }
 
@@ -126,9 +128,11 @@ ReplayVerdict ProcessReplayer::Replay(std::string_view content) {
     auto argv = Pointers(args);
     auto envp = Pointers(env);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, settings_.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, settings_.program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return Verdict(ReplayVerdict::Kind::Unavailable, "the replay program cannot be started");
+    if (spawned != 0)
+        return Verdict(ReplayVerdict::Kind::Unavailable, "the replay program cannot be started");
     in.Close(0);
     out.Close(1);
     // A full pipe must not block the loop that watches the clock.
@@ -150,9 +154,10 @@ ReplayVerdict ProcessReplayer::Replay(std::string_view content) {
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) break;
         if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = (fds[1].revents & POLLOUT)
-                                  ? WriteWithoutSigpipe(in.fd[1], content.data() + written, content.size() - written)
-                                  : -1;
+            const ssize_t n =
+                (fds[1].revents & POLLOUT)
+                    ? WriteWithoutSigpipe(in.fd[1], content.data() + written, content.size() - written)
+                    : -1;
             if (n > 0) written += static_cast<size_t>(n);
             if (n <= 0 || written == content.size()) in.Close(1);  // end of input
         }

@@ -28,8 +28,8 @@ public:
 };
 
 struct ReplaySettings {
-    std::string program;     // the vorbel-replay executable
-    int wallSeconds = 10;    // the child is killed after this
+    std::string program;       // the vorbel-replay executable
+    int wallSeconds = 10;      // the child is killed after this
     int maxFrames = 210 * 60;  // 1/60 s frames of play: a won try flies at most 200 s
     int maxParallel = 4;       // replays at once; further uploads wait their turn
 };

@@ -9,8 +9,8 @@ void ReviewMan::FetchLevels(LevelsAction callback) {
     fetching = true;
     engine::Ref<engine::Node> self(node());
     HttpMan::Instance().FetchReviewLevels(
-        [this, self, callback = std::move(callback)](bool ok,
-                                                      const std::optional<std::vector<ServerLevelConfig>>& levels) {
+        [this, self, callback = std::move(callback)](
+            bool ok, const std::optional<std::vector<ServerLevelConfig>>& levels) {
             if (!self) return;  // the manager was made again (engine reset)
             if (ok) levelConfigs = levels.value_or(std::vector<ServerLevelConfig>{});
             if (callback) {

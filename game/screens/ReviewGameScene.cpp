@@ -48,7 +48,8 @@ void ReviewGameScene::Start() {
     SetActive(ndSuccessEffect, false);
     GameHelper::ReviewHost() = {[this] { return ndPlayer; }, [this] { return ndTrail; },
                                 [this] { return ndSuccessEffect; }};
-    if (const ServerLevelConfig* current = ReviewMan::Instance().GetCurrentLevelConfig()) serverConfig = *current;
+    if (const ServerLevelConfig* current = ReviewMan::Instance().GetCurrentLevelConfig())
+        serverConfig = *current;
     if (!serverConfig) {
         NoticeComponent::CreateAndPopYes(kCompleted, [] { LoadScene(kListScene); });
         return;
@@ -80,7 +81,8 @@ void ReviewGameScene::ClearLevel() {
             ndGameView->RemoveComponent(loop);
         }
         for (size_t i = ndGameView->childCount(); i-- > 0;)
-            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag) Node::DestroyImmediate(child);
+            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag)
+                Node::DestroyImmediate(child);
     }
     gameComp_ = nullptr;
     if (ndLevel) {
@@ -99,7 +101,8 @@ void ReviewGameScene::Play() {
     SetActive(ndPlayer, false);
     SetActive(ndSuccessEffect, false);
     Node* start = nullptr;
-    if (!LevelGenerater::Instance().GetLevel(&storageData->elements, ndLevel, LevelGeneratorType::Playable, start)) {
+    if (!LevelGenerater::Instance().GetLevel(&storageData->elements, ndLevel, LevelGeneratorType::Playable,
+                                             start)) {
         SetState("This level cannot be played.");
         return;
     }

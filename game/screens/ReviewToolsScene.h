@@ -12,7 +12,7 @@ namespace vorbel {
 
 class ReviewToolsScene : public engine::Component {
 public:
-    engine::Node* ndNoKey = nullptr;   // shown when no moderator key is set
+    engine::Node* ndNoKey = nullptr;    // shown when no moderator key is set
     engine::Text* lblStatus = nullptr;  // the last request sent (optional)
 
     void OnFixWinRate();

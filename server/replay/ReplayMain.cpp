@@ -18,7 +18,7 @@ namespace {
 
 // Bounds of our own, whatever the content asks of the engine.
 void LimitResources() {
-    const rlimit cpu{20, 20};               // seconds of processor time
+    const rlimit cpu{20, 20};                     // seconds of processor time
     const rlimit memory{1ull << 30, 1ull << 30};  // bytes of address space
     setrlimit(RLIMIT_CPU, &cpu);
     setrlimit(RLIMIT_AS, &memory);

@@ -144,11 +144,12 @@ TEST_F(ReplayedUploadTest, OnlyAShotThatWinsIsStored) {
     EXPECT_EQ(lost.json.value("errmsg", ""), "recorded shot does not win: the recorded shot loses");
 
     // An edit is held to the same rule, and a refused edit leaves the level as it was.
-    const testkit::Reply edit = client_->PostSigned(
-        "/level_auth/edit", testkit::EditBody(s, LostShot(), "Author", won), s.secret);
+    const testkit::Reply edit =
+        client_->PostSigned("/level_auth/edit", testkit::EditBody(s, LostShot(), "Author", won), s.secret);
     EXPECT_EQ(edit.errnoValue, 10) << edit.body;
     EXPECT_EQ(ReviewIds(), std::vector<int64_t>{won});
-    const testkit::Reply mine = client_->PostSigned("/level_auth/my_list", testkit::TokenBody(s.token), s.secret);
+    const testkit::Reply mine =
+        client_->PostSigned("/level_auth/my_list", testkit::TokenBody(s.token), s.secret);
     ASSERT_TRUE(mine.json["data"].is_array());
     EXPECT_EQ(mine.json["data"][0].value("content", ""), WonTry());
 }

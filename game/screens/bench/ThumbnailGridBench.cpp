@@ -19,6 +19,7 @@
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/gameplay/RegisterGameplay.h"
+#include "game/level/LevelContentJson.h"
 #include "game/online/HttpMan.h"
 #include "game/online/HttpManager.h"
 #include "game/screens/RegisterReviewScreens.h"
@@ -27,7 +28,6 @@
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
 #include "server/SqliteLevelStore.h"
-#include "game/level/LevelContentJson.h"
 
 namespace {
 
@@ -114,9 +114,11 @@ engine::ScrollList* OpenReviewList(const BenchServer& server) {
     E.scenes().LoadSceneNow("ReviewScene");
     for (int i = 0; i < 600; ++i) {
         E.Step(kFrame);
-        ReviewScene* scene = E.scenes().FindNode("Canvas") ? E.scenes().FindNode("Canvas")->GetComponent<ReviewScene>()
-                                                            : nullptr;
-        if (scene && scene->levelConfigs.size() == kLevels && scene->mLoopGridView) return scene->mLoopGridView;
+        ReviewScene* scene = E.scenes().FindNode("Canvas")
+                                 ? E.scenes().FindNode("Canvas")->GetComponent<ReviewScene>()
+                                 : nullptr;
+        if (scene && scene->levelConfigs.size() == kLevels && scene->mLoopGridView)
+            return scene->mLoopGridView;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the answer comes in real time
     }
     return nullptr;
@@ -145,7 +147,8 @@ void BM_ScrollThumbnailGrid(benchmark::State& state) {
         E.Step(kFrame);
         renderer.RenderFrame();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScrollThumbnailGrid)->UseRealTime()->MinTime(2.0);
 
