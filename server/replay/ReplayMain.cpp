@@ -1,13 +1,21 @@
 // vorbel-replay: plays the recorded shot of one level content (standard input) with the
 // game's rules, as the editor's try did, and prints one JSON line: the play result
-// ("result" is "win", "lose" or "timeout"), or {"result":"unplayable","error":...}.
-// vorbel-server runs it once per upload, in a process of its own.
+// ("result" is "win", "lose" or "timeout"; "hold_frames" and "attempts" say when the
+// winning release came), or {"result":"unplayable","error":...}. vorbel-server runs it
+// once per upload, in a process of its own.
+//
+// The content keeps where the ball was let go, not when: moving pieces and falling
+// balloons go on while a player aims. So the shot is tried with the release 0, 1, 2, ...
+// frames later, until one wins, the latest release (--hold-frames) has been tried, or
+// the frames of play (--budget) are spent.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Paths.h"
@@ -45,11 +53,17 @@ std::string Unplayable(const std::string& why) {
 
 int main(int argc, char** argv) {
     LimitResources();
-    int frames = 210 * 60;
+    int frames = 210 * 60;       // one flight
+    int holdFrames = 10 * 60;    // the latest release tried
+    long budget = 10L * frames;  // frames of play over every attempt, waits included
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--frames") frames = std::atoi(argv[i + 1]);
+        const std::string flag = argv[i];
+        if (flag == "--frames") frames = std::atoi(argv[i + 1]);
+        if (flag == "--hold-frames") holdFrames = std::atoi(argv[i + 1]);
+        if (flag == "--budget") budget = std::atol(argv[i + 1]);
     }
-    if (frames < 1) frames = 1;
+    frames = std::max(frames, 1);
+    holdFrames = std::max(holdFrames, 0);
 
     std::string content;
     char buffer[4096];
@@ -73,11 +87,35 @@ int main(int argc, char** argv) {
     request.level = 0;
     request.content = std::move(content);
     request.fromHint = true;
-    request.maxFrames = frames;
     std::string error;
-    auto result = vorbel::PlayShot(request, &error);
+    std::optional<vorbel::ShotResult> result;
+    int hold = 0, attempts = 0;
+    bool lost = false;  // an attempt ended lost, rather than out of frames
+    // One level, built once; each attempt puts back what the last one changed.
+    if (auto world = vorbel::HeadlessWorld::Open(request, &error)) {
+        for (; hold <= holdFrames && budget > 0; ++hold) {
+            request.holdFrames = hold;
+            request.maxFrames = static_cast<int>(std::min<long>(frames, budget));
+            auto attempt = world->Play(request, &error);
+            ++attempts;
+            if (!attempt) break;
+            result = std::move(attempt);
+            lost = lost || result->result == "lose";
+            budget -= result->frames + hold;
+            if (result->result == "win" || !world->Alive()) break;
+        }
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    Answer(result ? vorbel::ShotResultJson(0, *result) : Unplayable(error));
+    if (!result) {
+        Answer(Unplayable(error));
+        return 0;
+    }
+    // No release won: the last attempt is shown, said to be lost when any was.
+    if (result->result != "win" && lost) result->result = "lose";
+    std::string line = vorbel::ShotResultJson(0, *result);
+    line.pop_back();  // the closing brace
+    Answer(line + ",\"hold_frames\":" + std::to_string(result->result == "win" ? hold : -1) +
+           ",\"attempts\":" + std::to_string(attempts) + "}");
     return 0;
 }

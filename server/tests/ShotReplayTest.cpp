@@ -28,7 +28,16 @@ std::string ReadFixture(const std::string& name) {
 std::string WonTry() {
     return ReadFixture("won-try.json");
 }
-// The same level with its release point 60 units to the side: the shot misses.
+// Its balloon falls: let go 60 units to the side, the ball meets it only when released
+// a fifth of a second later than at once.
+std::string LateRelease() {
+    return ReadFixture("late-release.json");
+}
+// The won try with a balloon that stays put: only the recorded aim wins it.
+std::string StillBalloon() {
+    return ReadFixture("still-balloon.json");
+}
+// The same with the release point 60 units to the side: no moment wins.
 std::string LostShot() {
     return ReadFixture("lost-shot.json");
 }
@@ -63,10 +72,11 @@ TEST(ShotReplayTest, TheGamesRulesJudgeTheRecordedShot) {
     };
     const Case cases[] = {
         {"won try", WonTry(), 210 * 60, Kind::Won, "won"},
+        {"won when let go later", LateRelease(), 210 * 60, Kind::Won, "won"},
         {"release point moved", LostShot(), 210 * 60, Kind::Refused, "the recorded shot loses"},
         {"no recorded shot", WithoutHints(WonTry()), 210 * 60, Kind::Refused, "the content has no hint line"},
         // The win is reported 2 s after the last balloon; 1 s of frames is not enough.
-        {"frame budget spent", WonTry(), 60, Kind::Refused, "the recorded shot does not end in time"},
+        {"frame budget spent", StillBalloon(), 60, Kind::Refused, "the recorded shot does not end in time"},
     };
     for (const Case& c : cases) {
         ProcessReplayer replayer(RealProgram(c.maxFrames));

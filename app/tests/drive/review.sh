@@ -30,7 +30,7 @@ port=$(sed -n 's/^vorbel-server listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$data/
 url=http://127.0.0.1:$port
 client="python3 $drive/level-service.py $url $secret"
 first=$($client upload "$drive/../../../server/tests/data/won-try.json") || fail "upload refused"
-second=$($client upload "$drive/still-balloon.json") || fail "upload refused"
+second=$($client upload "$drive/../../../server/tests/data/still-balloon.json") || fail "upload refused"
 
 run() {
   VORBEL_SERVER_URL=$url VORBEL_MODERATOR_KEY=$key "$vorbel" --data-dir "$data/game" drive "$@" >"$data/drive.out" 2>&1 ||
