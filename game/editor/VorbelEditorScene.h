@@ -35,10 +35,6 @@ public:
 
     static VorbelEditorScene* Instance;
 
-    // The server level to open for editing; the level client fills it and the scene
-    // clears it when it ends.
-    static std::optional<ServerLevelConfig>& EditServerConfig();
-
     engine::Node* ndLevel = nullptr;
     // Where the handles live: a layer over the level area with the same geometry, so
     // that building or playing the level never reaches them (the level area when unset).

@@ -16,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/tests/FakeChallenges.h"
 #include "game/core/AppConstant.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/Constant.h"
@@ -64,11 +65,9 @@ protected:
         PlayerMan::Instance().InitData();
         engine::EventSystem::Ensure();
         Constant::IsDebug = false;
-        SettingComponent::SignIn() = nullptr;
     }
     void TearDown() override {
         Constant::IsDebug = false;
-        SettingComponent::SignIn() = nullptr;
         DataTest::TearDown();
         AndroidUtils::UseHost(previousHost);
         engine::TemplateLibrary::Get().Clear();
@@ -234,19 +233,18 @@ TEST_F(ScreensTest, BindSectionFollowsSignIn) {
     Child(s, "Panel/Close")->GetComponent<engine::Button>()->Click();
     Frames(1);
 
-    int runs = 0;
-    SettingComponent::SignIn() = [&](std::function<void(bool)> done) {
-        ++runs;
-        PlayerMan::Instance().UpdatePlayerName("Ada", "ada@example.org", "fb1", "token");
-        PlayerMan::Instance().UpdatePlayerId(7);
-        done(true);
-    };
+    FakeChallenges challenges;
+    ScopedService<ChallengePort> installed(challenges);
     s = OpenSettings(scene);
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->btnBind->interactable());
     EXPECT_FALSE(Shown(s->ndBindUnavailable));
     Tap(s->btnBind->node());
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(challenges.signIns, 1);
+    ASSERT_TRUE(challenges.signInDone);
+    PlayerMan::Instance().UpdatePlayerName("Ada", "ada@example.org", "fb1", "token");
+    PlayerMan::Instance().UpdatePlayerId(7);
+    challenges.signInDone(true);
     auto* notice = TopDialog<NoticeComponent>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->lblInfo->text(), "Bind Facebook success");
