@@ -3,16 +3,19 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "app/DriveTree.h"
+#include "engine/net/HttpClient.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Renderer.h"
@@ -133,6 +136,24 @@ void RunFrames(int n) {
         engine.Step(kFrame);
         ++gFrames;
     }
+}
+
+// Until no HTTP request is in flight: each round waits for the answers sent so far, then
+// runs one frame, in which they are delivered (and may send the next request). The frame
+// count depends only on how many rounds the game's requests take, never on their speed.
+// False when requests are still open after the time limit.
+bool AwaitNetwork() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    engine::net::HttpClient& client = engine::net::HttpClient::Shared();
+    do {
+        while (client.InFlight() > 0) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        RunFrames(1);
+    } while (client.InFlight() > 0);
+    return true;
 }
 
 void Drag(engine::Vec2 from, engine::Vec2 to, int moves) {
@@ -257,6 +278,9 @@ int Execute(const DriveLine& line) {
         case DriveOp::KeyBack:
             engine::EventSystem::Back();
             RunFrames(1);
+            return 0;
+        case DriveOp::Network:
+            if (!AwaitNetwork()) return Failed(line, "requests still unanswered after 30 s");
             return 0;
         case DriveOp::KeyF11:
             RunFrames(1);  // full screen: there is no window to change

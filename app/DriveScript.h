@@ -47,6 +47,7 @@ enum class DriveOp {
     ExpectProfile,
     PrintTree,
     PrintProfile,
+    Network,
 };
 
 enum class CompareOp { Equal, NotEqual, GreaterEqual, LessEqual, Greater, Less };
