@@ -11,10 +11,10 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/data/ConfigRecords.h"
-#include "game/level/LevelContent.h"
-#include "game/gameplay/LevelGenerater.h"
 #include "game/core/ServerLevelConfig.h"
+#include "game/data/ConfigRecords.h"
+#include "game/gameplay/LevelGenerater.h"
+#include "game/level/LevelContent.h"
 
 namespace engine {
 class ScrollList;

@@ -37,7 +37,8 @@ std::optional<FBLoginResponse> FacebookManager::ParseLoginResponse(const std::st
 
 void FacebookManager::FBLogin(LoginCallback callback) {
     fbLoginCallback = std::move(callback);
-    Host().SocialSignIn([](const std::string& answer) { FacebookManager::Instance().OnFBLoginResponse(answer); });
+    Host().SocialSignIn(
+        [](const std::string& answer) { FacebookManager::Instance().OnFBLoginResponse(answer); });
 }
 
 void FacebookManager::OnFBLoginResponse(const std::string& loginResponse) {

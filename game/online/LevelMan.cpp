@@ -9,7 +9,6 @@
 #include "game/data/PlayerMan.h"
 #include "game/online/FacebookManager.h"
 #include "game/online/HttpMan.h"
-#include "game/shell/NoticeComponent.h"
 #include "game/shell/Utils.h"
 
 namespace vorbel {
@@ -23,7 +22,10 @@ LevelMan& Live() {
 }
 
 void Notice(const std::string& text, std::function<void()> ok = nullptr) {
-    NoticeComponent::CreateAndPopYes(text, std::move(ok));
+    // Without a notice the player is not kept waiting for an OK that cannot come.
+    if (Dialogs().ShowNotice(text, ok)) return;
+    engine::Log::Info("LevelMan notice not shown: " + text);
+    if (ok) ok();
 }
 
 }  // namespace
@@ -64,14 +66,14 @@ bool LevelMan::IsFetching(LevelType type) const {
 void LevelMan::FetchLevels(LevelType type, LevelsCallback callback) {
     if (IsFetching(type)) return;
     fetchingMap[type] = true;
-    HttpMan::Instance().FetchLevels(type, kFetchLimit,
-                                    [type, callback = std::move(callback)](bool ok, const LevelList& levels) {
-                                        LevelMan& self = Live();
-                                        // An answer without a list is a success with nothing to show.
-                                        if (ok) self.levelsMap[type] = levels.value_or(std::vector<ServerLevelConfig>{});
-                                        if (callback) callback(ok, ok ? levels : std::nullopt);
-                                        Live().fetchingMap[type] = false;
-                                    });
+    HttpMan::Instance().FetchLevels(
+        type, kFetchLimit, [type, callback = std::move(callback)](bool ok, const LevelList& levels) {
+            LevelMan& self = Live();
+            // An answer without a list is a success with nothing to show.
+            if (ok) self.levelsMap[type] = levels.value_or(std::vector<ServerLevelConfig>{});
+            if (callback) callback(ok, ok ? levels : std::nullopt);
+            Live().fetchingMap[type] = false;
+        });
 }
 
 void LevelMan::FetchMyLevels(LevelsCallback callback) {
@@ -142,10 +144,11 @@ void LevelMan::DoFbLogin(std::function<void(std::optional<FBLoginResponse>)> end
         return;
     }
     Utils::Instance().ShowLoading();
-    FacebookManager::Instance().FBLogin([endAction = std::move(endAction)](const std::optional<FBLoginResponse>& r) {
-        Utils::Instance().HideLoading();
-        endAction(r);
-    });
+    FacebookManager::Instance().FBLogin(
+        [endAction = std::move(endAction)](const std::optional<FBLoginResponse>& r) {
+            Utils::Instance().HideLoading();
+            endAction(r);
+        });
 }
 
 void LevelMan::ContinueLogin(EndAction endAction) {

@@ -45,7 +45,9 @@ public:
     void ChooseNormalLevel() override;
     bool IsPlayingChallenge() const { return playingChallenge; }
     const std::vector<ServerLevelConfig>* GetLevelConfigs(LevelType type) const;
-    const std::vector<ServerLevelConfig>* GetMyLevelConfigs() const { return GetLevelConfigs(LevelType::MyLevel); }
+    const std::vector<ServerLevelConfig>* GetMyLevelConfigs() const {
+        return GetLevelConfigs(LevelType::MyLevel);
+    }
     std::optional<ServerLevelConfig> GetCurrentLevelConfig() const;
     bool HasNextChallenge() const { return GetCurrentLevelConfig().has_value(); }
     void EnterNextLevel() { ++levelIdx; }

@@ -67,7 +67,9 @@ ServerHttpConfig ServiceEndpoint(const ServerHttpConfig& fromTable) {
     std::optional<ServerHttpConfig> given = ParseServerUrl(address);
     if (!given) {
         static bool warned = false;
-        if (!warned) engine::Log::Warning("level service address '" + address + "' is not http(s)://host:port; using the server table");
+        if (!warned)
+            engine::Log::Warning("level service address '" + address +
+                                 "' is not http(s)://host:port; using the server table");
         warned = true;
         return fromTable;
     }

@@ -43,9 +43,10 @@ void HostService::RequestReview() {
 }
 void HostService::SocialSignIn(std::function<void(const std::string&)> answer) {
     // The host answers later through its callback; the newest request takes the answer.
-    NativeCallBack::SetHandler("onFacebookLoginResponse", [answer = std::move(answer)](const std::string& arg) {
-        if (answer) answer(arg);
-    });
+    NativeCallBack::SetHandler("onFacebookLoginResponse",
+                               [answer = std::move(answer)](const std::string& arg) {
+                                   if (answer) answer(arg);
+                               });
     Bridge().CallStatic("facebookLogin");
 }
 

@@ -54,10 +54,11 @@ bool ScreenDialogs::ShowSignIn(std::function<void(std::optional<FBLoginResponse>
 
 bool ScreenDialogs::ShowDiamondsGift(int count, std::function<void()> end) {
     // The gift is granted when its notice closes, then the caller goes on.
-    return NoticeComponent::CreateAndPopYes("+" + std::to_string(count) + " diamonds", [count, end = std::move(end)] {
-               PlayerMan::Instance().AddDiamonds(count, "gift", "none", 0, true);
-               if (end) end();
-           }) != nullptr;
+    return NoticeComponent::CreateAndPopYes(
+               "+" + std::to_string(count) + " diamonds", [count, end = std::move(end)] {
+                   PlayerMan::Instance().AddDiamonds(count, "gift", "none", 0, true);
+                   if (end) end();
+               }) != nullptr;
 }
 
 bool ScreenDialogs::ShowNotice(const std::string& text, std::function<void()> onOk) {

@@ -36,7 +36,8 @@ void SetText(engine::Text* t, const std::string& s) {
 
 }  // namespace
 
-void VorbelEditorLevelItemComponent::Init(std::optional<ServerLevelConfig> config, int32_t idx, LevelType type) {
+void VorbelEditorLevelItemComponent::Init(std::optional<ServerLevelConfig> config, int32_t idx,
+                                          LevelType type) {
     levelConfig = std::move(config);
     itemIdx = idx;
     levelType = type;
@@ -79,7 +80,8 @@ void VorbelEditorLevelItemComponent::BuildThumbnail() {
     if (!ndLevel) return;
     // A recycled cell shows another level: the old thumbnail goes first.
     while (ndLevel->childCount() > 0) Node::DestroyImmediate(ndLevel->GetChild(0));
-    std::unique_ptr<Node> level = LevelGenerater::Instance().GetLevel(levelConfig->content, LevelGeneratorType::LevelList);
+    std::unique_ptr<Node> level =
+        LevelGenerater::Instance().GetLevel(levelConfig->content, LevelGeneratorType::LevelList);
     if (!level) return;
     Node* shown = ndLevel->AddChild(std::move(level));
     shown->SetLocalPosition({0, 0, 0});

@@ -41,14 +41,22 @@ LevelTypeComponent* TabOf(engine::Toggle* toggle) {
 
 const char* LevelTypeName(LevelType type) {
     switch (type) {
-        case LevelType::MyLevel: return "MyLevel";
-        case LevelType::Recommend: return "Recommend";
-        case LevelType::LikeSort: return "LikeSort";
-        case LevelType::Newest: return "Newest";
-        case LevelType::Relax: return "Relax";
-        case LevelType::MostPlayed: return "MostPlayed";
-        case LevelType::MostHard: return "MostHard";
-        case LevelType::Random: return "Random";
+        case LevelType::MyLevel:
+            return "MyLevel";
+        case LevelType::Recommend:
+            return "Recommend";
+        case LevelType::LikeSort:
+            return "LikeSort";
+        case LevelType::Newest:
+            return "Newest";
+        case LevelType::Relax:
+            return "Relax";
+        case LevelType::MostPlayed:
+            return "MostPlayed";
+        case LevelType::MostHard:
+            return "MostHard";
+        case LevelType::Random:
+            return "Random";
     }
     return "Unknown";
 }

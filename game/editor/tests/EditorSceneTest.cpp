@@ -15,9 +15,9 @@
 #include "game/editor/VorbelEditorScene.h"
 #include "game/editor/VorbelTryFailComponent.h"
 #include "game/editor/VorbelTrySuccessComponent.h"
+#include "game/gameplay/ElementComponent.h"
 #include "game/gameplay/GameComponent.h"
 #include "game/gameplay/HeadlessPlay.h"
-#include "game/gameplay/ElementComponent.h"
 #include "game/level/LevelContentJson.h"
 #include "game/shell/DialogManager.h"
 
