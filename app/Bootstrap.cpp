@@ -16,6 +16,7 @@
 #include "game/core/AppConstant.h"
 #include "game/core/GameSettings.h"
 #include "game/core/TTEventDispatcher.h"
+#include "game/core/ports/ChallengePort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
 #include "game/core/ports/LevelServicePort.h"
@@ -26,6 +27,7 @@
 #include "game/data/ProfileService.h"
 #include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
+#include "game/online/LevelMan.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
@@ -73,14 +75,15 @@ void Bootstrap() {
 
 void InstallServices() {
     // Each port gets the one implementation the program has. Ports left out here have
-    // none yet and answer "not available": ads (AdsPort), analytics (AnalyticsPort),
-    // remote configuration (RemoteConfigPort) and the challenge sequence and its lobby
-    // (ChallengePort). The wall clock (ClockPort) is the system's.
+    // none yet and answer "not available": ads (AdsPort), analytics (AnalyticsPort) and
+    // remote configuration (RemoteConfigPort). The wall clock (ClockPort) is the system's.
     Service<HostPort>::Install(&HostService::Get());
     Service<ProfilePort>::Install(&ProfileService::Get());
     Service<ProgressionPort>::Install(+[]() -> ProgressionPort& { return GameMan::Instance(); });
     Service<LevelServicePort>::Install(&LevelServiceClient::Get());
     Service<DialogPort>::Install(&ScreenDialogs::Get());
+    // --- player-made levels: the challenge sequence, the lobby, upload and sign-in
+    Service<ChallengePort>::Install(+[]() -> ChallengePort& { return LevelMan::Instance(); });
 }
 
 void ConnectServices() {
@@ -98,6 +101,9 @@ void SetPlayLevel(int level) {
 
 const char* StartScene() {
     static const char* kPlayScene = "Vorbel_GameScene";
+    // A player who has won every built-in level starts in the challenge lobby.
+    if (GameMan::Instance().IsAllLevelFinished() && engine::Engine::Get().scenes().Has(LevelMan::kLobbyScene))
+        return LevelMan::kLobbyScene;
     if (engine::Engine::Get().scenes().Has(kPlayScene)) return kPlayScene;
     RegisterPlaceholderScene();
     return kPlaceholderScene;

@@ -138,6 +138,24 @@ void RunFrames(int n) {
     }
 }
 
+// Until no HTTP request is in flight: each round waits for the answers sent so far, then
+// runs one frame, in which they are delivered (and may send the next request). The frame
+// count depends only on how many rounds the game's requests take, never on their speed.
+// False when requests are still open after the time limit.
+bool AwaitNetwork() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    engine::net::HttpClient& client = engine::net::HttpClient::Shared();
+    do {
+        while (client.InFlight() > 0) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        RunFrames(1);
+    } while (client.InFlight() > 0);
+    return true;
+}
+
 void Drag(engine::Vec2 from, engine::Vec2 to, int moves) {
     engine::Input& input = engine::Engine::Get().input();
     input.Press(kFinger, from);
@@ -261,6 +279,9 @@ int Execute(const DriveLine& line) {
             engine::EventSystem::Back();
             RunFrames(1);
             return 0;
+        case DriveOp::Network:
+            if (!AwaitNetwork()) return Failed(line, "requests still unanswered after 30 s");
+            return 0;
         case DriveOp::KeyF11:
             RunFrames(1);  // full screen: there is no window to change
             return 0;
@@ -269,18 +290,6 @@ int Execute(const DriveLine& line) {
             HostPaused(line.op == DriveOp::HostPause);
             RunFrames(1);
             return 0;
-        case DriveOp::AwaitNetwork: {
-            // Answers come in real time: wait for them (not for the game clock), then
-            // deliver them in one frame, so the frames a script runs stay the same.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (engine::net::HttpClient::Shared().InFlight() > 0) {
-                if (std::chrono::steady_clock::now() > deadline)
-                    return Failed(line, "requests still unanswered after 30 s");
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            RunFrames(1);
-            return 0;
-        }
         case DriveOp::Ads:
             SetAds(line.name);
             return 0;

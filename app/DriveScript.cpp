@@ -157,7 +157,6 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
     }
     if (cmd == "host-pause") return bare(DriveOp::HostPause);
     if (cmd == "host-resume") return bare(DriveOp::HostResume);
-    if (cmd == "await-network") return bare(DriveOp::AwaitNetwork);
     if (cmd == "ads") {
         out.op = DriveOp::Ads;
         if (args != 1 || (w[1] != "ready" && w[1] != "none" && w[1] != "skip"))
@@ -195,6 +194,7 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
     if (cmd == "expect-no-text") return restText(DriveOp::ExpectNoText);
     if (cmd == "print-tree") return bare(DriveOp::PrintTree);
     if (cmd == "print-profile") return bare(DriveOp::PrintProfile);
+    if (cmd == "network") return bare(DriveOp::Network);
     return "unknown command " + cmd;
 }
 

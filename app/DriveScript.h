@@ -7,7 +7,6 @@
 //   tap-handler NAME [K] | tap-text TEXT | tap-node NAME
 //   drag-from-node NAME DX DY [FRAMES]
 //   key back|f11 | host-pause | host-resume | ads ready|none|skip | clock +SECONDS
-//   await-network                             waits for the requests sent, then 1 frame
 //   profile-set POINTER VALUE                 (before the first frame only)
 //   shot FILE.png
 //   expect-scene NAME | expect-component TYPE | expect-no-component TYPE
@@ -36,7 +35,6 @@ enum class DriveOp {
     KeyF11,
     HostPause,
     HostResume,
-    AwaitNetwork,
     Ads,
     Clock,
     ProfileSet,
@@ -49,6 +47,7 @@ enum class DriveOp {
     ExpectProfile,
     PrintTree,
     PrintProfile,
+    Network,
 };
 
 enum class CompareOp { Equal, NotEqual, GreaterEqual, LessEqual, Greater, Less };

@@ -8,6 +8,7 @@
 #include "game/data/PlayerMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
+#include "game/online/ServerAddress.h"
 #include "game/shell/Utils.h"
 
 namespace vorbel {
@@ -27,24 +28,9 @@ bool HttpMan::IsBindFB() const {
     return player_.hasPlayerName ? player_.hasPlayerName() : PlayerMan::Instance().HasPlayerName();
 }
 
-const ServerHttpConfig& HttpMan::Endpoint() {
-    // $VORBEL_SERVER_URL ("http://host:port") points the game at another level service.
-    if (const char* url = std::getenv("VORBEL_SERVER_URL"); !endpoint_ && url && *url) {
-        ServerHttpConfig endpoint = ConfigMan::Instance().GetServerHttpConfig();
-        const std::string text = url;
-        const size_t host = text.find("://");
-        const size_t colon = text.rfind(':');
-        if (host != std::string::npos && colon > host + 2) {
-            endpoint.url = text.substr(0, colon);
-            endpoint.port = text.substr(colon + 1);
-        } else {
-            endpoint.url = text;  // no port: not a usable address, every request fails
-            endpoint.port.clear();
-        }
-        endpoint_ = std::move(endpoint);
-    }
+ServerHttpConfig HttpMan::Endpoint() {
     // An empty entry gives an address that is not http(s): every request then fails cleanly.
-    return endpoint_ ? *endpoint_ : ConfigMan::Instance().GetServerHttpConfig();
+    return endpoint_ ? *endpoint_ : ServiceEndpoint(ConfigMan::Instance().GetServerHttpConfig());
 }
 
 bool HttpMan::HasModeratorKey() {

@@ -68,7 +68,7 @@ private:
         std::string secret;
     };
 
-    const ServerHttpConfig& Endpoint();
+    ServerHttpConfig Endpoint();
     std::string DeviceId();
     std::string PlayerName();
     std::vector<int32_t> PlayedChallengeList();

@@ -1,6 +1,7 @@
 #include "game/platform/HostService.h"
 
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/NativeCallBack.h"
 
 namespace vorbel {
 
@@ -39,6 +40,14 @@ void HostService::CheckGDPR() {
 }
 void HostService::RequestReview() {
     Bridge().CallStatic("launchAppReview");
+}
+void HostService::SocialSignIn(std::function<void(const std::string&)> answer) {
+    // The host answers later through its callback; the newest request takes the answer.
+    NativeCallBack::SetHandler("onFacebookLoginResponse",
+                               [answer = std::move(answer)](const std::string& arg) {
+                                   if (answer) answer(arg);
+                               });
+    Bridge().CallStatic("facebookLogin");
 }
 
 HostService& HostService::Get() {

@@ -16,6 +16,7 @@ public:
     bool IsNetworkReachable() override;
     void CheckGDPR() override;
     void RequestReview() override;
+    void SocialSignIn(std::function<void(const std::string& answer)> answer) override;
 
     // The one instance the program installs.
     static HostService& Get();

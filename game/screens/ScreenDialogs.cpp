@@ -2,6 +2,7 @@
 
 #include "engine/i18n/Localization.h"
 #include "game/data/PlayerMan.h"
+#include "game/screens/FBLoginComponent.h"
 #include "game/screens/HelpComponent.h"
 #include "game/screens/PauseComponent.h"
 #include "game/screens/SettingComponent.h"
@@ -45,6 +46,19 @@ bool ScreenDialogs::ShowItemOffer(ItemType item, std::function<void(bool)> resul
 
 bool ScreenDialogs::ShowNetworkCheck() {
     return NetworkCheckComponent::CreateAndPop() != nullptr;
+}
+
+bool ScreenDialogs::ShowSignIn(std::function<void(std::optional<FBLoginResponse>)> closed) {
+    return FBLoginComponent::CreateAndPop(std::move(closed)) != nullptr;
+}
+
+bool ScreenDialogs::ShowDiamondsGift(int count, std::function<void()> end) {
+    // The gift is granted when its notice closes, then the caller goes on.
+    return NoticeComponent::CreateAndPopYes(
+               "+" + std::to_string(count) + " diamonds", [count, end = std::move(end)] {
+                   PlayerMan::Instance().AddDiamonds(count, "gift", "none", 0, true);
+                   if (end) end();
+               }) != nullptr;
 }
 
 bool ScreenDialogs::ShowNotice(const std::string& text, std::function<void()> onOk) {

@@ -21,6 +21,8 @@ public:
     bool ShowSetting() override;
     bool ShowDebug() override;
     bool ShowStore(ItemType kind) override;
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse> answer)> closed) override;
+    bool ShowDiamondsGift(int count, std::function<void()> end) override;
     bool ShowNotice(const std::string& text, std::function<void()> onOk) override;
     bool ShowNotAvailable() override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The native host as the shell needs it: vibration, device facts, the network and the
-// store's review prompt. Not installed, the host answers as a plain desktop without
-// vibration: no device id, no notch, no pad, no network.
+// store's review prompt, the social sign-in. Not installed, the host answers as a plain
+// desktop without vibration: no device id, no notch, no pad, no network, no sign-in.
+#include <functional>
 #include <string>
 
 #include "game/core/Service.h"
@@ -22,6 +23,8 @@ public:
     virtual bool IsNetworkReachable() = 0;
     virtual void CheckGDPR() = 0;
     virtual void RequestReview() = 0;
+    // Asks the host for a social sign-in; answer(json) runs once with its answer text.
+    virtual void SocialSignIn(std::function<void(const std::string& answer)> answer) = 0;
 
     static HostPort& NotAvailable();
 };

@@ -42,6 +42,9 @@ public:
     bool IsNetworkReachable() override { return false; }
     void CheckGDPR() override {}
     void RequestReview() override {}
+    void SocialSignIn(std::function<void(const std::string&)> answer) override {
+        if (answer) answer(R"({"success":false,"errorMsg":"not available"})");
+    }
 };
 
 class NoAnalytics final : public AnalyticsPort {
@@ -81,6 +84,8 @@ public:
     bool ShowSetting() override { return false; }
     bool ShowDebug() override { return false; }
     bool ShowStore(ItemType) override { return false; }
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)>) override { return false; }
+    bool ShowDiamondsGift(int, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string&, std::function<void()>) override { return false; }
     bool ShowNotAvailable() override { return false; }
 };
@@ -107,6 +112,10 @@ public:
     void EnterNextChallenge() override {}
     void ChooseNormalLevel() override {}
     bool OpenLobby() override { return false; }
+    std::optional<ServerLevelConfig> EditServerConfig() override { return std::nullopt; }
+    void ClearEditServerConfig() override {}
+    bool TryUploadLevel(const std::string&) override { return false; }
+    bool SignIn(std::function<void(bool)>) override { return false; }
 };
 
 class NoLevelService final : public LevelServicePort {

@@ -61,6 +61,15 @@ public:
     bool ShowStore(ItemType) override {
         return Open("store", [] {});
     }
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)> closed) override {
+        return Open("signIn", [&] { signInClosed = std::move(closed); });
+    }
+    bool ShowDiamondsGift(int count, std::function<void()> end) override {
+        return Open("diamondsGift", [&] {
+            gifts.push_back(count);
+            this->end = std::move(end);
+        });
+    }
     bool ShowNotice(const std::string& text, std::function<void()> onOk) override {
         return Open("notice", [&] {
             notices.push_back(text);
@@ -74,6 +83,8 @@ public:
     std::vector<ItemType> offered;
     std::vector<int32_t> freeSkins;
     std::vector<std::string> notices;
+    std::vector<int> gifts;
+    std::function<void(std::optional<FBLoginResponse>)> signInClosed;
     std::function<void()> next, restart, resume, end, noticeOk;
     std::function<void(ItemType)> itemCallback;
     std::function<void(bool)> itemResult;

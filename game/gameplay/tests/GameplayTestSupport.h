@@ -82,6 +82,8 @@ public:
     bool ShowSetting() override { return false; }
     bool ShowDebug() override { return false; }
     bool ShowStore(ItemType) override { return false; }
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)>) override { return false; }
+    bool ShowDiamondsGift(int, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string& text, std::function<void()>) override {
         notices.push_back(text);
         return true;

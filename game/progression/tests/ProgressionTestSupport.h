@@ -45,6 +45,10 @@ public:
         if (hasLobby) ++lobbyOpened;
         return hasLobby;
     }
+    std::optional<vorbel::ServerLevelConfig> EditServerConfig() override { return std::nullopt; }
+    void ClearEditServerConfig() override {}
+    bool TryUploadLevel(const std::string&) override { return false; }
+    bool SignIn(std::function<void(bool)>) override { return false; }
 
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t id) override { winCounts.push_back(id); }
