@@ -35,7 +35,6 @@
 #include "game/progression/GameMan.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
-#include "game/screens/RegisterReviewScreens.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/screens/ScreenDialogs.h"
 #include "game/shell/Dialog.h"
@@ -65,7 +64,6 @@ void Bootstrap() {
     RegisterProgressionDialogs();
     RegisterEditorComponents();
     RegisterScreens();
-    RegisterReviewScreens();
     InstallServices();
     if (!engine::Localization::Get().SetLanguage("en")) engine::Log::Warning("no English text table");
     ConfigMan::Instance().Reload();

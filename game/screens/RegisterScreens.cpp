@@ -7,6 +7,7 @@
 #include "game/screens/BackComponent.h"
 #include "game/screens/HelpComponent.h"
 #include "game/screens/RegisterOnlineScreens.h"
+#include "game/screens/RegisterReviewScreens.h"
 #include "game/screens/SettingComponent.h"
 #include "game/screens/VorbelDebugComponent.h"
 #include "game/screens/VorbelRateComponent.h"
@@ -76,6 +77,7 @@ void RegisterTypes() {
 void RegisterScreens() {
     RegisterTypes();
     RegisterOnlineScreens();
+    RegisterReviewScreens();
 }
 
 }  // namespace vorbel

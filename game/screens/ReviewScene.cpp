@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Text.h"
 #include "engine/ui/ScrollList.h"
-#include "game/gameplay/LevelGenerater.h"
 #include "game/online/HttpMan.h"
 #include "game/online/ReviewMan.h"
+#include "game/screens/LevelThumbnail.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 
@@ -16,8 +16,6 @@ namespace vorbel {
 using engine::Node;
 
 namespace {
-
-constexpr float kThumbnailScale = 0.34f;
 
 void SetActive(Node* n, bool on) {
     if (n) n->SetActive(on);
@@ -104,13 +102,7 @@ void ReviewItemComponent::Init(const ServerLevelConfig& config, int idx) {
     itemIdx = idx;
     if (lblName) lblName->SetText(config.playerName);
     if (lblLevelId) lblLevelId->SetText("LV:" + std::to_string(config._id));
-    if (!ndLevel) return;
-    for (size_t i = ndLevel->childCount(); i-- > 0;) Node::DestroyImmediate(ndLevel->GetChild(i));
-    if (auto level = LevelGenerater::Instance().GetLevel(config.content, LevelGeneratorType::LevelList)) {
-        Node* thumbnail = ndLevel->AddChild(std::move(level));
-        thumbnail->SetLocalPosition({0, 0, 0});
-        thumbnail->SetLocalScale(kThumbnailScale);
-    }
+    ShowLevelThumbnail(ndLevel, config.content);
 }
 
 void ReviewItemComponent::LevelClicked() {

@@ -12,9 +12,9 @@
 #include "engine/scene/Scene.h"
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/data/PlayerMan.h"
-#include "game/gameplay/LevelGenerater.h"
 #include "game/online/HttpMan.h"
 #include "game/online/LevelMan.h"
+#include "game/screens/LevelThumbnail.h"
 #include "game/screens/VorbelMyLevelScene.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/NoticeComponent.h"
@@ -77,15 +77,7 @@ void VorbelEditorLevelItemComponent::Refresh() {
 }
 
 void VorbelEditorLevelItemComponent::BuildThumbnail() {
-    if (!ndLevel) return;
-    // A recycled cell shows another level: the old thumbnail goes first.
-    while (ndLevel->childCount() > 0) Node::DestroyImmediate(ndLevel->GetChild(0));
-    std::unique_ptr<Node> level =
-        LevelGenerater::Instance().GetLevel(levelConfig->content, LevelGeneratorType::LevelList);
-    if (!level) return;
-    Node* shown = ndLevel->AddChild(std::move(level));
-    shown->SetLocalPosition({0, 0, 0});
-    shown->SetLocalScale(THUMBNAIL_SCALE);
+    ShowLevelThumbnail(ndLevel, levelConfig->content, THUMBNAIL_SCALE);
 }
 
 void VorbelEditorLevelItemComponent::LevelClicked() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Moderation and uploads: a grid of 30 live thumbnails scrolled and drawn by the software
-# renderer, and the server's replay of one upload's recorded shot (a whole vorbel-replay
-# process, as the server runs it). Run by scripts/bench.sh, which builds
+# Lobby and uploads: the lobby's grid of 30 live thumbnails scrolled and drawn by the
+# software renderer, and the server's replay of one upload's recorded shot (a whole
+# vorbel-replay process, as the server runs it): a won try, and a forged shot that wins
+# at no moment (every release tried until the frame budget is spent). Run by scripts/bench.sh, which builds
 # $VORBEL_BENCH_BUILD first and sources bench-lib.sh.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,16 +21,18 @@ import json, sys
 for b in json.load(sys.stdin)["benchmarks"]:
     if b["name"].startswith("BM_ScrollThumbnailGrid"):
         print(round(b["fps"], 1))')
-bench_report "30 live thumbnails scrolling, software" "$fps" "fps" ">=" 60 "720x1280, $note" || status=1
+bench_report "lobby, 30 live thumbnails scrolling, software" "$fps" "fps" ">=" 60 "720x1280, $note" || status=1
 
-# Median wall time of 21 replays of a won try (2.2 s of flight, 134 frames).
-replay=$build/server/vorbel-replay
-level=server/tests/data/won-try.json
-ms=$(for _ in $(seq 1 21); do
-  start=$(date +%s%N)
-  "$replay" <"$level" >/dev/null 2>&1
-  echo $((($(date +%s%N) - start) / 1000))
-done | sort -n | sed -n 11p | awk '{ printf "%.1f", $1 / 1000 }')
-bench_report "server replay of one upload" "$ms" "ms" "<=" 250 "process start, engine, 134 frames; $note" ||
-  status=1
+# Median wall time of 21 replays of one level content.
+replay_ms() {
+  for _ in $(seq 1 21); do
+    start=$(date +%s%N)
+    "$build/server/vorbel-replay" <"$1" >/dev/null 2>&1
+    echo $((($(date +%s%N) - start) / 1000))
+  done | sort -n | sed -n 11p | awk '{ printf "%.1f", $1 / 1000 }'
+}
+bench_report "server replay of a won upload" "$(replay_ms server/tests/data/won-try.json)" "ms" "<=" 250 \
+  "process start, engine, 134 frames; $note" || status=1
+bench_report "server replay of a forged upload" "$(replay_ms server/tests/data/lost-shot.json)" "ms" "<=" 2000 \
+  "no release wins: the whole search; $note" || status=1
 exit $status

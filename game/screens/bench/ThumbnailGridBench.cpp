@@ -1,8 +1,10 @@
 // Frames per second of a grid of 30 live level thumbnails (each a level built from its
 // content in list mode) while it scrolls, every frame drawn by the software renderer
-// into a 720x1280 picture: the review list, fed by the real server on loopback.
+// into a 720x1280 picture: the challenge lobby, fed by the real server on loopback.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -21,9 +23,7 @@
 #include "game/gameplay/RegisterGameplay.h"
 #include "game/level/LevelContentJson.h"
 #include "game/online/HttpMan.h"
-#include "game/online/HttpManager.h"
-#include "game/screens/RegisterReviewScreens.h"
-#include "game/screens/ReviewScene.h"
+#include "game/screens/RegisterScreens.h"
 #include "game/shell/RegisterShell.h"
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
@@ -32,6 +32,7 @@
 namespace {
 
 using namespace vorbel;
+using engine::Node;
 
 constexpr const char* kAppSecret = "bench-app-secret";
 constexpr const char* kModeratorKey = "bench-moderator-key";
@@ -67,10 +68,12 @@ public:
         port_ = server_.Bind("127.0.0.1", 0);
         serving_ = std::thread([this] { server_.Serve(); });
         const int64_t player = store_.FindOrCreatePlayer("bench", 3, "", 0);
-        // Awaiting review, of 6 to 50 pieces: the sizes a player builds.
+        // Approved, of 6 to 50 pieces: the sizes a player builds.
         for (int i = 0; i < kLevels; ++i) {
             const std::string content = BenchLevel(6 + (i * 7) % 45, i);
-            store_.AddLevel({player, "Bench " + std::to_string(i), content, 1'700'000'000'000 + i});
+            const int64_t id =
+                store_.AddLevel({player, "Bench " + std::to_string(i), content, 1'700'000'000'000 + i});
+            store_.Review(id, true, false);
         }
     }
     ~BenchServer() {
@@ -93,16 +96,16 @@ private:
     int port_ = 0;
 };
 
-// The review list with its 30 thumbnails on screen, or null.
-engine::ScrollList* OpenReviewList(const BenchServer& server) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+// The lobby's first tab with its 30 thumbnails, or null.
+engine::ScrollList* OpenLobby(const BenchServer& server) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     UseGameEngineSettings();
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
     RegisterShellComponents();
     RegisterGameplayComponents();
-    RegisterReviewScreens();
+    RegisterScreens();
     engine::Engine& E = engine::Engine::Get();
     E.Reset();
     engine::KeyValueStore::Default().Close();
@@ -110,15 +113,12 @@ engine::ScrollList* OpenReviewList(const BenchServer& server) {
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();
     HttpMan::Instance().SetServiceEndpoint({"http://127.0.0.1", std::to_string(server.port()), kAppSecret});
-    HttpMan::Instance().SetModeratorKey(kModeratorKey);
-    E.scenes().LoadSceneNow("ReviewScene");
-    for (int i = 0; i < 600; ++i) {
+    E.scenes().LoadSceneNow("Vorbel_EditorLevelScene");
+    Node* gridNode = E.scenes().FindNode("Grid");
+    engine::ScrollList* grid = gridNode ? gridNode->GetComponent<engine::ScrollList>() : nullptr;
+    for (int i = 0; grid && i < 2000; ++i) {
         E.Step(kFrame);
-        ReviewScene* scene = E.scenes().FindNode("Canvas")
-                                 ? E.scenes().FindNode("Canvas")->GetComponent<ReviewScene>()
-                                 : nullptr;
-        if (scene && scene->levelConfigs.size() == kLevels && scene->mLoopGridView)
-            return scene->mLoopGridView;
+        if (grid->itemCount() == kLevels && gridNode->activeInHierarchy()) return grid;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the answer comes in real time
     }
     return nullptr;
@@ -126,9 +126,9 @@ engine::ScrollList* OpenReviewList(const BenchServer& server) {
 
 void BM_ScrollThumbnailGrid(benchmark::State& state) {
     static BenchServer server;
-    engine::ScrollList* grid = OpenReviewList(server);
+    engine::ScrollList* grid = OpenLobby(server);
     if (!grid) {
-        state.SkipWithError("the review list did not show 30 levels");
+        state.SkipWithError("the lobby did not show 30 levels");
         return;
     }
     engine::Engine& E = engine::Engine::Get();
