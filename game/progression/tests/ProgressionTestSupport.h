@@ -37,7 +37,7 @@ public:
     }
 
     bool PlayingChallenge() override { return challenge; }
-    std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
+    std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return currentChallenge; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return challengeLevelId; }
     void EnterNextChallenge() override { ++challengeNext; }
     void ChooseNormalLevel() override {}
@@ -72,6 +72,7 @@ public:
     std::optional<int32_t> challengeLevelId;
     int challengeNext = 0;
     bool hasLobby = false;
+    std::optional<vorbel::ServerLevelConfig> currentChallenge;  // the sequence's next level
     int lobbyOpened = 0;
     std::vector<Tracked> tracked;
     std::vector<int32_t> winCounts;
