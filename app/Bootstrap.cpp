@@ -18,6 +18,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/AdsPort.h"
+#include "game/core/ports/ChallengePort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
 #include "game/core/ports/LevelServicePort.h"
@@ -28,6 +29,7 @@
 #include "game/data/ProfileService.h"
 #include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
+#include "game/online/LevelMan.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/AnalyseManager.h"
 #include "game/platform/AppsMan.h"
@@ -85,8 +87,8 @@ void Bootstrap() {
 
 void InstallServices() {
     // Each port gets the one implementation the program has. Ports left out here have
-    // none yet and answer "not available": ads (AdsPort) and the challenge sequence and
-    // its lobby (ChallengePort). The wall clock (ClockPort) is the system's.
+    // none yet and answer "not available". The wall clock (ClockPort) is the system's;
+    // the ads port is installed with the ads manager in ConnectServices.
     Service<HostPort>::Install(&HostService::Get());
     Service<ProfilePort>::Install(&ProfileService::Get());
     Service<ProgressionPort>::Install(+[]() -> ProgressionPort& { return GameMan::Instance(); });
@@ -97,6 +99,9 @@ void InstallServices() {
     Service<AnalyticsPort>::Install(+[]() -> AnalyticsPort& { return AnalyseManager::Instance(); });
     Service<RemoteConfigPort>::Install(
         +[]() -> RemoteConfigPort& { return RemoteConfigManager::Instance(); });
+
+    // --- player-made levels: the challenge sequence, the lobby, upload and sign-in
+    Service<ChallengePort>::Install(+[]() -> ChallengePort& { return LevelMan::Instance(); });
 }
 
 void ConnectServices() {

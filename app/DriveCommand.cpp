@@ -292,7 +292,7 @@ int Execute(const DriveLine& line) {
             SetAds(line.name);
             return 0;
         case DriveOp::WaitNetwork:
-            return WaitForNetwork() ? 0 : Failed(line, "downloads were still running after 20 s");
+            return WaitForNetwork() ? 0 : Failed(line, "requests were still unanswered after 20 s");
         case DriveOp::Clock:
             gClock.offsetMs += static_cast<int64_t>(std::llround(static_cast<double>(v[0]) * 1000));
             return 0;

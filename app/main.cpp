@@ -9,13 +9,14 @@
 #include "app/InstalledAssets.h"
 #include "engine/core/Paths.h"
 #include "game/data/Constant.h"
+#include "game/online/ServerAddress.h"
 
 using namespace vorbel::app;
 using vorbel::Constant;
 
 static void PrintHelp() {
     std::printf(
-        "usage: vorbel [--data-dir DIR] [COMMAND] [OPTIONS]\n"
+        "usage: vorbel [--data-dir DIR] [--server URL] [COMMAND] [OPTIONS]\n"
         "       vorbel COMMAND --help   that command's usage\n\ncommands:\n");
     for (const auto& c : Commands())
         std::printf("  %-12s %s\n", c.name.empty() ? "(none)" : c.name.c_str(), c.summary.c_str());
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     ConfigureEngine();
     UseInstalledAssets();
     Args args;
-    // --data-dir and --debug belong to every command (written before the command's name).
+    // --data-dir, --server and --debug belong to every command (written before the command's name).
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--version") {
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--debug") {
             Constant::IsDebug = true;  // the settings button opens the level jump instead
+        } else if (a == "--server") {
+            // The level service to use instead of the server table's (beats $VORBEL_SERVER_URL).
+            if (i + 1 >= argc || !vorbel::ParseServerUrl(argv[i + 1]))
+                return UsageError("", "--server needs an address like http://127.0.0.1:8642");
+            vorbel::SetServerUrlOverride(argv[++i]);
         } else if (a != "--data-dir") {
             args.push_back(a);
         } else if (i + 1 < argc && argv[i + 1][0] != '\0') {

@@ -24,6 +24,8 @@ const char* ErrnoMessage(Errno code) {
             return "moderator key required";
         case Errno::ServerError:
             return "server error";
+        case Errno::ShotDoesNotWin:
+            return "recorded shot does not win";
     }
     return "unknown error";
 }

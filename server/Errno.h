@@ -14,6 +14,7 @@ enum class Errno : int {
     InvalidPlayerName = 7,     // player name is not 1..32 characters
     ModeratorKeyRequired = 8,  // header X-Moderator-Key missing or wrong
     ServerError = 9,           // storage failure; the request may be retried
+    ShotDoesNotWin = 10,       // the content's recorded shot, replayed, does not win
 };
 
 const char* ErrnoMessage(Errno code);

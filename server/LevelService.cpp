@@ -49,6 +49,16 @@ std::optional<std::string> ContentProblem(std::string_view content) {
     return std::nullopt;
 }
 
+// Only content whose recorded shot wins is stored.
+std::optional<ServiceAnswer> ReplayRefusal(ShotReplayer* replayer, std::string_view content) {
+    if (!replayer) return std::nullopt;
+    const ReplayVerdict verdict = replayer->Replay(content);
+    if (verdict.kind == ReplayVerdict::Kind::Won) return std::nullopt;
+    if (verdict.kind == ReplayVerdict::Kind::Refused) return Fail(Errno::ShotDoesNotWin, verdict.detail);
+    engine::Log::Error("Level service: " + verdict.detail);
+    return Fail(Errno::ServerError);
+}
+
 }  // namespace
 
 int64_t SystemClockMs() {
@@ -180,6 +190,7 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
 
     if (auto problem = PlayerNameProblem(playerName)) return Fail(Errno::InvalidPlayerName, *problem);
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
+    if (auto refusal = ReplayRefusal(policy_.replayer, content)) return *refusal;
 
     const NewLevel level{session->playerId, playerName, content, clock_()};
     if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved

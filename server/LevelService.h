@@ -11,6 +11,7 @@
 #include "server/Errno.h"
 #include "server/LevelStore.h"
 #include "server/ListCache.h"
+#include "server/ShotReplay.h"
 
 namespace vorbel::server {
 
@@ -24,6 +25,8 @@ struct ServicePolicy {
     // server drop the heads at once; the lifetime bounds what writes made through
     // other servers on the same database can leave stale.
     int64_t listCacheMs = 2000;
+    // Replays the recorded shot of uploaded and edited content; none: not replayed.
+    ShotReplayer* replayer = nullptr;
 };
 
 // Validation bounds of requests.

@@ -62,6 +62,16 @@ const std::vector<Option>& Options() {
          [](ServerSettings& s, const std::string&, int64_t n) {
              s.http.keepAliveIdle = std::chrono::milliseconds(n);
          }},
+        {"--replay-program", "replayProgram", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) { s.replay.program = v; }},
+        {"--replay-seconds", "replaySeconds", false, 1, 600,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.replay.wallSeconds = static_cast<int>(n);
+         }},
+        {"--replays", "replays", false, 1, 64,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.replay.maxParallel = static_cast<int>(n);
+         }},
     };
     return options;
 }
@@ -147,9 +157,12 @@ std::string ServerUsage() {
            "  --max-connections-per-address N   the same for one client address (default 256)\n"
            "  --request-timeout-ms N      time for a whole request, headers and body (default 10000)\n"
            "  --keep-alive-ms N           an idle connection is closed after this (default 5000)\n"
+           "  --replay-program FILE       replays uploaded shots (default: vorbel-replay beside the server)\n"
+           "  --replay-seconds N          a replay is stopped after this (default 10)\n"
+           "  --replays N                 replays run at once, more uploads wait (default 4)\n"
            "Config file keys: host, port, db, promoDir, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
            "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
-           "keepAliveMs. Command line beats environment beats config file.\n";
+           "keepAliveMs, replayProgram, replaySeconds, replays. Command line beats environment beats config file.\n";
 }
 
 SettingsResult LoadServerSettings(const std::vector<std::string>& args,

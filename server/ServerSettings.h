@@ -9,6 +9,7 @@
 
 #include "server/LevelServer.h"
 #include "server/LevelService.h"
+#include "server/ShotReplay.h"
 
 namespace vorbel::server {
 
@@ -19,6 +20,7 @@ struct ServerSettings {
     std::string promoDir;  // empty: no promotion routes
     ServicePolicy policy;
     HttpLimits http;
+    ReplaySettings replay;  // an empty program: vorbel-replay next to vorbel-server
 };
 
 struct SettingsResult {

@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <pthread.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -16,6 +17,7 @@
 #include "server/PgDatabase.h"
 #include "server/PgLevelStore.h"
 #include "server/ServerSettings.h"
+#include "server/ShotReplay.h"
 #include "server/SqliteLevelStore.h"
 
 namespace {
@@ -43,13 +45,22 @@ void KeepFreedMemory() {
 int main(int argc, char** argv) {
     KeepFreedMemory();
     using namespace vorbel::server;
-    const vorbel::server::SettingsResult loaded =
+    vorbel::server::SettingsResult loaded =
         LoadServerSettings(std::vector<std::string>(argv + 1, argv + argc));
     if (!loaded.settings) {
         std::fprintf(loaded.help ? stdout : stderr, "%s\n", loaded.message.c_str());
         return loaded.help ? 0 : 2;
     }
-    const ServerSettings& settings = *loaded.settings;
+    ServerSettings& settings = *loaded.settings;
+    if (settings.replay.program.empty()) settings.replay.program = SiblingReplayProgram();
+    // Without its replay the server would store shots nobody checked.
+    if (access(settings.replay.program.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "vorbel-server: cannot run the replay program %s (--replay-program)\n",
+                     settings.replay.program.c_str());
+        return 1;
+    }
+    ProcessReplayer replayer(settings.replay);
+    settings.policy.replayer = &replayer;
 
     const sigset_t signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // inherited by every thread started below

@@ -1,12 +1,9 @@
 #pragma once
-// Where the try-success dialog hands a tried level for upload. The level client will
-// sign in and send it; until it is part of the game, the player is told plainly that
-// uploading is not available.
+// Where the try-success dialog hands a tried level for upload: the level service's
+// client signs the player in and sends it, with its own notices.
 #include <string>
 
 namespace vorbel {
-
-inline constexpr const char* kUploadNotAvailable = "Uploading levels is not available yet.";
 
 void TryUploadLevel(const std::string& content);
 

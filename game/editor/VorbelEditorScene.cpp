@@ -13,16 +13,17 @@
 #include "engine/time/Tween.h"
 #include "engine/ui/ScreenPoint.h"
 #include "engine/ui/ScrollList.h"
+#include "game/core/ports/AdsPort.h"
+#include "game/core/ports/ChallengePort.h"
 #include "game/data/ConfigMan.h"
 #include "game/editor/EditorComponent.h"
 #include "game/editor/ElementItemComponent.h"
 #include "game/editor/VorbelTryFailComponent.h"
 #include "game/editor/VorbelTrySuccessComponent.h"
+#include "game/gameplay/ElementComponent.h"
 #include "game/gameplay/GameComponent.h"
 #include "game/gameplay/GameHelper.h"
-#include "game/core/ports/AdsPort.h"
 #include "game/gameplay/VorbelLevelComponent.h"
-#include "game/gameplay/ElementComponent.h"
 #include "game/level/LevelContentJson.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
@@ -58,11 +59,6 @@ void LoadScene(const std::string& name) {
 }
 
 }  // namespace
-
-std::optional<ServerLevelConfig>& VorbelEditorScene::EditServerConfig() {
-    static std::optional<ServerLevelConfig> config;
-    return config;
-}
 
 EditorComponent* VorbelEditorScene::editor() const {
     return ndEditor ? ndEditor->GetComponent<EditorComponent>() : nullptr;
@@ -116,7 +112,7 @@ void VorbelEditorScene::Start() {
                                 [this] { return ndSuccessEffect; }};
     RefreshCount();
 
-    if (auto& server = EditServerConfig()) {
+    if (std::optional<ServerLevelConfig> server = Challenge().EditServerConfig()) {
         storageData = ParseLevelContent(server->content);
         if (storageData) ContinueEditing();
         if (!storageData || elements.empty() || !player) {
@@ -131,7 +127,7 @@ void VorbelEditorScene::OnDestroy() {
     AudioPlayer::Instance().ClearAll();
     DialogManager::Instance().CloseAll();
     Utils::DoGC(false);
-    EditServerConfig().reset();
+    Challenge().ClearEditServerConfig();
     if (mLoopListView) mLoopListView->onItemUpdate = nullptr;
     if (Instance == this) {
         Instance = nullptr;

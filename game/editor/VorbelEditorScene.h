@@ -11,10 +11,10 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/data/ConfigRecords.h"
-#include "game/level/LevelContent.h"
-#include "game/gameplay/LevelGenerater.h"
 #include "game/core/ServerLevelConfig.h"
+#include "game/data/ConfigRecords.h"
+#include "game/gameplay/LevelGenerater.h"
+#include "game/level/LevelContent.h"
 
 namespace engine {
 class ScrollList;
@@ -34,10 +34,6 @@ public:
     static constexpr size_t kMaxElements = 50;
 
     static VorbelEditorScene* Instance;
-
-    // The server level to open for editing; the level client fills it and the scene
-    // clears it when it ends.
-    static std::optional<ServerLevelConfig>& EditServerConfig();
 
     engine::Node* ndLevel = nullptr;
     // Where the handles live: a layer over the level area with the same geometry, so

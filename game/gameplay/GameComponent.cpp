@@ -105,7 +105,9 @@ void GameComponent::TurnToGameWin() {
     if (Node* trail = helper.GetTrail()) trail->SetActive(false);
     if (Node* fx = helper.GetSuccessEffect()) fx->SetActive(true);
     AudioPlayer::Instance().PlayEffectByKey("firework");
-    engine::Tweens::DelayedCall(node(), kResultToCallback, [this] {
+    // The host may remove this component (a new try) while its node lives on.
+    engine::Tweens::DelayedCall(node(), kResultToCallback, [this, self = engine::Ref<GameComponent>(this)] {
+        if (!self) return;
         if (Node* player = GameHelper::Instance().GetPlayer()) player->SetActive(false);
         if (endCallback) endCallback(true, &dots, fixedElpasedTime - shootStartTime);
     });

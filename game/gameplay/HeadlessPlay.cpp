@@ -65,9 +65,11 @@ void StartAttempt(const ShotRequest& request) {
     Progression().Run().lastRememberPos = {};
 }
 
-// Presses at the mark, drags in a few moves and releases, one frame each.
-void InjectDrag(Node* view, Vec2 mark, Vec2 drag) {
+// Waits `hold` frames, then presses at the mark, drags in a few moves and releases, one
+// frame each.
+void InjectDrag(Node* view, Vec2 mark, Vec2 drag, int hold) {
     Engine& E = Engine::Get();
+    if (hold > 0) E.RunFrames(hold, kFrame);
     auto toScreen = [&](Vec2 local) {
         engine::Vec3 world = view->TransformPoint({local.x, local.y, 0});
         return E.camera().WorldToScreen(world.xy());
@@ -242,7 +244,7 @@ std::optional<ShotResult> HeadlessWorld::PlayBuiltIn(const ShotRequest& request,
         if (hint.empty()) return Fail(error, name + " has no hint line");
         drag = Vec2{static_cast<float>(hint.front().x), static_cast<float>(hint.front().y)} - mark;
     }
-    InjectDrag(scene->ndGameView, mark, drag);
+    InjectDrag(scene->ndGameView, mark, drag, request.holdFrames);
 
     ShotResult r;
     int winFrames = 0;
@@ -284,7 +286,7 @@ std::optional<ShotResult> HeadlessWorld::PlayContent(const ShotRequest& request,
         drag =
             Vec2{static_cast<float>(release.x), static_cast<float>(release.y)} - mark->localPosition().xy();
     }
-    InjectDrag(gameView, mark->localPosition().xy(), drag);
+    InjectDrag(gameView, mark->localPosition().xy(), drag, request.holdFrames);
 
     ShotResult r;
     RunFlight(

@@ -24,7 +24,10 @@ struct ShotRequest {
     engine::Vec2 drag{0, -95};  // where the ball is pulled, from the start mark, play-area units
     bool fromHint = false;      // take the drag from the level's hint line instead
     int maxFrames = 1800;       // 30 s
-    bool freshProfile = true;   // false: play with the stored profile of the data folder
+    // Frames the ball waits on its mark before the press, while the level moves (moving
+    // pieces, falling balloons): when a player lets go matters as much as where.
+    int holdFrames = 0;
+    bool freshProfile = true;  // false: play with the stored profile of the data folder
     // Stop at the win step instead of when the win is recorded a second later: the same
     // result, flight and path, fewer frames (built-in levels; the try waits for its report).
     bool untilDecided = false;

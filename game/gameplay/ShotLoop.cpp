@@ -311,8 +311,8 @@ void ShotLoop::Win() {
     aiming::FreezeBall(startBall(), playerRb.get());
     if (def_.listener) def_.listener->OnLastBalloon();
     ShotListener* listener = def_.listener;
-    engine::Tweens::DelayedCall(def_.owner, kWinToResult, [listener] {
-        if (listener) listener->OnWon();
+    engine::Tweens::DelayedCall(def_.owner, kWinToResult, [listener, alive = std::weak_ptr<char>(alive_)] {
+        if (listener && !alive.expired()) listener->OnWon();
     });
 }
 

@@ -3,6 +3,7 @@
 // recording, and the win and lose conditions. A host (the play scene, the try-play
 // component) places the level in its play area, describes the play in a ShotDef,
 // forwards its frames and answers the outcome through a ShotListener.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -151,6 +152,9 @@ private:
     const engine::Template* dotPrefab = nullptr;
     const engine::Template* linePrefab = nullptr;
     std::vector<engine::Node*> cacheAimDots;  // hidden aim dots, reused by the next move
+    // Held by this loop only: a delayed step whose owner node outlives the loop (the host
+    // removed it) sees it gone.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace vorbel

@@ -8,6 +8,7 @@
 #include "game/data/PlayerMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
+#include "game/online/ServerAddress.h"
 #include "game/shell/Utils.h"
 
 namespace vorbel {
@@ -27,9 +28,13 @@ bool HttpMan::IsBindFB() const {
     return player_.hasPlayerName ? player_.hasPlayerName() : PlayerMan::Instance().HasPlayerName();
 }
 
-const ServerHttpConfig& HttpMan::Endpoint() {
+ServerHttpConfig HttpMan::Endpoint() {
     // An empty entry gives an address that is not http(s): every request then fails cleanly.
-    return endpoint_ ? *endpoint_ : ConfigMan::Instance().GetServerHttpConfig();
+    return endpoint_ ? *endpoint_ : ServiceEndpoint(ConfigMan::Instance().GetServerHttpConfig());
+}
+
+bool HttpMan::HasModeratorKey() {
+    return !ModeratorKey().empty();
 }
 
 std::string HttpMan::DeviceId() {

@@ -60,6 +60,7 @@ public:
     // The moderator key; by default $VORBEL_MODERATOR_KEY, else "moderatorKey" of the
     // credential store. Empty: moderation calls go without it (and are refused).
     void SetModeratorKey(std::string key) { moderatorKey_ = std::move(key); }
+    bool HasModeratorKey();
 
 private:
     struct Session {
@@ -67,7 +68,7 @@ private:
         std::string secret;
     };
 
-    const ServerHttpConfig& Endpoint();
+    ServerHttpConfig Endpoint();
     std::string DeviceId();
     std::string PlayerName();
     std::vector<int32_t> PlayedChallengeList();

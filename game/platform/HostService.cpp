@@ -3,6 +3,7 @@
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/RateManager.h"
 #include "game/platform/UrlOpener.h"
+#include "game/platform/NativeCallBack.h"
 
 namespace vorbel {
 
@@ -48,6 +49,14 @@ void HostService::RequestReview() {
 
 bool HostService::OpenUrl(const std::string& url) {
     return OpenUrlWithDesktop(url) == OpenResult::Opened;
+}
+void HostService::SocialSignIn(std::function<void(const std::string&)> answer) {
+    // The host answers later through its callback; the newest request takes the answer.
+    NativeCallBack::SetHandler("onFacebookLoginResponse",
+                               [answer = std::move(answer)](const std::string& arg) {
+                                   if (answer) answer(arg);
+                               });
+    Bridge().CallStatic("facebookLogin");
 }
 
 HostService& HostService::Get() {

@@ -117,6 +117,9 @@ void GameMan::SkipLevel() {
 
 void GameMan::EnterNextLevel() {
     // A challenge level's id is the server's and says nothing about the built-in levels.
+    // After the last level of a challenge list the lobby comes next, not a play scene
+    // without a level.
+    if (IsChallenge() && !Challenge().CurrentChallenge() && Challenge().OpenLobby()) return;
     if (IsChallenge() || !levelConfig || levelConfig->id != ConfigMan::Instance().GetMaxLevel()) {
         LoadScene(AppConstant::ScenePrefix + "GameScene");
         return;

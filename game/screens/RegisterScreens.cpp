@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "game/screens/BackComponent.h"
 #include "game/screens/HelpComponent.h"
+#include "game/screens/RegisterOnlineScreens.h"
+#include "game/screens/RegisterReviewScreens.h"
 #include "game/screens/SettingComponent.h"
 #include "game/screens/VorbelDebugComponent.h"
 #include "game/screens/VorbelRateComponent.h"
@@ -74,6 +76,8 @@ void RegisterTypes() {
 
 void RegisterScreens() {
     RegisterTypes();
+    RegisterOnlineScreens();
+    RegisterReviewScreens();
 }
 
 }  // namespace vorbel

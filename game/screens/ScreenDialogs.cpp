@@ -4,6 +4,8 @@
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/screens/GetItemComponent.h"
+#include "game/progression/StoreMan.h"
+#include "game/screens/FBLoginComponent.h"
 #include "game/screens/HelpComponent.h"
 #include "game/screens/LuckySpinComponent.h"
 #include "game/screens/PauseComponent.h"
@@ -59,6 +61,16 @@ bool ScreenDialogs::ShowReward(const std::string& atlas, const std::string& spri
 
 bool ScreenDialogs::ShowNetworkCheck() {
     return NetworkCheckComponent::CreateAndPop() != nullptr;
+}
+
+bool ScreenDialogs::ShowSignIn(std::function<void(std::optional<FBLoginResponse>)> closed) {
+    return FBLoginComponent::CreateAndPop(std::move(closed)) != nullptr;
+}
+
+bool ScreenDialogs::ShowDiamondsGift(int count, std::function<void()> end) {
+    // The reward dialog; the gift is granted when it closes, then the caller goes on.
+    StoreMan::Instance().ShowDiamondsDlg(count, std::move(end));
+    return true;
 }
 
 bool ScreenDialogs::ShowNotice(const std::string& text, std::function<void()> onOk) {

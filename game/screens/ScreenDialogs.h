@@ -24,6 +24,8 @@ public:
     bool ShowReward(const std::string& atlas, const std::string& sprite, const std::string& text,
                     std::function<void()> onClosed) override;
     bool ShowLuckySpin(int32_t value, int32_t low, int32_t high, std::function<void()> end) override;
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse> answer)> closed) override;
+    bool ShowDiamondsGift(int count, std::function<void()> end) override;
     bool ShowNotice(const std::string& text, std::function<void()> onOk) override;
     bool ShowNotAvailable() override;
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/AppConstant.h"
 #include "game/core/ports/AnalyticsPort.h"
+#include "game/core/ports/ChallengePort.h"
 #include "game/data/PlayerMan.h"
 #include "game/platform/ShareManager.h"
 #include "game/screens/ContactMail.h"
@@ -27,11 +28,6 @@ void PlayButton() {
 }
 
 }  // namespace
-
-SettingComponent::SignInFlow& SettingComponent::SignIn() {
-    static SignInFlow flow;
-    return flow;
-}
 
 SettingComponent* SettingComponent::CreateAndPop() {
     auto* dialog = CreateFromTemplate<SettingComponent>(kTemplate);
@@ -69,7 +65,8 @@ void SettingComponent::RefreshBind() {
         if (lblName) lblName->SetText(player.GetPlayerName());
         if (lblUid) lblUid->SetText("uid:" + std::to_string(player.GetPlayerId()));
     }
-    bool canSignIn = static_cast<bool>(SignIn());
+    // Without a level client there is no sign-in: the button is greyed out with its reason.
+    bool canSignIn = Service<ChallengePort>::Installed();
     if (btnBind) btnBind->SetInteractable(canSignIn);
     if (ndBindUnavailable) ndBindUnavailable->SetActive(!canSignIn);
 }
@@ -109,10 +106,8 @@ void SettingComponent::OnDayClicked() {
 
 void SettingComponent::OnBindClicked() {
     PlayButton();
-    SignInFlow flow = SignIn();
-    if (!flow) return;
     engine::Ref<engine::Node> self(node());
-    flow([self](bool success) {
+    Challenge().SignIn([self](bool success) {
         if (success && PlayerMan::Instance().HasPlayerName())
             NoticeComponent::CreateAndPopYes("Bind Facebook success", nullptr);
         if (!self) return;

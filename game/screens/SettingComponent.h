@@ -17,11 +17,6 @@ class SettingComponent : public Dialog {
 public:
     static constexpr const char* kTemplate = "Prefabs/SettingView";
 
-    // Runs the sign-in flow and answers whether it succeeded. Empty while this build has
-    // no sign-in: the bind button is then shown greyed out with its reason.
-    using SignInFlow = std::function<void(std::function<void(bool success)> done)>;
-    static SignInFlow& SignIn();
-
     static SettingComponent* CreateAndPop();
     void InitWith();
     // Opened from a bare template (screenshots) it still shows the current switches.

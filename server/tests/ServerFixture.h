@@ -61,6 +61,7 @@ protected:
         ServicePolicy policy;
         policy.appSecret = kAppSecret;
         policy.moderatorKey = kModeratorKey;
+        policy.replayer = Replayer();
         service_ = std::make_unique<LevelService>(*store_, policy, [this] { return nowMs_.load(); });
         server_ = std::make_unique<LevelServer>(*service_, HttpLimits{});
         const int port = server_->Bind("127.0.0.1", 0);
@@ -68,6 +69,9 @@ protected:
         serving_ = std::thread([this] { server_->Serve(); });
         client_ = std::make_unique<testkit::LevelClient>("127.0.0.1", port);
     }
+
+    // Replays uploaded shots; none by default.
+    virtual ShotReplayer* Replayer() { return nullptr; }
 
     void TearDown() override {
         if (server_) server_->Stop();

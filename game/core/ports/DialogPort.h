@@ -6,10 +6,12 @@
 // player (ShowNotAvailable).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/core/ItemType.h"
 #include "game/core/Service.h"
+#include "game/core/SocialSignIn.h"
 
 namespace vorbel {
 
@@ -46,6 +48,12 @@ public:
     // The slot dialog: flicks through values in [low, high], stops on value; end runs
     // when it closes.
     virtual bool ShowLuckySpin(int32_t value, int32_t low, int32_t high, std::function<void()> end) = 0;
+    // --- sign-in
+    // The dialog inviting a social sign-in before an upload; closed(answer) runs once
+    // it closes, with the last answer received while it was open (none without one).
+    virtual bool ShowSignIn(std::function<void(std::optional<FBLoginResponse> answer)> closed) = 0;
+    // The gift of `count` diamonds: granted when its dialog closes, then end runs.
+    virtual bool ShowDiamondsGift(int count, std::function<void()> end) = 0;
 
     // --- notices
     // A notice with one OK button; onOk runs when it is closed.

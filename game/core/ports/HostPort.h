@@ -1,7 +1,8 @@
 #pragma once
 // The native host as the shell needs it: vibration, device facts, the network and the
-// store's review prompt. Not installed, the host answers as a plain desktop without
-// vibration: no device id, no notch, no pad, no network.
+// store's review prompt, the social sign-in. Not installed, the host answers as a plain
+// desktop without vibration: no device id, no notch, no pad, no network, no sign-in.
+#include <functional>
 #include <string>
 
 #include "game/core/Service.h"
@@ -26,6 +27,8 @@ public:
     virtual void RequestReview() = 0;
     // Opens a web or mail link in the system; false when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Asks the host for a social sign-in; answer(json) runs once with its answer text.
+    virtual void SocialSignIn(std::function<void(const std::string& answer)> answer) = 0;
 
     static HostPort& NotAvailable();
 };

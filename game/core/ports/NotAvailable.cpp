@@ -44,6 +44,9 @@ public:
     void CheckGDPR() override {}
     void RequestReview() override {}
     bool OpenUrl(const std::string&) override { return false; }
+    void SocialSignIn(std::function<void(const std::string&)> answer) override {
+        if (answer) answer(R"({"success":false,"errorMsg":"not available"})");
+    }
 };
 
 class NoAnalytics final : public AnalyticsPort {
@@ -92,6 +95,8 @@ public:
         return false;
     }
     bool ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) override { return false; }
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)>) override { return false; }
+    bool ShowDiamondsGift(int, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string&, std::function<void()>) override { return false; }
     bool ShowNotAvailable() override { return false; }
 };
@@ -119,6 +124,10 @@ public:
     bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override { return false; }
+    std::optional<ServerLevelConfig> EditServerConfig() override { return std::nullopt; }
+    void ClearEditServerConfig() override {}
+    bool TryUploadLevel(const std::string&) override { return false; }
+    bool SignIn(std::function<void(bool)>) override { return false; }
 };
 
 class NoLevelService final : public LevelServicePort {

@@ -74,6 +74,15 @@ public:
             spinEnd = std::move(end);
         });
     }
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)> closed) override {
+        return Open("signIn", [&] { signInClosed = std::move(closed); });
+    }
+    bool ShowDiamondsGift(int count, std::function<void()> end) override {
+        return Open("diamondsGift", [&] {
+            gifts.push_back(count);
+            this->end = std::move(end);
+        });
+    }
     bool ShowNotice(const std::string& text, std::function<void()> onOk) override {
         return Open("notice", [&] {
             notices.push_back(text);
@@ -91,6 +100,8 @@ public:
     std::function<void()> rewardClosed;
     std::vector<int32_t> spins;
     std::function<void()> spinEnd;
+    std::vector<int> gifts;
+    std::function<void(std::optional<FBLoginResponse>)> signInClosed;
     std::function<void()> next, restart, resume, end, noticeOk;
     std::function<void(ItemType)> itemCallback;
     std::function<void(bool)> itemResult;

@@ -1,5 +1,6 @@
 #pragma once
 // A host that records what it is asked and answers what the test sets.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,13 @@ public:
         calls.push_back("openUrl " + url);
         return network;
     }
+    void SocialSignIn(std::function<void(const std::string&)> answer) override {
+        calls.push_back("facebookLogin");
+        signInAnswer = std::move(answer);
+    }
 
     std::vector<std::string> calls;
+    std::function<void(const std::string&)> signInAnswer;  // the test answers it
     std::string deviceId = "fake-device";
     std::string version = "1.0";
     bool notch = false;

@@ -127,12 +127,10 @@ TEST_F(EditorDialogsTest, TrySuccessOffersTheUploadOnlyForAPlausibleTime) {
             EXPECT_EQ(d->lblTips->text(), c.tip);
         }
         if (c.upload) {
-            // Until the level client is there the player is told; pressing again tells again.
-            for (int i = 0; i < 2; ++i) {
-                TapDialog("Panel/Upload/UploadButton");
-                EXPECT_EQ(NoticeText(), kUploadNotAvailable);
-                TapDialog("Panel/OneButton/Ok");
-            }
+            // The content goes to the level client; the dialog stays for another press.
+            challenges.uploads.clear();
+            for (int i = 0; i < 2; ++i) TapDialog("Panel/Upload/UploadButton");
+            EXPECT_EQ(challenges.uploads, (std::vector<std::string>{"{}", "{}"}));
         }
         TapDialog("Panel/Continue");
         EXPECT_EQ(continued, 1);

@@ -15,9 +15,9 @@
 #include "game/editor/VorbelEditorScene.h"
 #include "game/editor/VorbelTryFailComponent.h"
 #include "game/editor/VorbelTrySuccessComponent.h"
+#include "game/gameplay/ElementComponent.h"
 #include "game/gameplay/GameComponent.h"
 #include "game/gameplay/HeadlessPlay.h"
-#include "game/gameplay/ElementComponent.h"
 #include "game/level/LevelContentJson.h"
 #include "game/shell/DialogManager.h"
 
@@ -309,7 +309,7 @@ TEST_F(EditorSceneTest, AServerLevelOpensForEditingOrLeavesWithANotice) {
     server.content = WriteLevelContent(level);
     // As from the lobby: the level is chosen while another scene is on.
     E().scenes().LoadSceneNow("Empty");
-    VorbelEditorScene::EditServerConfig() = server;
+    challenges.editServerConfig = server;
     ASSERT_TRUE(Open());
     ASSERT_EQ(scene->elements.size(), 2u) << NoticeText();
     EXPECT_EQ(LevelPos(scene->player.get()), (Vec2{-100, -200}));
@@ -322,7 +322,7 @@ TEST_F(EditorSceneTest, AServerLevelOpensForEditingOrLeavesWithANotice) {
         SCOPED_TRACE(bad);
         server.content = bad;
         E().scenes().LoadSceneNow("Empty");
-        VorbelEditorScene::EditServerConfig() = server;
+        challenges.editServerConfig = server;
         ASSERT_TRUE(Open());
         EXPECT_TRUE(scene->elements.empty());
         EXPECT_FALSE(NoticeText().empty());

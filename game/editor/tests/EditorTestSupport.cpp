@@ -34,10 +34,11 @@ void EditorFixture::SetUp() {
     PlayerMan::Instance().InitData();
     engine::EventSystem::Ensure();
     engine::Random::Global().Seed(7);
+    challengeService.emplace(challenges);
 }
 
 void EditorFixture::TearDown() {
-    VorbelEditorScene::EditServerConfig().reset();
+    challengeService.reset();
     DataTest::TearDown();
     engine::TemplateLibrary::Get().Clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The editor scene from its real templates, headless, driven through the engine's
 // injected touches, one frame per touch phase.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/core/tests/FakeChallenges.h"
 #include "game/data/tests/DataTestSupport.h"
 
 namespace engine {
@@ -56,6 +58,9 @@ protected:
     EditorComponent* Editor() const;
 
     VorbelEditorScene* scene = nullptr;
+    // The level client as the editor reaches it: the server level to edit, the uploads.
+    FakeChallenges challenges;
+    std::optional<ScopedService<ChallengePort>> challengeService;
 };
 
 }  // namespace vorbel

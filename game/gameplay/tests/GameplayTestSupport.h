@@ -87,6 +87,8 @@ public:
         return false;
     }
     bool ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) override { return false; }
+    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)>) override { return false; }
+    bool ShowDiamondsGift(int, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string& text, std::function<void()>) override {
         notices.push_back(text);
         return true;

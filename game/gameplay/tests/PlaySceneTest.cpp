@@ -409,11 +409,13 @@ TEST_F(PlaySceneTest, HostileChallengeContentLeavesSafely) {
     links.challenge = true;
     links.challengeContent = R"({"elements":[{"id":0,"pos":[0,0],"scale":[1,1]}],"hints":null})";
     engine::LogCapture log;
+    // Where a challenge goes back to (the lobby).
+    E().scenes().Register("Vorbel_EditorLevelScene", [](engine::Scene&) {});
     ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
     Frames(1);
-    ASSERT_NE(VorbelGameScene::Instance, nullptr);
-    EXPECT_TRUE(VorbelGameScene::Instance->failedToLoad());
+    EXPECT_EQ(dialogs.notices.size(), 1u);
     EXPECT_TRUE(log.Contains("LevelGenerater elementDatas Count is <= 1"));
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_EditorLevelScene");
 }
 
 }  // namespace

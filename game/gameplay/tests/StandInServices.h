@@ -71,6 +71,10 @@ public:
     bool HasNextChallenge() override { return false; }
     void ChooseNormalLevel() override {}
     bool OpenLobby() override { return false; }
+    std::optional<ServerLevelConfig> EditServerConfig() override { return std::nullopt; }
+    void ClearEditServerConfig() override {}
+    bool TryUploadLevel(const std::string&) override { return false; }
+    bool SignIn(std::function<void(bool)>) override { return false; }
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t) override {}
     void FeedBackLevel(int32_t, bool) override {}

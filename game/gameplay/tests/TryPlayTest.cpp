@@ -109,6 +109,30 @@ TEST_F(TryPlayTest, AWinReportsThePathAndTheTimeWithTheTwoSecondDelay) {
     EXPECT_EQ(calls, 1);
 }
 
+// A host that removes the try and starts another (a review restart, a headless replay)
+// while the old one waits to report its win hears nothing more from the old one, at
+// either of its two delayed steps.
+TEST_F(TryPlayTest, ARemovedTryNeverReportsItsWin) {
+    for (float removedAfter : {0.5f, 1.5f}) {
+        calls = 0;
+        ShootTry({0, -95});
+        for (int f = 0; f < 120 && loop->gameStep == GameStep::Start; ++f) Frames(1);
+        ASSERT_EQ(loop->gameStep, GameStep::Win);
+        Seconds(removedAfter);
+        Node::DestroyImmediate(level);
+        loop->Destroy();
+        gameView->RemoveComponent(loop);
+        Seconds(2.5f);
+        EXPECT_EQ(calls, 0) << "removed " << removedAfter << " s after the last balloon";
+        // The next try, on a level of its own.
+        level = engine::TemplateLibrary::Get().Load("TryLevel")->Instantiate(gameView);
+        loop = gameView->AddComponent<GameComponent>();
+        ASSERT_TRUE(loop->Init(level, dotView, aimView, gameView,
+                               [this](bool, const std::vector<PointConfig>*, float) { ++calls; }));
+        Frames(1);
+    }
+}
+
 TEST_F(TryPlayTest, FallingOutReportsALossOnce) {
     ShootTry({0, 95});
     Seconds(3);

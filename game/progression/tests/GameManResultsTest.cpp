@@ -104,6 +104,22 @@ TEST_F(GameManResultsTest, NextLevelLoadsThePlaySceneUntilTheLastLevel) {
     EXPECT_TRUE(notices.empty());
 }
 
+// A challenge goes on to the list's next level, or to the lobby after its last one.
+TEST_F(GameManResultsTest, AChallengeGoesOnToTheNextOrBackToTheLobby) {
+    challenge = true;
+    services.hasLobby = true;
+    Play(4);
+    services.currentChallenge = Challenge(78);
+    gm().EnterNextLevel();
+    EXPECT_EQ(LoadedScene(), "Vorbel_GameScene");
+    EXPECT_EQ(services.lobbyOpened, 0);
+
+    services.currentChallenge.reset();
+    gm().EnterNextLevel();
+    EXPECT_EQ(services.lobbyOpened, 1);
+    EXPECT_TRUE(notices.empty());
+}
+
 // After the last built-in level "Next" must never leave the player on the win screen:
 // the notice's OK opens the challenge lobby, or level select while there is no lobby.
 TEST_F(GameManResultsTest, AfterTheLastLevelTheNoticeLeadsToTheLobbyOrLevelSelect) {

@@ -38,7 +38,7 @@ public:
     void TrackLoginEvent() override {}
 
     bool PlayingChallenge() override { return challenge; }
-    std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
+    std::optional<vorbel::ServerLevelConfig> CurrentChallenge() override { return currentChallenge; }
     std::optional<int32_t> CurrentChallengeLevelId() override { return challengeLevelId; }
     void EnterNextChallenge() override { ++challengeNext; }
     bool HasNextChallenge() override { return false; }
@@ -47,6 +47,10 @@ public:
         if (hasLobby) ++lobbyOpened;
         return hasLobby;
     }
+    std::optional<vorbel::ServerLevelConfig> EditServerConfig() override { return std::nullopt; }
+    void ClearEditServerConfig() override {}
+    bool TryUploadLevel(const std::string&) override { return false; }
+    bool SignIn(std::function<void(bool)>) override { return false; }
 
     void AddChallengeLevelCount(int32_t) override {}
     void AddLevelWinCount(int32_t id) override { winCounts.push_back(id); }
@@ -74,6 +78,7 @@ public:
     std::optional<int32_t> challengeLevelId;
     int challengeNext = 0;
     bool hasLobby = false;
+    std::optional<vorbel::ServerLevelConfig> currentChallenge;  // the sequence's next level
     int lobbyOpened = 0;
     std::vector<Tracked> tracked;
     bool videoReady = false;

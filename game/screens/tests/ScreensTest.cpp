@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/AppConstant.h"
+#include "game/core/tests/FakeChallenges.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/Constant.h"
 #include "game/data/PlayerMan.h"
@@ -26,19 +27,19 @@
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/ScriptedHost.h"
 #include "game/progression/GameMan.h"
-#include "game/screens/RegisterLevelSelect.h"
-#include "game/screens/RegisterProgressionDialogs.h"
-#include "game/screens/VorbelLevelScene.h"
 #include "game/screens/BackComponent.h"
 #include "game/screens/HelpComponent.h"
+#include "game/screens/RegisterLevelSelect.h"
+#include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/screens/SettingComponent.h"
 #include "game/screens/VorbelDebugComponent.h"
+#include "game/screens/VorbelLevelScene.h"
 #include "game/screens/VorbelRateComponent.h"
+#include "game/screens/tests/ScreenServices.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/NoticeComponent.h"
-#include "game/screens/tests/ScreenServices.h"
 #include "game/shell/RegisterShell.h"
 
 namespace vorbel {
@@ -64,11 +65,9 @@ protected:
         PlayerMan::Instance().InitData();
         engine::EventSystem::Ensure();
         Constant::IsDebug = false;
-        SettingComponent::SignIn() = nullptr;
     }
     void TearDown() override {
         Constant::IsDebug = false;
-        SettingComponent::SignIn() = nullptr;
         DataTest::TearDown();
         AndroidUtils::UseHost(previousHost);
         engine::TemplateLibrary::Get().Clear();
@@ -234,19 +233,18 @@ TEST_F(ScreensTest, BindSectionFollowsSignIn) {
     Child(s, "Panel/Close")->GetComponent<engine::Button>()->Click();
     Frames(1);
 
-    int runs = 0;
-    SettingComponent::SignIn() = [&](std::function<void(bool)> done) {
-        ++runs;
-        PlayerMan::Instance().UpdatePlayerName("Ada", "ada@example.org", "fb1", "token");
-        PlayerMan::Instance().UpdatePlayerId(7);
-        done(true);
-    };
+    FakeChallenges challenges;
+    ScopedService<ChallengePort> installed(challenges);
     s = OpenSettings(scene);
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->btnBind->interactable());
     EXPECT_FALSE(Shown(s->ndBindUnavailable));
     Tap(s->btnBind->node());
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(challenges.signIns, 1);
+    ASSERT_TRUE(challenges.signInDone);
+    PlayerMan::Instance().UpdatePlayerName("Ada", "ada@example.org", "fb1", "token");
+    PlayerMan::Instance().UpdatePlayerId(7);
+    challenges.signInDone(true);
     auto* notice = TopDialog<NoticeComponent>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->lblInfo->text(), "Bind Facebook success");

@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/core/tests/FakeChallenges.h"
 #include "game/core/AppConstant.h"
 #include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/ChallengePort.h"
@@ -42,14 +43,8 @@
 namespace vorbel {
 namespace {
 
-class LobbyChallenge : public ChallengePort {
+class LobbyChallenge : public FakeChallenges {
 public:
-    bool PlayingChallenge() override { return false; }
-    std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
-    std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
-    void EnterNextChallenge() override {}
-    bool HasNextChallenge() override { return false; }
-    void ChooseNormalLevel() override {}
     bool OpenLobby() override {
         ++opened;
         return true;

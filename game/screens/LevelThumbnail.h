@@ -1,0 +1,18 @@
+#pragma once
+// The live thumbnail of a player-made level in a grid item: the level built from its
+// content in list mode (nothing moves, nothing is touched), scaled into its holder.
+#include <string_view>
+
+namespace engine {
+class Node;
+}
+
+namespace vorbel {
+
+inline constexpr float kThumbnailScale = 0.34f;
+
+// Replaces what the holder showed (a recycled item showed another level). Content that
+// yields no level leaves the holder empty.
+void ShowLevelThumbnail(engine::Node* holder, std::string_view content, float scale = kThumbnailScale);
+
+}  // namespace vorbel

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vorbel {
+
+// The moderation screens, their grid item and the level service's debugging dialog.
+void RegisterReviewScreens();
+
+}  // namespace vorbel
