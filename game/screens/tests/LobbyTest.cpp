@@ -21,6 +21,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollList.h"
+#include "game/core/ports/AdsPort.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
@@ -29,6 +30,7 @@
 #include "game/online/LevelMan.h"
 #include "game/online/tests/OnlineTestSupport.h"
 #include "game/progression/GameMan.h"
+#include "game/screens/FBLoginComponent.h"
 #include "game/screens/RegisterLevelSelect.h"
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/RegisterScreens.h"
@@ -291,6 +293,65 @@ TEST_F(LobbyTest, RemovingALevelAsksThenRefreshesMyLevels) {
     notice->OkClicked();
     Network();
     EXPECT_EQ(count("/level_auth/my_list"), 2);
+}
+
+// Create level asks for the "create_level" video: the editor only after one watched.
+TEST_F(LobbyTest, CreateLevelNeedsAWatchedVideo) {
+    struct Ads final : AdsPort {
+        bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
+        void RemoveBannerAd(const std::string&) override {}
+        void SetAdInterval(int32_t) override {}
+        bool RewardVideoReady() override { return watched; }
+        void ShowRewardVideo(const std::string& name, std::function<void(bool)> result) override {
+            names.push_back(name);
+            result(watched);
+        }
+        bool watched = false;
+        std::vector<std::string> names;
+    } ads;
+    ScopedService<AdsPort> installed(ads);
+    E().scenes().Register("Vorbel_EditorScene", [](engine::Scene&) {});
+    service.SetReply("/level/list", {200, Levels({1})});
+    VorbelEditorLevelScene* s = OpenLobby();
+    ASSERT_TRUE(s);
+    Network();
+    Tap(s->node()->Find("BottomUI/CreateLevel"));
+    Frames(2);
+    EXPECT_EQ(E().scenes().active()->name(), LevelMan::kLobbyScene);
+    ads.watched = true;
+    Tap(s->node()->Find("BottomUI/CreateLevel"));
+    Frames(2);
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_EditorScene");
+    EXPECT_EQ(ads.names, (std::vector<std::string>{"create_level", "create_level"}));
+}
+
+// My levels signs in first (the dialog closed without a social sign-in is enough); a
+// rejected level's edit button hands it to the editor.
+TEST_F(LobbyTest, MyLevelsAfterSignInAndEditOfARejectedLevel) {
+    E().scenes().Register("Vorbel_EditorScene", [](engine::Scene&) {});
+    service.SetReply("/level/list", {200, Levels({1})});
+    service.SetReply("/level_auth/my_list",
+                     {200, R"({"errno":0,"data":[{"_id":44,"content":"{}","deleted":true}]})"});
+    VorbelEditorLevelScene* s = OpenLobby();
+    ASSERT_TRUE(s);
+    Network();
+    Tap(s->node()->Find("BottomUI/MyLevels"));
+    Frames(30);
+    ASSERT_FALSE(DialogManager::Instance().dialogStack.empty());
+    Node* dialog = DialogManager::Instance().dialogStack.back().get();
+    ASSERT_TRUE(dialog->GetComponent<FBLoginComponent>());
+    Tap(dialog->Find("Panel/Close"));
+    Network();
+    ASSERT_EQ(E().scenes().active()->name(), LevelMan::kMyLevelScene);
+    Network();
+    ASSERT_TRUE(VorbelMyLevelScene::Instance);
+    Node* item = VorbelMyLevelScene::Instance->mLoopGridView->ItemNode(0);
+    ASSERT_TRUE(item);
+    Tap(item->Find("Edit"));
+    Frames(2);
+    EXPECT_EQ(E().scenes().active()->name(), "Vorbel_EditorScene");
+    ASSERT_TRUE(LevelMan::Instance().EditServerConfig());
+    EXPECT_EQ(LevelMan::Instance().EditServerConfig()->_id, 44);
 }
 
 }  // namespace
