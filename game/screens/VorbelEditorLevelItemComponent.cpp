@@ -78,8 +78,11 @@ void VorbelEditorLevelItemComponent::Refresh() {
 
 void VorbelEditorLevelItemComponent::BuildThumbnail() {
     if (!ndLevel) return;
+    // Showing the same level again (the list refreshed) keeps its thumbnail.
+    if (ndLevel->childCount() > 0 && shownContent_ == levelConfig->content) return;
     // A recycled cell shows another level: the old thumbnail goes first.
     while (ndLevel->childCount() > 0) Node::DestroyImmediate(ndLevel->GetChild(0));
+    shownContent_ = levelConfig->content;
     std::unique_ptr<Node> level =
         LevelGenerater::Instance().GetLevel(levelConfig->content, LevelGeneratorType::LevelList);
     if (!level) return;
