@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth wrk
+  curl python3
   appstream desktop-file-utils
 )
 
