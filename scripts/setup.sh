@@ -11,7 +11,7 @@ PACKAGES=(
   libgif-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth wrk curl
+  xvfb xauth wrk curl python3
   postgresql libpq-dev
   clang libclang-rt-14-dev
   appstream desktop-file-utils

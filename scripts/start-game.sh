@@ -43,7 +43,8 @@ export VORBEL_CROSS_URL="${VORBEL_CROSS_URL:-http://127.0.0.1:$PORT/promo/config
 
 if [ -x build/app/vorbel ]; then
   status=0
-  build/app/vorbel "$@" || status=$?
+  # The game talks to the service on $PORT, whichever port that is (a later --server wins).
+  build/app/vorbel --server "http://127.0.0.1:$PORT" "$@" || status=$?
   exit "$status"
 else
   echo "the game was not built" >&2

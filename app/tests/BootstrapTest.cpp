@@ -1,6 +1,6 @@
 // The services the start-up connects: the host's receiver node, and the profile's sound
 // and vibration reaching the audio player (a diamond reward plays "add_diamonds" and
-// vibrates once).
+// vibrates once); the first scene.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,8 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/HostService.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/ScriptedHost.h"
 #include "game/shell/AudioPlayer.h"
@@ -58,3 +60,18 @@ TEST_F(BootstrapTest, ConnectsTheHostReceiverAndTheProfileToAudio) {
     EXPECT_TRUE(audio.IsPlayingEffect("add_diamonds"));
     EXPECT_EQ(host->CountOf("vibrateShort"), 1);
 }
+
+// The host's sign-in answer comes back through the receiver to whoever asked last.
+TEST_F(BootstrapTest, TheHostsSignInAnswerReachesTheLastAsker) {
+    vorbel::app::ConnectServices();
+    std::string first, second;
+    vorbel::HostService::Get().SocialSignIn([&](const std::string& a) { first = a; });
+    vorbel::HostService::Get().SocialSignIn([&](const std::string& a) { second = a; });
+    EXPECT_EQ(host->CountOf("facebookLogin"), 2);
+    host->Fire("onFacebookLoginResponse", R"({"success":true})");
+    engine::Engine::Get().Step(1.0f / 60.0f);
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, R"({"success":true})");
+}
+
+// A player who has won every built-in level starts in the challenge lobby.

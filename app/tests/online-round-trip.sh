@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A level all the way round against a real vorbel-server on a free loopback port: built,
 # won and uploaded in the editor (device-only sign-in), waiting in my levels, approved on
-# the review screens, listed in the lobby with its thumbnail, played and won (the start and the
-# win reach the server); then, with the server stopped, the lobby's no-network overlay.
+# the review screens, listed in the lobby with its thumbnail, played and won (the start and
+# the win reach the server) and liked once; a social sign-in from the settings; then, with
+# the server stopped, the lobby's no-network overlay.
 #   online-round-trip.sh VORBEL VORBEL_SERVER DRIVE_DIR SHOT_DIR
 set -u
 vorbel=$1 server=$2 drive=$3 shots=$4
@@ -63,7 +64,14 @@ level = [l for l in json.loads(sys.argv[1])["data"] if l["_id"] == int(sys.argv[
 sys.exit(0 if level["challengeCount"] == 1 and level["winCount"] == 1 and level["likeCount"] == 1 else 1)
 PY
 
-# 4. the service stops: the lobby says so and the game goes on
+# 4. another player binds a social account from the settings (the host's test identity)
+mkdir -p "$work/social"
+printf '{"testIdentity":{"id":"fb-7","token":"social-token-7","email":"ada@example.org","name":"Ada Lovelace"}}\n' \
+  >"$work/social/host-settings.json"
+out=$(cd "$shots" && "$vorbel" --data-dir "$work/social" --server "$url" drive "$drive/online-bind.drive" --scene Vorbel_GameScene 2>&1) ||
+  { printf '%s\n' "$out" | grep -v '^\[info\]' | tail -15; fail "online-bind.drive failed"; }
+
+# 5. the service stops: the lobby says so and the game goes on
 kill "$server_pid" && wait "$server_pid" 2>/dev/null
 server_pid=""
 run online-offline.drive --scene Vorbel_EditorLevelScene

@@ -77,6 +77,11 @@ void VorbelEditorLevelItemComponent::Refresh() {
 }
 
 void VorbelEditorLevelItemComponent::BuildThumbnail() {
+    if (!ndLevel) return;
+    // Showing the same level again (the list refreshed) keeps its thumbnail; a recycled
+    // cell showing another level builds its own.
+    if (ndLevel->childCount() > 0 && shownContent_ == levelConfig->content) return;
+    shownContent_ = levelConfig->content;
     ShowLevelThumbnail(ndLevel, levelConfig->content, THUMBNAIL_SCALE);
 }
 

@@ -4,6 +4,7 @@
 // review, rejected or approved in my levels, with remove, and edit for a rejected one).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "game/core/ServerLevelConfig.h"
@@ -46,6 +47,8 @@ public:
 private:
     void Refresh();
     void BuildThumbnail();
+
+    std::string shownContent_;  // the content the thumbnail was built from
 };
 
 }  // namespace vorbel
