@@ -160,9 +160,11 @@ std::string ServerUsage() {
            "  --replay-program FILE       replays uploaded shots (default: vorbel-replay beside the server)\n"
            "  --replay-seconds N          a replay is stopped after this (default 10)\n"
            "  --replays N                 replays run at once, more uploads wait (default 4)\n"
-           "Config file keys: host, port, db, promoDir, appSecret, moderatorKey, sessionDays, mostHardMinStarts,\n"
+           "Config file keys: host, port, db, promoDir, appSecret, moderatorKey, sessionDays, "
+           "mostHardMinStarts,\n"
            "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
-           "keepAliveMs, replayProgram, replaySeconds, replays. Command line beats environment beats config file.\n";
+           "keepAliveMs, replayProgram, replaySeconds, replays. Command line beats environment beats config "
+           "file.\n";
 }
 
 SettingsResult LoadServerSettings(const std::vector<std::string>& args,

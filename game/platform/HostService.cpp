@@ -1,9 +1,9 @@
 #include "game/platform/HostService.h"
 
 #include "game/platform/AndroidUtils.h"
+#include "game/platform/NativeCallBack.h"
 #include "game/platform/RateManager.h"
 #include "game/platform/UrlOpener.h"
-#include "game/platform/NativeCallBack.h"
 
 namespace vorbel {
 

@@ -26,7 +26,8 @@ void RegisterPlatformComponents() {
     registry.Register<ShareComponent>("ShareComponent")
         .Field("hashTag", &ShareComponent::hashTag)
         .Handler("ShareClicked", &ShareComponent::ShareClicked);
-    registry.Register<NativeAdsComponent>("NativeAdsComponent").Field("offsetY", &NativeAdsComponent::offsetY);
+    registry.Register<NativeAdsComponent>("NativeAdsComponent")
+        .Field("offsetY", &NativeAdsComponent::offsetY);
 }
 
 }  // namespace vorbel

@@ -5,8 +5,8 @@
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/core/ports/DialogPort.h"
 #include "game/data/Constant.h"
-#include "game/platform/ShareManager.h"
 #include "game/platform/CrossPromoManager.h"
+#include "game/platform/ShareManager.h"
 
 namespace vorbel {
 

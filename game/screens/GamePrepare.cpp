@@ -5,12 +5,12 @@
 #include "engine/scene/Node.h"
 #include "game/core/AppConstant.h"
 #include "game/core/TTEventDispatcher.h"
+#include "game/platform/AppsMan.h"
 #include "game/platform/NativeCallBack.h"
 #include "game/platform/NotificationManager.h"
 #include "game/progression/GameMan.h"
 #include "game/shell/EffectMan.h"
 #include "game/shell/Utils.h"
-#include "game/platform/AppsMan.h"
 
 namespace vorbel {
 

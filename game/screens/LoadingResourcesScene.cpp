@@ -7,11 +7,11 @@
 #include "engine/render/Image.h"
 #include "game/core/AppConstant.h"
 #include "game/core/ports/DialogPort.h"
+#include "game/platform/AppsMan.h"
 #include "game/screens/LogicMan.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/Utils.h"
-#include "game/platform/AppsMan.h"
 
 namespace vorbel {
 

@@ -16,14 +16,14 @@
 #include "game/core/ports/DialogPort.h"
 #include "game/core/ports/HostPort.h"
 #include "game/data/PlayerMan.h"
+#include "game/platform/AppsMan.h"
+#include "game/platform/CrossPromoManager.h"
 #include "game/platform/NotificationManager.h"
 #include "game/progression/GameMan.h"
 #include "game/screens/LogicMan.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/Utils.h"
-#include "game/platform/AppsMan.h"
-#include "game/platform/CrossPromoManager.h"
 
 namespace vorbel {
 

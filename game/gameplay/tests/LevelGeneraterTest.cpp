@@ -9,11 +9,11 @@
 #include "engine/scene/Template.h"
 #include "game/data/ConfigMan.h"
 #include "game/gameplay/Balloon.h"
+#include "game/gameplay/ElementComponent.h"
 #include "game/gameplay/Enemy.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/LevelGenerater.h"
 #include "game/gameplay/VorbelLevelComponent.h"
-#include "game/gameplay/ElementComponent.h"
 #include "game/level/LevelContentJson.h"
 
 namespace vorbel {

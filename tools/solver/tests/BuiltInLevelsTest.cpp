@@ -104,8 +104,8 @@ TEST(BuiltInLevelsTest, NoBalloonLiesUnderTheItemButtonsOrTheTitle) {
                                   r.yMin() < kItemButtonsHalfHeight;
             EXPECT_FALSE(overlaps) << "level " << level << ": a balloon spans x " << r.xMin() << ".."
                                    << r.xMax() << ", y " << r.yMin() << ".." << r.yMax();
-            EXPECT_LE(r.yMax(), kTitleMinY) << "level " << level << ": a balloon reaches the title, y "
-                                            << r.yMin() << ".." << r.yMax();
+            EXPECT_LE(r.yMax(), kTitleMinY)
+                << "level " << level << ": a balloon reaches the title, y " << r.yMin() << ".." << r.yMax();
         }
     }
     engine::Engine::Get().Reset();
