@@ -200,6 +200,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     if (!raw->type_) raw->type_ = ComponentRegistry::Get().Find(typeid(*raw));
+    if (raw->type_) raw->frameHooks_ = raw->type_->frameHooks;
     components_.push_back(std::move(component));
     bool nodeLive = activeInHierarchy() && !destroying_;
     if (nodeLive) {
