@@ -82,7 +82,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         c->lastMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
-        float rot = m.RotationDeg();
+        float rot = n->rotation();
         if (pos == c->lastPos_ && rot == c->lastRot_) continue;
         c->implicitBody_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
         c->lastPos_ = pos;
@@ -103,7 +103,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
-        float rot = m.RotationDeg();
+        float rot = n->rotation();
         if (pos == rb->lastWrittenPos_ && rot == rb->lastWrittenRot_) continue;
         rb->lastWrittenPos_ = pos;
         rb->lastWrittenRot_ = rot;
@@ -147,7 +147,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         bool seen = rb->lastWrittenMatrix_.Unchanged(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
-        float nodeRot = seen ? rb->lastWrittenRot_ : m.RotationDeg();
+        float nodeRot = seen ? rb->lastWrittenRot_ : n->rotation();
         // Unchanged bodies leave their nodes alone (no needless transform updates).
         float rot = rb->freezeRotation_ ? nodeRot : std::remainder(body->GetAngle() * kRad2Deg, 360.0f);
         if (pos == nodePos && rot == nodeRot) continue;
@@ -156,7 +156,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         // Read back: the node's own rounding must not look like a move by code.
         const Affine& written = n->LocalToWorld();
         rb->lastWrittenPos_ = {written.tx, written.ty};
-        rb->lastWrittenRot_ = written.RotationDeg();
+        rb->lastWrittenRot_ = n->rotation();
         rb->lastWrittenMatrix_.Remember(*n);
     }
 }

@@ -340,7 +340,13 @@ void Node::SetPosition(Vec3 world) {
 }
 
 float Node::rotation() const {
-    return LocalToWorld().RotationDeg();
+    const Affine& m = LocalToWorld();
+    if (!worldRotationKnown_ || worldRotationVersion_ != worldVersion_) {
+        worldRotation_ = m.RotationDeg();
+        worldRotationVersion_ = worldVersion_;
+        worldRotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Node::SetRotation(float worldDegrees) {
