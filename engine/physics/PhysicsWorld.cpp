@@ -108,7 +108,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         rb->lastWrittenPos_ = pos;
         rb->lastWrittenRot_ = rot;
         float angle = body->GetAngle();
-        float turn = std::remainder(rot * kDeg2Rad - angle, 2 * kPi);
+        float turn = Remainder(rot * kDeg2Rad - angle, 2 * kPi);
         b2Vec2 target = SafePosition(pos);
         // Box2D caps a step's motion; a longer jump is a teleport, not a push.
         bool reachable = (target - body->GetPosition()).LengthSquared() <= b2_maxTranslationSquared &&
@@ -149,7 +149,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
         float nodeRot = seen ? rb->lastWrittenRot_ : n->rotation();
         // Unchanged bodies leave their nodes alone (no needless transform updates).
-        float rot = rb->freezeRotation_ ? nodeRot : std::remainder(body->GetAngle() * kRad2Deg, 360.0f);
+        float rot = rb->freezeRotation_ ? nodeRot : Remainder(body->GetAngle() * kRad2Deg, 360.0f);
         if (pos == nodePos && rot == nodeRot) continue;
         n->SetPosition({pos.x, pos.y, n->position().z});
         if (!rb->freezeRotation_) n->SetRotation(rot);
