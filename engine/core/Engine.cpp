@@ -22,6 +22,7 @@ void Engine::Reset() {
     time_ = Time{};
     accumulator_ = 0;
     live_.clear();
+    for (auto& list : hooked_) list.clear();
     toStart_.clear();
     liveHoles_ = false;
 }
@@ -46,20 +47,45 @@ void Engine::ApplicationFocus(bool focused) {
 void Engine::ApplicationQuit() {
     SendToLive([](Component& c) { c.OnApplicationQuit(); });
 }
+namespace {
+
+// Removes c from a list where it sits at slot, leaving a hole.
+bool Unlist(std::vector<Component*>& list, int& slot, Component* c) {
+    bool found = slot >= 0 && static_cast<size_t>(slot) < list.size() && list[slot] == c;
+    if (found) list[slot] = nullptr;
+    slot = -1;
+    return found;
+}
+
+// Closes the holes of a list, keeping its order and the slots of its components.
+template <class SlotOf>
+void Close(std::vector<Component*>& list, SlotOf slotOf) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        slotOf(list[r]) = static_cast<int>(w);
+        list[w++] = list[r];
+    }
+    list.resize(w);
+}
+
+}  // namespace
 
 void Engine::RegisterLive(Component* c) {
     c->updateSlot_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    for (int h = 0; h < kHookLists; ++h) {
+        if (!(c->frameHooks_ & (1u << h))) continue;
+        c->hookSlots_[h] = static_cast<int>(hooked_[h].size());
+        hooked_[h].push_back(c);
+    }
     if (!c->started_) toStart_.push_back(c);
 }
 
 void Engine::UnregisterLive(Component* c) {
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < live_.size() &&
-        live_[c->updateSlot_] == c) {
-        live_[c->updateSlot_] = nullptr;
-        liveHoles_ = true;
-    }
-    c->updateSlot_ = -1;
+    if (Unlist(live_, c->updateSlot_, c)) liveHoles_ = true;
+    for (int h = 0; h < kHookLists; ++h)
+        if (Unlist(hooked_[h], c->hookSlots_[h], c)) liveHoles_ = true;
     std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -70,14 +96,17 @@ size_t Engine::LiveComponentCount() const {
 
 void Engine::Compact() {
     if (!liveHoles_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r) {
-        if (!live_[r]) continue;
-        live_[r]->updateSlot_ = static_cast<int>(w);
-        live_[w++] = live_[r];
-    }
-    live_.resize(w);
+    Close(live_, [](Component* c) -> int& { return c->updateSlot_; });
+    for (int h = 0; h < kHookLists; ++h)
+        Close(hooked_[h], [h](Component* c) -> int& { return c->hookSlots_[h]; });
     liveHoles_ = false;
+}
+
+template <class Call>
+void Engine::CallHook(int list, Call call) {
+    const size_t n = hooked_[list].size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = hooked_[list][i]; c && c->started_) call(*c);
 }
 
 void Engine::AddFixedStepSystem(FixedStepSystem* system) {
@@ -150,9 +179,7 @@ void Engine::Step(float frameSeconds) {
     while (accumulator_ + 1e-7 >= step && steps < time_.maxStepsPerFrame) {
         accumulator_ -= step;
         ++steps;
-        size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_) c->FixedUpdate(time_.fixedDeltaTime);
+        CallHook(kFixedUpdateList, [this](Component& c) { c.FixedUpdate(time_.fixedDeltaTime); });
         for (size_t i = 0; i < fixedSystems_.size(); ++i) fixedSystems_[i]->FixedStep(time_.fixedDeltaTime);
         time_.fixedTime += step;
     }
@@ -161,13 +188,9 @@ void Engine::Step(float frameSeconds) {
     input_.BeginFrame();
 
     RunStarts();
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = live_[i]; c && c->started_) c->Update(time_.deltaTime);
+    CallHook(kUpdateList, [this](Component& c) { c.Update(time_.deltaTime); });
     tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
-    n = live_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = live_[i]; c && c->started_) c->LateUpdate(time_.deltaTime);
+    CallHook(kLateUpdateList, [this](Component& c) { c.LateUpdate(time_.deltaTime); });
 
     scenes_->ProcessPending();
     FlushDestroyed();

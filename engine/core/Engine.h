@@ -66,6 +66,9 @@ private:
     template <class Message>
     void SendToLive(Message message);
     void Compact();
+    // Calls hook on the started components of one hook list; those added meanwhile wait.
+    template <class Call>
+    void CallHook(int list, Call call);
 
     Time time_;
     Input input_;
@@ -74,6 +77,10 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<FixedStepSystem*> fixedSystems_;
     std::vector<Component*> live_;
+    // The live components that override FixedUpdate, Update and LateUpdate (in that
+    // order), each in the order of live_: the others would only run empty defaults.
+    enum HookList { kFixedUpdateList, kUpdateList, kLateUpdateList, kHookLists };  // FrameHook bit order
+    std::vector<Component*> hooked_[kHookLists];
     std::vector<Component*> toStart_;
     std::vector<Ref<Node>> toDestroy_;
     struct PendingComponentDelete {

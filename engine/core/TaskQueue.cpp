@@ -5,12 +5,15 @@ namespace engine {
 void TaskQueue::Post(std::function<void()> task) {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
+    posted_.store(true, std::memory_order_release);
 }
 
 size_t TaskQueue::Drain() {
+    if (!posted_.load(std::memory_order_acquire)) return 0;
     {
         std::lock_guard lock(mutex_);
         running_.swap(tasks_);
+        posted_.store(false, std::memory_order_relaxed);
     }
     size_t n = running_.size();
     for (auto& task : running_) {

@@ -1,5 +1,6 @@
 #pragma once
 // Work posted from any thread, run on the main thread inside the frame loop.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    // Set with tasks_ non-empty, so that a drain of nothing (most frames) takes no lock.
+    std::atomic<bool> posted_{false};
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> running_;
 };

@@ -23,6 +23,17 @@ bool SameScale(Vec2 a, Vec2 b) {
 
 }  // namespace
 
+bool SeenMatrix::SameValues(const Node& n) {
+    // Exact: signed zeros differ and NaN never matches.
+    auto same = [](float x, float y) { return x == y && std::signbit(x) == std::signbit(y); };
+    const Affine& m = n.LocalToWorld();
+    if (!(same(m.a, m_.a) && same(m.b, m_.b) && same(m.c, m_.c) && same(m.d, m_.d) && same(m.tx, m_.tx) &&
+          same(m.ty, m_.ty)))
+        return false;
+    version_ = n.worldVersion();
+    return true;
+}
+
 Node* Collision2D::node() const {
     return collider ? collider->node() : nullptr;
 }
@@ -112,9 +123,8 @@ void Collider2D::Refresh() {
     Attach();
 }
 
-bool Collider2D::ShapeOutdated() const {
-    // Checked every step for every collider: the square roots only when the matrix moved.
-    if (builtScaleMatrix_.Unchanged(*node())) return false;
+bool Collider2D::ScaleOutdated() const {
+    // The square roots only when the matrix moved.
     if (!SameScale(builtScale_, node()->lossyScale())) return true;
     builtScaleMatrix_.Remember(*node());
     return false;

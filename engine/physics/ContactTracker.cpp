@@ -1,5 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
+
 #include "engine/physics/PhysicsMath.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -98,13 +100,19 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body();
         if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) kinematic_.push_back(f);
+        // A box that is not finite would break the sorting below, and meets nothing.
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            if (f->GetAABB(0).IsValid()) kinematic_.push_back({f, f->GetAABB(0)});
     }
     if (kinematic_.empty()) return;
-    // A static sensor can only meet kinematic fixtures: with few of them, testing each
-    // bounding box beats a tree query. The margin keeps every pair the exact test accepts.
-    constexpr size_t kFewKinematic = 64;
+    // A static sensor can only meet kinematic fixtures: their bounding boxes, sorted by
+    // their left edge, give the few near each sensor without a tree query. The margin
+    // keeps every pair the exact test accepts.
     constexpr float kMargin = 0.01f;
+    std::sort(kinematic_.begin(), kinematic_.end(),
+              [](const Boxed& a, const Boxed& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+    float widest = 0;
+    for (const Boxed& k : kinematic_) widest = std::max(widest, k.box.upperBound.x - k.box.lowerBound.x);
     auto near = [](const b2AABB& a, const b2AABB& b) {
         return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
                a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
@@ -119,9 +127,14 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
             if (!f->IsSensor() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
             bool kinematic = body->GetType() == b2_kinematicBody;
             stillTriggers_.clear();
-            if (!kinematic && kinematic_.size() <= kFewKinematic) {
-                for (b2Fixture* g : kinematic_)
-                    if (near(f->GetAABB(0), g->GetAABB(0))) stillTriggers_.push_back(g);
+            if (!kinematic) {
+                const b2AABB& box = f->GetAABB(0);
+                // Left edges from one widest box (plus margin) before this box up to its right edge.
+                float from = box.lowerBound.x - kMargin - widest, to = box.upperBound.x + kMargin;
+                auto it = std::lower_bound(kinematic_.begin(), kinematic_.end(), from,
+                                           [](const Boxed& k, float x) { return k.box.lowerBound.x < x; });
+                for (; it != kinematic_.end() && it->box.lowerBound.x <= to; ++it)
+                    if (near(box, it->box)) stillTriggers_.push_back(it->fixture);
             } else {
                 OverlapQuery query(stillTriggers_);
                 world.QueryAABB(&query, f->GetAABB(0));

@@ -59,7 +59,11 @@ private:
     std::map<std::uint64_t, Pair> pairs_;
     std::vector<Message> messages_;  // reused every step
     std::vector<b2Fixture*> stillTriggers_;
-    std::vector<b2Fixture*> kinematic_;  // fixtures of enabled kinematic bodies, this step
+    struct Boxed {
+        b2Fixture* fixture;
+        b2AABB box;
+    };
+    std::vector<Boxed> kinematic_;  // fixtures of enabled kinematic bodies this step, by left edge
 };
 
 }  // namespace engine

@@ -51,15 +51,11 @@ enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 // Exact: signed zeros differ and NaN never matches.
 class SeenMatrix {
 public:
+    // Inline for the common case of a node that did not move: it runs for every collider
+    // and body at every step.
     bool Unchanged(const Node& n) {
-        if (!valid_) return false;
-        if (n.worldVersion() == version_) return true;
-        const Affine& m = n.LocalToWorld();
-        if (!(Same(m.a, m_.a) && Same(m.b, m_.b) && Same(m.c, m_.c) && Same(m.d, m_.d) && Same(m.tx, m_.tx) &&
-              Same(m.ty, m_.ty)))
-            return false;
-        version_ = n.worldVersion();
-        return true;
+        if (valid_ && n.worldVersion() == version_) return true;
+        return valid_ && SameValues(n);
     }
     void Remember(const Node& n) {
         m_ = n.LocalToWorld();
@@ -67,9 +63,11 @@ public:
         valid_ = true;
     }
     void Forget() { valid_ = false; }
+    const Affine& matrix() const { return m_; }  // the one last remembered
 
 private:
-    static bool Same(float x, float y) { return x == y && std::signbit(x) == std::signbit(y); }
+    // Compares the matrix itself, and takes on the node's version when it matches.
+    bool SameValues(const Node& n);
     Affine m_;
     std::uint32_t version_ = 0;
     bool valid_ = false;
@@ -132,6 +130,21 @@ private:
     Vec2 lastWrittenPos_{};
     float lastWrittenRot_ = 0;
     SeenMatrix lastWrittenMatrix_;  // the node's matrix that lastWrittenPos_/Rot_ were read from
+    // After a write-back the rotation is left to be read from lastWrittenMatrix_ when first
+    // needed: a moving body rarely needs it, and it costs an arc tangent.
+    bool lastWrittenRotPending_ = false;
+    void SetLastWrittenPose(Vec2 pos, float rot) {
+        lastWrittenPos_ = pos;
+        lastWrittenRot_ = rot;
+        lastWrittenRotPending_ = false;
+    }
+    float LastWrittenRot() {
+        if (lastWrittenRotPending_) {
+            lastWrittenRot_ = lastWrittenMatrix_.matrix().RotationDeg();
+            lastWrittenRotPending_ = false;
+        }
+        return lastWrittenRot_;
+    }
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
     Vec2 followPos_{};
@@ -186,8 +199,11 @@ protected:
     friend class ContactTracker;
     // Appends the shape in the body's local frame (world units) to the fixture list.
     virtual void CreateFixtures(b2Body* body, const Affine& toBody) = 0;
-    // Whether the shape no longer matches the node (checked every step).
-    virtual bool ShapeOutdated() const;
+    // Whether the shape no longer matches the node (checked every step, so the case of an
+    // unmoved node is inline).
+    virtual bool ShapeOutdated() const { return !builtScaleMatrix_.Unchanged(*node()) && ScaleOutdated(); }
+    // Whether the node's world scale is no longer the one the shape was built for.
+    bool ScaleOutdated() const;
     // Adds one fixture with this collider's material; the shape must be valid.
     void AddFixture(b2Body* body, const b2Shape& shape);
     void DestroyFixtures();

@@ -25,4 +25,10 @@ inline b2Vec2 SafePosition(Vec2 p) {
     return {clamp(p.x), clamp(p.y)};
 }
 
+// std::remainder for a period y > 0. An x already within half a period is its own
+// remainder, exactly, so the common case (a small turn) skips the library call.
+inline float Remainder(float x, float y) {
+    return std::fabs(x) <= 0.5f * y ? x : std::remainder(x, y);
+}
+
 }  // namespace engine

@@ -82,7 +82,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         c->lastMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
-        float rot = m.RotationDeg();
+        float rot = n->rotation();
         if (pos == c->lastPos_ && rot == c->lastRot_) continue;
         c->implicitBody_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
         c->lastPos_ = pos;
@@ -100,15 +100,15 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
         Node* n = rb->node();
         if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
+        const float lastRot = rb->LastWrittenRot();  // before the matrix it comes from is replaced
         rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
-        float rot = m.RotationDeg();
-        if (pos == rb->lastWrittenPos_ && rot == rb->lastWrittenRot_) continue;
-        rb->lastWrittenPos_ = pos;
-        rb->lastWrittenRot_ = rot;
+        float rot = n->rotation();
+        if (pos == rb->lastWrittenPos_ && rot == lastRot) continue;
+        rb->SetLastWrittenPose(pos, rot);
         float angle = body->GetAngle();
-        float turn = std::remainder(rot * kDeg2Rad - angle, 2 * kPi);
+        float turn = Remainder(rot * kDeg2Rad - angle, 2 * kPi);
         b2Vec2 target = SafePosition(pos);
         // Box2D caps a step's motion; a longer jump is a teleport, not a push.
         bool reachable = (target - body->GetPosition()).LengthSquared() <= b2_maxTranslationSquared &&
@@ -147,16 +147,17 @@ void PhysicsWorld::WriteBackAfterStep() {
         bool seen = rb->lastWrittenMatrix_.Unchanged(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
-        float nodeRot = seen ? rb->lastWrittenRot_ : m.RotationDeg();
+        // Worked out only where the answer depends on it.
+        auto nodeRot = [&] { return seen ? rb->LastWrittenRot() : n->rotation(); };
         // Unchanged bodies leave their nodes alone (no needless transform updates).
-        float rot = rb->freezeRotation_ ? nodeRot : std::remainder(body->GetAngle() * kRad2Deg, 360.0f);
-        if (pos == nodePos && rot == nodeRot) continue;
+        float rot = rb->freezeRotation_ ? nodeRot() : Remainder(body->GetAngle() * kRad2Deg, 360.0f);
+        if (pos == nodePos && rot == nodeRot()) continue;
         n->SetPosition({pos.x, pos.y, n->position().z});
         if (!rb->freezeRotation_) n->SetRotation(rot);
         // Read back: the node's own rounding must not look like a move by code.
         const Affine& written = n->LocalToWorld();
         rb->lastWrittenPos_ = {written.tx, written.ty};
-        rb->lastWrittenRot_ = written.RotationDeg();
+        rb->lastWrittenRotPending_ = true;
         rb->lastWrittenMatrix_.Remember(*n);
     }
 }

@@ -51,8 +51,7 @@ void Rigidbody2D::OnEnable() {
     body_->SetLinearVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
     body_->SetAngularVelocity(pendingAngularVelocity_);
     body_->SetEnabled(simulated_);
-    lastWrittenPos_ = pos;
-    lastWrittenRot_ = rot;
+    SetLastWrittenPose(pos, rot);
     lastWrittenMatrix_.Forget();
     following_ = false;
 
@@ -113,8 +112,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     Vec2 pos = node()->position().xy();
     float rot = node()->rotation();
     body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
-    lastWrittenPos_ = pos;
-    lastWrittenRot_ = rot;
+    SetLastWrittenPose(pos, rot);
     lastWrittenMatrix_.Forget();
     following_ = false;
     UpdateMass();
@@ -178,8 +176,7 @@ void Rigidbody2D::SetSimulated(bool on) {
         Vec2 pos = node()->position().xy();
         float rot = node()->rotation();
         body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
-        lastWrittenPos_ = pos;
-        lastWrittenRot_ = rot;
+        SetLastWrittenPose(pos, rot);
         lastWrittenMatrix_.Forget();
     }
     body_->SetEnabled(on);

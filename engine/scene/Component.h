@@ -20,6 +20,14 @@ class Collider2D;
 struct Collision2D;
 struct ComponentType;
 
+// The per-frame calls a component type overrides.
+enum FrameHook : unsigned {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAllFrameHooks = 7,
+};
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -66,7 +74,34 @@ private:
     bool live_ = false;
     bool destroyed_ = false;
     int updateSlot_ = -1;
+    // Which of FixedUpdate/Update/LateUpdate the type overrides (FrameHook bits): the engine
+    // calls only those. All of them unless the concrete type was known when it was added.
+    unsigned frameHooks_ = kAllFrameHooks;
+    int hookSlots_[3] = {-1, -1, -1};  // index in each of the engine's hook lists, in FrameHook bit order
 };
+
+namespace frame_detail {
+// True while T still has Component's own (empty) member, as for the contact handlers below.
+template <class T>
+concept DefaultFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<void (Component::*)(float)>;
+};
+template <class T>
+concept DefaultUpdate = requires {
+    { &T::Update } -> std::same_as<void (Component::*)(float)>;
+};
+template <class T>
+concept DefaultLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<void (Component::*)(float)>;
+};
+}  // namespace frame_detail
+
+template <class T>
+constexpr unsigned FrameHooksOverriddenBy() {
+    using namespace frame_detail;
+    return (DefaultFixedUpdate<T> ? 0u : kFixedUpdateHook) | (DefaultUpdate<T> ? 0u : kUpdateHook) |
+           (DefaultLateUpdate<T> ? 0u : kLateUpdateHook);
+}
 
 // The physics messages a component type handles, so that contacts skip the components
 // that would only run the empty defaults.

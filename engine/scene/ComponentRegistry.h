@@ -35,6 +35,7 @@ struct ComponentType {
     std::unordered_map<std::string, FieldSetter> fields;
     std::unordered_map<std::string, HandlerFn> handlers;
     unsigned contactMessages = kAllContactMessages;  // ContactMessage bits it handles
+    unsigned frameHooks = kAllFrameHooks;            // FrameHook bits it overrides
 };
 
 template <class T>
@@ -89,6 +90,7 @@ public:
         t.cppType = typeid(T);
         t.create = [] { return std::make_unique<T>(); };
         t.contactMessages = ContactMessagesHandledBy<T>();
+        t.frameHooks = FrameHooksOverriddenBy<T>();
         byCpp_[std::type_index(typeid(T))] = &t;
         return ComponentTypeBuilder<T>(t);
     }

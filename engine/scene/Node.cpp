@@ -200,6 +200,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     if (!raw->type_) raw->type_ = ComponentRegistry::Get().Find(typeid(*raw));
+    if (raw->type_) raw->frameHooks_ = raw->type_->frameHooks;
     components_.push_back(std::move(component));
     bool nodeLive = activeInHierarchy() && !destroying_;
     if (nodeLive) {
@@ -339,7 +340,13 @@ void Node::SetPosition(Vec3 world) {
 }
 
 float Node::rotation() const {
-    return LocalToWorld().RotationDeg();
+    const Affine& m = LocalToWorld();
+    if (!worldRotationKnown_ || worldRotationVersion_ != worldVersion_) {
+        worldRotation_ = m.RotationDeg();
+        worldRotationVersion_ = worldVersion_;
+        worldRotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 
 void Node::SetRotation(float worldDegrees) {

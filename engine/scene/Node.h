@@ -85,7 +85,8 @@ public:
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 position() const;
     void SetPosition(Vec3 world);
-    float rotation() const;  // world rotation, degrees
+    // World rotation in degrees, from the world matrix (kept until the matrix changes).
+    float rotation() const;
     void SetRotation(float worldDegrees);
     Vec2 lossyScale() const { return LocalToWorld().Scale(); }
     Vec3 TransformPoint(Vec3 local) const;
@@ -112,7 +113,9 @@ public:
     // --- components
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        static_cast<Component&>(*component).frameHooks_ = FrameHooksOverriddenBy<T>();
+        return static_cast<T*>(AddComponent(std::move(component)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
     template <class T>
@@ -186,6 +189,9 @@ private:
     mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;
     std::uint32_t worldVersion_ = 0;
+    mutable float worldRotation_ = 0;  // rotation() of the matrix of worldRotationVersion_
+    mutable std::uint32_t worldRotationVersion_ = 0;
+    mutable bool worldRotationKnown_ = false;
 };
 
 }  // namespace engine

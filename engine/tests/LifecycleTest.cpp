@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,4 +175,66 @@ TEST_F(LifecycleTest, TheApplicationsLifecycleReachesEveryLiveComponentOnly) {
     E().ApplicationQuit();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.paused", "kept.paused", "a.resumed", "kept.resumed",
                                                  "a.blur", "kept.blur", "a.quit", "kept.quit"}));
+}
+
+namespace {
+
+// Components that override some of the per-frame calls, in the ways a type can.
+class LateOnly : public Component {
+public:
+    std::string id;
+    void LateUpdate(float) override { g_calls.push_back(id + ".LateUpdate"); }
+};
+class UpdatingBase : public Component {
+public:
+    std::string id;
+    void Update(float) override { g_calls.push_back(id + ".Update"); }
+};
+class InheritsUpdate : public UpdatingBase {};
+class PrivateFixed : public Component {
+public:
+    std::string id;
+
+private:
+    void FixedUpdate(float) override { g_calls.push_back(id + ".FixedUpdate"); }
+};
+
+static_assert(FrameHooksOverriddenBy<Component>() == 0);
+static_assert(FrameHooksOverriddenBy<LateOnly>() == kLateUpdateHook);
+static_assert(FrameHooksOverriddenBy<InheritsUpdate>() == kUpdateHook);
+static_assert(FrameHooksOverriddenBy<PrivateFixed>() == kFixedUpdateHook);
+static_assert(FrameHooksOverriddenBy<Recorder>() == (kFixedUpdateHook | kUpdateHook));
+
+}  // namespace
+
+// Only the overridden calls are made, and each in the order the components became live,
+// also after one leaves and comes back, and for a component added without its type.
+TEST_F(LifecycleTest, FrameCallsKeepTheirOrderAcrossTypes) {
+    Node* n = Node::Create("N");
+    n->AddComponent<LateOnly>()->id = "late";
+    auto* inherits = n->AddComponent<InheritsUpdate>();
+    inherits->id = "inherits";
+    std::unique_ptr<Component> untyped = std::make_unique<Recorder>();
+    static_cast<Recorder&>(*untyped).id = "untyped";
+    n->AddComponent(std::move(untyped));
+    auto* fixed = n->AddComponent<PrivateFixed>();
+    fixed->id = "fixed";
+    E().Step(1 / 60.0f);
+    g_calls.clear();
+    E().Step(1 / 60.0f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"untyped.FixedUpdate", "fixed.FixedUpdate",
+                                                 "inherits.Update", "untyped.Update", "late.LateUpdate"}));
+
+    inherits->SetEnabled(false);
+    inherits->SetEnabled(true);
+    g_calls.clear();
+    E().Step(1 / 60.0f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"untyped.FixedUpdate", "fixed.FixedUpdate", "untyped.Update",
+                                                 "inherits.Update", "late.LateUpdate"}));
+
+    fixed->SetEnabled(false);
+    g_calls.clear();
+    E().Step(1 / 60.0f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"untyped.FixedUpdate", "untyped.Update", "inherits.Update",
+                                                 "late.LateUpdate"}));
 }

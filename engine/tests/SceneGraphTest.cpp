@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "TestSupport.h"
 #include "engine/scene/Node.h"
 
@@ -45,6 +48,42 @@ TEST_F(SceneGraphTest, ReparentKeepsWorldPositionWhenAsked) {
     ExpectNear(child->localPosition(), {3, 2.5f, 0});
     child->SetParent(a, false);
     ExpectNear(child->localPosition(), {3, 2.5f, 0});
+}
+
+// The world rotation is kept between reads: every change that turns a node in the world
+// must show at the next read, whichever node it was made on.
+TEST_F(SceneGraphTest, WorldRotationFollowsEveryChangeAfterARead) {
+    struct Case {
+        const char* what;
+        std::function<void(Node& parent, Node& child, Node& other)> change;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"parent turned", [](Node& p, Node&, Node&) { p.SetLocalRotation(50); }, 60},
+        {"child turned", [](Node&, Node& c, Node&) { c.SetLocalRotation(-30); }, 0},
+        {"child set in the world", [](Node&, Node& c, Node&) { c.SetRotation(15); }, 15},
+        {"parent mirrored",
+         [](Node& p, Node&, Node&) {
+             p.SetLocalScale({-1, 1, 1});
+         },
+         -160},
+        {"moved under another", [](Node&, Node& c, Node& o) { c.SetParent(&o); }, 100},
+        {"moved keeping the world", [](Node&, Node& c, Node& o) { c.SetParent(&o, true); }, 40},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Node* parent = Node::Create("Parent");
+        parent->SetLocalRotation(30);
+        Node* child = Node::Create("Child", parent);
+        child->SetLocalRotation(10);
+        Node* other = Node::Create("Other");
+        other->SetLocalRotation(90);
+        EXPECT_NEAR(child->rotation(), 40, 1e-4f);
+        k.change(*parent, *child, *other);
+        EXPECT_NEAR(child->rotation(), k.expected, 1e-4f);
+        Node::DestroyImmediate(parent);
+        Node::DestroyImmediate(other);
+    }
 }
 
 TEST_F(SceneGraphTest, RectAnchorsAndPivot) {

@@ -3,7 +3,8 @@
 // component that listens to their contacts) is built through the engine; then a bare
 // b2World gets a copy of every body and fixture. Each iteration steps both worlds by the
 // same number of frames, timed separately, and the counters give both costs and their
-// ratio (engine / bare).
+// ratio (engine / bare). Before each round the bare world's moving bodies are put where
+// the engine's are, so that both do the same work.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -121,9 +122,16 @@ void BuildScene(int bodies) {
     }
 }
 
+// A body of the engine's world and its copy in the bare one.
+struct Twin {
+    b2Body* own;
+    b2Body* bare;
+};
+
 // A bare world with a copy of every body of the engine's world, spinners turning at the
-// speed their components give them.
-void CopyWorld(b2World& from, b2World& to) {
+// speed their components give them; returns the moving bodies with their copies.
+std::vector<Twin> CopyWorld(b2World& from, b2World& to) {
+    std::vector<Twin> moving;
     to.SetAllowSleeping(from.GetAllowSleeping());
     to.SetContinuousPhysics(from.GetContinuousPhysics());
     // Box2D lists bodies newest first: create them oldest first, as the engine did.
@@ -167,6 +175,19 @@ void CopyWorld(b2World& from, b2World& to) {
             src->GetMassData(&mass);
             dst->SetMassData(&mass);
         }
+        if (def.type == b2_dynamicBody) moving.push_back({src, dst});
+    }
+    return moving;
+}
+
+// Puts the bare world's moving bodies where the engine's are. Bouncing balls are chaotic:
+// left alone, the two worlds soon play different games (a ball resting in one, flying in
+// the other), and their costs would differ for that reason alone.
+void Align(const std::vector<Twin>& twins) {
+    for (const Twin& t : twins) {
+        t.bare->SetTransform(t.own->GetPosition(), t.own->GetAngle());
+        t.bare->SetLinearVelocity(t.own->GetLinearVelocity());
+        t.bare->SetAngularVelocity(t.own->GetAngularVelocity());
     }
 }
 
@@ -180,11 +201,13 @@ void BM_EngineOverBareBox2D(benchmark::State& state) {
     b2World bare(own.GetGravity());
     BareListener listener;
     bare.SetContactListener(&listener);
-    CopyWorld(own, bare);
+    const std::vector<Twin> twins = CopyWorld(own, bare);
     const int vi = PhysicsWorld::Get().velocityIterations, pi = PhysicsWorld::Get().positionIterations;
 
     double engineSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
+        // Both step the same frames from the same state (not timed).
+        Align(twins);
         auto t0 = Clock::now();
         for (int i = 0; i < kFramesPerRound; ++i) engine.Step(kFrame);
         auto t1 = Clock::now();

@@ -1,9 +1,14 @@
 #include <box2d/box2d.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsMath.h"
 
 namespace physics_test {
 namespace {
@@ -266,6 +271,40 @@ TEST_F(PhysicsTest, StillBodiesFollowTheirNodeWhenAnAncestorMovesIt) {
         b2Body* blockBody = block->GetComponent<Rigidbody2D>()->body();
         EXPECT_NEAR(blockBody->GetPosition().x, c.expected.x, 1e-4f);
         EXPECT_NEAR(blockBody->GetPosition().y, c.expected.y, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The shortcut must give the library's answer bit for bit, at the edges of half a period too.
+TEST(PhysicsMathTest, RemainderMatchesTheLibraryExactly) {
+    const float periods[] = {360.0f, 2 * kPi};
+    for (float y : periods) {
+        const float half = 0.5f * y;
+        const float xs[] = {0.0f,
+                            -0.0f,
+                            1e-30f,
+                            half,
+                            -half,
+                            std::nextafter(half, 0.0f),
+                            std::nextafter(half, y),
+                            -std::nextafter(half, y),
+                            y,
+                            1.5f * y,
+                            -2.5f * y,
+                            1234.567f,
+                            -98765.4f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+        for (float x : xs) {
+            float want = std::remainder(x, y), got = Remainder(x, y);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
+                << "remainder(" << x << ", " << y << ")";
+        }
     }
 }
 

@@ -124,6 +124,39 @@ INSTANTIATE_TEST_SUITE_P(Bodies, TriggerCrossing,
                                                        BodyType::Kinematic, BodyType::Kinematic, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Still zones among kinematic blocks, few or many: a zone touching only the far end of a
+// long bar, one around a small block, one next to a block that does not reach it.
+class StillZonesAmongKinematicBlocks : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StillZonesAmongKinematicBlocks, OnlyOverlapsTrigger) {
+    PhysicsWorld::Get().SetGravity({0, 0});
+    auto block = [](Vec2 pos, Vec2 size) {
+        Node* n = MakeWall(pos, size);
+        AddBody(n, BodyType::Kinematic);
+        return n;
+    };
+    auto zone = [](Vec2 pos, float size) {
+        Node* n = MakeWall(pos, {size, size});
+        n->GetComponent<BoxCollider2D>()->isTrigger = true;
+        n->GetComponent<BoxCollider2D>()->Refresh();
+        return n->AddComponent<Probe>();
+    };
+    for (int i = 0; i < GetParam(); ++i) block({-40.0f + i, 8}, {0.5f, 0.5f});
+    block({0, 0}, {20, 0.2f});  // from x = -10 to 10
+    block({0, 3}, {0.4f, 0.4f});
+    block({5.8f, 3}, {0.5f, 0.5f});  // left edge at 5.55, the zone ends at 5.5
+    Probe* barEnd = zone({9.8f, 0}, 0.6f);
+    Probe* around = zone({0, 3}, 1);
+    Probe* beside = zone({5, 3}, 1);
+    E().RunFrames(3);
+    EXPECT_EQ(barEnd->triggerEnters, 1);
+    EXPECT_EQ(around->triggerEnters, 1);
+    EXPECT_EQ(around->triggerStays, 2);
+    EXPECT_EQ(beside->triggerEnters, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, StillZonesAmongKinematicBlocks, ::testing::Values(0, 100));
+
 TEST_F(PhysicsTest, ATriggerMadeSolidStopsTriggering) {
     Node* zone = MakeWall({0, 0}, {2, 2});
     auto* box = zone->GetComponent<BoxCollider2D>();
