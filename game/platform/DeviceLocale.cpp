@@ -56,9 +56,12 @@ DeviceLocale MakeDeviceLocale(const std::string& locale, const std::string& prod
     return d;
 }
 
+DeviceLocale ReadDeviceLocale() {
+    return MakeDeviceLocale(EnvLocale(), FirstLine("/sys/class/dmi/id/product_name"));
+}
+
 const DeviceLocale& CurrentDeviceLocale() {
-    static const DeviceLocale device =
-        MakeDeviceLocale(EnvLocale(), FirstLine("/sys/class/dmi/id/product_name"));
+    static const DeviceLocale device = ReadDeviceLocale();
     return device;
 }
 

@@ -14,6 +14,9 @@ struct DeviceLocale {
 
 // From a POSIX locale name ("en_GB.UTF-8@euro") and a product name ("" gives "Linux desktop").
 DeviceLocale MakeDeviceLocale(const std::string& locale, const std::string& productName);
+// This machine's now: the locale in the environment (LC_ALL, LC_MESSAGES, LANG, the
+// first set) and the machine's product name.
+DeviceLocale ReadDeviceLocale();
 // This machine's, read on first use.
 const DeviceLocale& CurrentDeviceLocale();
 
