@@ -29,7 +29,13 @@ void LimitResources() {
     const rlimit cpu{20, 20};                     // seconds of processor time
     const rlimit memory{1ull << 30, 1ull << 30};  // bytes of address space
     setrlimit(RLIMIT_CPU, &cpu);
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of shadow address space: a sanitized build
+    // keeps the processor and wall-time bounds only.
     setrlimit(RLIMIT_AS, &memory);
+#else
+    (void)memory;
+#endif
     const rlimit files{0, 0};  // no core files
     setrlimit(RLIMIT_CORE, &files);
 }
