@@ -97,7 +97,10 @@ protected:
         const testkit::Reply reply =
             client_->PostSigned("/level_auth/upload", testkit::UploadBody(s, content, name), s.secret);
         EXPECT_EQ(reply.errnoValue, 0) << reply.body;
-        return reply.json.is_object() ? reply.json["data"].value("_id", int64_t{0}) : 0;
+        // A refused upload has no "data": reading it from the const answer must not index it.
+        const bool stored =
+            reply.json.is_object() && reply.json.contains("data") && reply.json["data"].is_object();
+        return stored ? reply.json["data"].value("_id", int64_t{0}) : 0;
     }
 
     testkit::Reply Moderate(const std::string& path, const std::string& body) {
