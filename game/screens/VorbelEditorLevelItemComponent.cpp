@@ -90,8 +90,7 @@ void VorbelEditorLevelItemComponent::LevelClicked() {
     if (!levelConfig) return;
     LevelMan::Instance().ChooseLevelType(levelType, itemIdx);
     engine::Engine::Get().scenes().LoadScene("Vorbel_GameScene");
-    // The analytics port carries whole-number parameters only: the place goes unsaid.
-    Analytics().TrackEvent("EnterChallenge", {}, false);
+    Analytics().TrackEvent("EnterChallenge", {{"place", "level_list"}}, false);
 }
 
 void VorbelEditorLevelItemComponent::EditClicked() {

@@ -118,8 +118,7 @@ void VorbelEditorLevelScene::OnToggleValueChanged(engine::Toggle* toggle) {
     const bool showCache = tab->type != GameMan::Instance().lastLevelType;
     LoadDataAndRefreshList(tab->type, fforceRefresh, showCache);
     if (fforceRefresh) {
-        // The port carries whole numbers: the list goes as its LevelType value.
-        Analytics().TrackEvent("ChallengeTab", {{"type", static_cast<int64_t>(tab->type)}}, false);
+        Analytics().TrackEvent("ChallengeTab", {{"type", LevelTypeName(tab->type)}}, false);
     }
 }
 
