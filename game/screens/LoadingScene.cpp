@@ -54,7 +54,10 @@ void LoadingScene::Start() {
     engine::QualitySettings::SetQualityLevel(QualityForMemory(memory));
     engine::Log::Info("LoadingScene: " + std::to_string(memory) + " MB, graphics quality " +
                       std::to_string(engine::QualitySettings::GetQualityLevel()));
-    AppsMan::Instance().SelectApp(AppName::Vorbel);
+    // The program's start-up may have selected this title already; selecting it again
+    // would count a second entry.
+    if (AppsMan::Instance().GetCurrentName() != AppName::Vorbel)
+        AppsMan::Instance().SelectApp(AppName::Vorbel);
     LogicMan::Instance().StartGame();
     GameMan& game = GameMan::Instance();
     game.RegisterRemoteConfig();
