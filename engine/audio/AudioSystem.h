@@ -22,7 +22,7 @@ public:
     // Closes the audio device before the program ends; sound is silent afterwards.
     void Shutdown();
 
-    // A clip by asset path relative to an asset root ("Vorbel/Sounds/button"; ".wav" is
+    // A clip by asset path relative to an asset root ("Game/Sounds/button"; ".wav" is
     // added when the path has no extension). Null, logged once, when it cannot be read.
     std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
 

@@ -13,11 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
-#ifndef VORBEL_SOURCE_ASSETS
-#define VORBEL_SOURCE_ASSETS "assets"
+// The build's asset folders, the roots used when the program names none.
+#ifndef ENGINE_SOURCE_ASSETS
+#define ENGINE_SOURCE_ASSETS "assets"
 #endif
-#ifndef VORBEL_GENERATED_ASSETS
-#define VORBEL_GENERATED_ASSETS "generated-assets"
+#ifndef ENGINE_GENERATED_ASSETS
+#define ENGINE_GENERATED_ASSETS "generated-assets"
 #endif
 
 namespace engine {
@@ -76,7 +77,7 @@ const std::vector<std::string>& AssetRoots() {
                 if (!item.empty()) roots.push_back(item);
             }
         }
-        if (roots.empty()) roots = {VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS};
+        if (roots.empty()) roots = {ENGINE_GENERATED_ASSETS, ENGINE_SOURCE_ASSETS};
     }
     return roots;
 }

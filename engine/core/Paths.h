@@ -18,7 +18,7 @@ void SetDataDir(const std::string& dir);
 const std::vector<std::string>& AssetRoots();
 void SetAssetRoots(std::vector<std::string> roots);
 
-// Full path of an asset given relative to a root ("Vorbel/Prefabs/Dot.json"), or none.
+// Full path of an asset given relative to a root ("Game/Prefabs/Dot.json"), or none.
 std::optional<std::string> FindAsset(const std::string& relative);
 
 // The folder of the running program ("/usr/games"), or "" when it cannot be told.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 
@@ -12,8 +13,8 @@ Localization& Localization::Get() {
     return l;
 }
 
-bool Localization::SetLanguage(const std::string& language, const std::string& prefix) {
-    auto file = Paths::FindAsset(prefix + "Localization/" + language + ".json");
+bool Localization::SetLanguage(const std::string& language) {
+    auto file = Paths::FindAsset(Settings::Get().assetPrefix + "Localization/" + language + ".json");
     if (!file) {
         Log::Error("no localisation table for " + language);
         return false;

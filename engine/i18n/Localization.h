@@ -1,6 +1,7 @@
 #pragma once
-// One JSON table per language ("<prefix>Localization/<lang>.json", an object of
-// key -> text). A missing key yields the key itself and a log line.
+// One JSON table per language ("<asset prefix>Localization/<lang>.json", an object of
+// key -> text; the prefix is the program's, engine/core/Settings.h). A missing key
+// yields the key itself and a log line.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,7 +11,7 @@ namespace engine {
 class Localization {
 public:
     static Localization& Get();
-    bool SetLanguage(const std::string& language, const std::string& prefix = "Vorbel/");
+    bool SetLanguage(const std::string& language);
     const std::string& language() const { return language_; }
     const std::string& Text(const std::string& key) const;
     // Text with {0}, {1}, ... replaced by the arguments.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ const std::string& Fonts::Path(bool bold) {
     if (!searched_[i]) {
         searched_[i] = true;
         const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-        if (auto asset = Paths::FindAsset(std::string("Vorbel/Fonts/") + file)) {
+        if (auto asset = Paths::FindAsset(Settings::Get().assetPrefix + "Fonts/" + file)) {
             path_[i] = *asset;
         } else {
             std::string system = std::string("/usr/share/fonts/truetype/dejavu/") + file;
@@ -58,7 +59,8 @@ TTF_Font* Fonts::Font(bool bold, int pixelSize) {
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
         if (!reported_)
-            Log::Error("no DejaVu Sans font (install fonts-dejavu-core or put it in Vorbel/Fonts/)");
+            Log::Error("no DejaVu Sans font (install fonts-dejavu-core or put it in " +
+                       Settings::Get().assetPrefix + "Fonts/)");
         reported_ = true;
         return nullptr;
     }

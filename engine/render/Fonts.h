@@ -1,6 +1,6 @@
 #pragma once
 // DejaVu Sans (regular and bold) opened once per pixel size. Found in the assets
-// ("Vorbel/Fonts/DejaVuSans.ttf") or where Debian's fonts-dejavu-core puts it.
+// (<asset prefix>Fonts/DejaVuSans.ttf) or where Debian's fonts-dejavu-core puts it.
 #include <map>
 #include <string>
 #include <utility>

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 namespace {
@@ -194,7 +195,7 @@ AtlasLibrary& AtlasLibrary::Get() {
 const SpriteAtlas* AtlasLibrary::Load(const std::string& name) {
     if (auto it = atlases_.find(name); it != atlases_.end()) return it->second.get();
     std::unique_ptr<SpriteAtlas> atlas;
-    const std::string base = "Vorbel/" + name;
+    const std::string base = Settings::Get().assetPrefix + name;
     if (auto mapFile = Paths::FindAsset(base + ".json")) {
         auto text = Paths::ReadFile(*mapFile);
         // The picture sits next to its frame map.

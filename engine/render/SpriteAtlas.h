@@ -2,7 +2,7 @@
 // Sprite atlases: one picture with a JSON frame map
 //   {"image": "UI.png", "width": W, "height": H,
 //    "frames": {"white": {"x": 0, "y": 0, "w": 16, "h": 16, "border": [l, b, r, t]}, ...}}
-// found at <asset root>/Vorbel/<Atlas>.json. A picture without a frame map
+// found at <asset root>/<asset prefix><Atlas>.json (engine/core/Settings.h). A picture without a frame map
 // ("Textures/bg") is an atlas of one sprite named after the file.
 #include <cstdint>
 #include <memory>

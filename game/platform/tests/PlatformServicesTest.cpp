@@ -8,6 +8,7 @@
 #include "HostTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
+#include "game/core/GameSettings.h"
 #include "game/core/ports/ClockPort.h"
 #include "game/core/tests/FakeDialogs.h"
 #include "game/data/Constant.h"
@@ -48,6 +49,7 @@ class PlatformServicesTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
+        UseGameEngineSettings();  // the game's asset folder, for its text table
         host = std::make_shared<ScriptedHost>();
         AndroidUtils::UseHost(host);
         ASSERT_TRUE(engine::Localization::Get().SetLanguage("en"));
