@@ -36,7 +36,7 @@
 #include "game/screens/VorbelSkinPages.h"
 #include "game/screens/VorbelStoreComponent.h"
 #include "game/screens/VorbelSuccessComponent.h"
-#include "game/screens/tests/ScreenServices.h"
+#include "game/screens/tests/RewardFixture.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/RegisterShell.h"
 
@@ -44,10 +44,6 @@ namespace vorbel {
 namespace {
 
 using engine::Node;
-
-const char* kLevel = R"({"name":"Level","components":[{"type":"VorbelLevelComponent"}],"children":[
-    {"template":"Prefabs/LevelItems/StartPlayer","pos":[0,-300]},
-    {"template":"Prefabs/LevelItems/Balloon","pos":[0,100]}]})";
 
 SkinConfig Skin(int id, SkinRewardType type = SkinRewardType::Normal) {
     SkinConfig s;
@@ -67,63 +63,17 @@ public:
     std::vector<std::pair<int32_t, bool>> votes;
 };
 
-class EconomyScreensTest : public DataTest {
+class EconomyScreensTest : public RewardFixture {
 protected:
     void SetUp() override {
-        DataTest::SetUp();
-        PrepareHeadlessPlay();
-        RegisterShellComponents();
-        RegisterProgressionDialogs();
-        previousHost = AndroidUtils::InstalledHost();
-        AndroidUtils::UseHost(host);
-        host->SetIntAnswer("isRewardVideoReady", 1);
-        engine::Paths::SetAssetRoots({VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS});
-        ConfigMan::Instance().Reload();
-        PlayerMan::Instance().InitData();
-        engine::TemplateLibrary::Get().AddFromText("Prefabs/Levels/Level 1", kLevel);
-        engine::EventSystem::Ensure();
-        NativeCallBack::Ensure();
-        AdsManager::Instance().Init(50);
-        StoreMan::Instance().Init();
-        GameMan::Instance().currentLevel = 1;
-        ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
-        Frames(2);
-        ASSERT_TRUE(VorbelGameScene::Instance);
-    }
-    void TearDown() override {
-        DataTest::TearDown();
-        engine::TaskQueue::Main().Drain();
-        NativeCallBack::ClearHandlers();
-        AndroidUtils::UseHost(previousHost);
-        engine::TemplateLibrary::Get().Clear();
-    }
-
-    void Frames(int n) { E().RunFrames(n, 1.0f / 60.0f); }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
-    // The host plays the video asked for and closes it; the answer comes 0.5 s later.
-    void HostPlaysVideo(bool toTheEnd) {
-        host->Fire("onShowVideoAdBegin");
-        host->Fire("onVideoAdFinished", toTheEnd ? R"({"isSkipped":false})" : R"({"isSkipped":true})");
-        host->Fire("onShowVideoAdEnd");
-        Seconds(0.6f);
-    }
-    template <class T>
-    T* TopDialog() {
-        auto& stack = DialogManager::Instance().dialogStack;
-        Node* top = stack.empty() ? nullptr : stack.back().get();
-        return top ? top->GetComponent<T>() : nullptr;
+        RewardFixture::SetUp();
+        LoadPlayScene();
     }
     // A win dialog opened as the play scene opens it; next counts the moves on.
     VorbelSuccessComponent* Win(int levelId, bool hasReward, bool challenge = false) {
         return VorbelSuccessComponent::CreateAndPop(levelId, hasReward, challenge, Constant::LevelRewards,
                                                     [this] { ++movedOn; });
     }
-    PlayerMan& pm() { return PlayerMan::Instance(); }
-
-    std::shared_ptr<ScriptedHost> host = std::make_shared<ScriptedHost>();
-    std::shared_ptr<HostBridge> previousHost;
-    ScreenServices services;
-    ScopedService<AdsPort> ads{+[]() -> AdsPort& { return AdsManager::Instance(); }};
     VoteRecorder recorder;
     ScopedService<LevelServicePort> levelService{recorder};
     int movedOn = 0;

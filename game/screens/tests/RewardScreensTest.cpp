@@ -29,7 +29,7 @@
 #include "game/screens/RegisterProgressionDialogs.h"
 #include "game/screens/ReviveComponent.h"
 #include "game/screens/VorbelItemComponent.h"
-#include "game/screens/tests/ScreenServices.h"
+#include "game/screens/tests/RewardFixture.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/RegisterShell.h"
 
@@ -38,45 +38,8 @@ namespace {
 
 using engine::Node;
 
-const char* kLevel = R"({"name":"Level","components":[{"type":"VorbelLevelComponent"}],"children":[
-    {"template":"Prefabs/LevelItems/StartPlayer","pos":[0,-300]},
-    {"template":"Prefabs/LevelItems/Balloon","pos":[0,100]}]})";
-
-class RewardScreensTest : public DataTest {
+class RewardScreensTest : public RewardFixture {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        PrepareHeadlessPlay();
-        RegisterShellComponents();
-        RegisterProgressionDialogs();
-        previousHost = AndroidUtils::InstalledHost();
-        AndroidUtils::UseHost(host);
-        host->SetIntAnswer("isRewardVideoReady", 1);
-        engine::Paths::SetAssetRoots({VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS});
-        ConfigMan::Instance().Reload();
-        PlayerMan::Instance().InitData();
-        engine::TemplateLibrary::Get().AddFromText("Prefabs/Levels/Level 1", kLevel);
-        engine::EventSystem::Ensure();
-        NativeCallBack::Ensure();
-        AdsManager::Instance().Init(50);
-        StoreMan::Instance().Init();
-    }
-    void TearDown() override {
-        DataTest::TearDown();
-        engine::TaskQueue::Main().Drain();
-        NativeCallBack::ClearHandlers();
-        AndroidUtils::UseHost(previousHost);
-        engine::TemplateLibrary::Get().Clear();
-    }
-
-    void LoadPlayScene() {
-        GameMan::Instance().currentLevel = 1;
-        ASSERT_TRUE(E().scenes().LoadSceneNow("Vorbel_GameScene"));
-        Frames(2);
-        ASSERT_TRUE(VorbelGameScene::Instance);
-    }
-    void Frames(int n) { E().RunFrames(n, 1.0f / 60.0f); }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     void Tap(Node* n) {
         ASSERT_TRUE(n);
         const engine::Vec2 at = E().camera().WorldToScreen(n->position().xy());
@@ -85,34 +48,12 @@ protected:
         E().input().Release(0, at);
         Frames(1);
     }
-    // The host plays the video asked for and closes it; the answer comes 0.5 s later.
-    void HostPlaysVideo(bool toTheEnd) {
-        ASSERT_GT(host->CountOf("showRewardVideoAd"), videosSeen) << "no video was asked of the host";
-        videosSeen = host->CountOf("showRewardVideoAd");
-        host->Fire("onShowVideoAdBegin");
-        host->Fire("onVideoAdFinished", toTheEnd ? R"({"isSkipped":false})" : R"({"isSkipped":true})");
-        host->Fire("onShowVideoAdEnd");
-        Seconds(0.6f);
-    }
-    template <class T>
-    T* TopDialog() {
-        auto& stack = DialogManager::Instance().dialogStack;
-        Node* top = stack.empty() ? nullptr : stack.back().get();
-        return top ? top->GetComponent<T>() : nullptr;
-    }
     static Node* Child(engine::Component* c, const char* path) { return c->node()->Find(path); }
-    PlayerMan& pm() { return PlayerMan::Instance(); }
     int BannerCalls(const char* op, const char* where) {
         int n = 0;
         for (const auto& c : host->calls()) n += c.op == op && HostArgText(c.args, 0) == where;
         return n;
     }
-
-    std::shared_ptr<ScriptedHost> host = std::make_shared<ScriptedHost>();
-    std::shared_ptr<HostBridge> previousHost;
-    ScreenServices services;
-    ScopedService<AdsPort> ads{+[]() -> AdsPort& { return AdsManager::Instance(); }};
-    int videosSeen = 0;
 };
 
 TEST_F(RewardScreensTest, TheItemOffersVideoAppliesTheItemWithoutTouchingTheStock) {
