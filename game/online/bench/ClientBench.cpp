@@ -4,59 +4,31 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/online/HttpMan.h"
 #include "game/online/HttpManager.h"
 #include "game/online/LevelServiceRecords.h"
-#include "server/LevelServer.h"
-#include "server/LevelService.h"
-#include "server/SqliteLevelStore.h"
+#include "server/testing/LoopbackServer.h"
 #include "server/testing/SampleLevels.h"
 
 namespace {
 
 using namespace vorbel;
 
-constexpr const char* kAppSecret = "bench-app-secret";
-constexpr const char* kModeratorKey = "bench-moderator-key";
+using server::testkit::LoopbackServer;
+constexpr const char* kAppSecret = LoopbackServer::kAppSecret;
 
-class BenchServer {
-public:
-    BenchServer() : store_(":memory:"), service_(store_, Policy()), server_(service_, server::HttpLimits{}) {
-        port_ = server_.Bind("127.0.0.1", 0);
-        serving_ = std::thread([this] { server_.Serve(); });
-        const int64_t player = store_.FindOrCreatePlayer("bench", 3, "", 0);
-        for (int i = 0; i < 30; ++i) {
-            const std::string content =
-                server::testkit::SampleLevelContent(6 + (i * 7) % 45, static_cast<uint32_t>(i));
-            const int64_t id =
-                store_.AddLevel({player, "Bench " + std::to_string(i), content, 1'700'000'000'000 + i});
-            store_.Review(id, true, false);
-        }
-    }
-    ~BenchServer() {
-        server_.Stop();
-        serving_.join();
-    }
-    int port() const { return port_; }
+std::vector<std::string> ThirtyLevels() {
+    std::vector<std::string> contents;
+    for (int i = 0; i < 30; ++i)
+        contents.push_back(server::testkit::SampleLevelContent(6 + (i * 7) % 45, static_cast<uint32_t>(i)));
+    return contents;
+}
 
-private:
-    static server::ServicePolicy Policy() {
-        server::ServicePolicy p;
-        p.appSecret = kAppSecret;
-        p.moderatorKey = kModeratorKey;
-        return p;
-    }
-    server::SqliteLevelStore store_;
-    server::LevelService service_;
-    server::LevelServer server_;
-    std::thread serving_;
-    int port_ = 0;
-};
-
-void Prepare(const BenchServer& server) {
+void Prepare(const LoopbackServer& server) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Engine::Get().Reset();
     engine::Engine::Get().scenes().Register("Empty", [](engine::Scene&) {});
@@ -69,7 +41,7 @@ void Prepare(const BenchServer& server) {
 
 // Argument: requests in flight at once.
 void BM_FetchLevels(benchmark::State& state) {
-    static BenchServer server;
+    static LoopbackServer server(ThirtyLevels());
     Prepare(server);
     const int overlap = static_cast<int>(state.range(0));
     int64_t failures = 0;
@@ -90,7 +62,7 @@ BENCHMARK(BM_FetchLevels)->Arg(1)->Arg(8)->UseRealTime();
 
 // Reading the answer alone (about 60 KB for 30 levels).
 void BM_ParseThirtyLevels(benchmark::State& state) {
-    static BenchServer server;
+    static LoopbackServer server(ThirtyLevels());
     Prepare(server);
     std::optional<std::string> body;
     HttpManager::Instance().DoPost("http://127.0.0.1:" + std::to_string(server.port()) + "/level/list",

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,17 +26,15 @@
 #include "game/online/HttpMan.h"
 #include "game/screens/RegisterScreens.h"
 #include "game/shell/RegisterShell.h"
-#include "server/LevelServer.h"
-#include "server/LevelService.h"
-#include "server/SqliteLevelStore.h"
+#include "server/testing/LoopbackServer.h"
 
 namespace {
 
 using namespace vorbel;
 using engine::Node;
 
-constexpr const char* kAppSecret = "bench-app-secret";
-constexpr const char* kModeratorKey = "bench-moderator-key";
+using server::testkit::LoopbackServer;
+constexpr const char* kAppSecret = LoopbackServer::kAppSecret;
 constexpr int kLevels = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 // A brisk flick: a screen of the grid every second.
@@ -62,42 +61,15 @@ std::string BenchLevel(int pieces, int seed) {
     return WriteLevelContent(data);
 }
 
-class BenchServer {
-public:
-    BenchServer() : store_(":memory:"), service_(store_, Policy()), server_(service_, server::HttpLimits{}) {
-        port_ = server_.Bind("127.0.0.1", 0);
-        serving_ = std::thread([this] { server_.Serve(); });
-        const int64_t player = store_.FindOrCreatePlayer("bench", 3, "", 0);
-        // Approved, of 6 to 50 pieces: the sizes a player builds.
-        for (int i = 0; i < kLevels; ++i) {
-            const std::string content = BenchLevel(6 + (i * 7) % 45, i);
-            const int64_t id =
-                store_.AddLevel({player, "Bench " + std::to_string(i), content, 1'700'000'000'000 + i});
-            store_.Review(id, true, false);
-        }
-    }
-    ~BenchServer() {
-        server_.Stop();
-        serving_.join();
-    }
-    int port() const { return port_; }
-
-private:
-    static server::ServicePolicy Policy() {
-        server::ServicePolicy p;
-        p.appSecret = kAppSecret;
-        p.moderatorKey = kModeratorKey;
-        return p;
-    }
-    server::SqliteLevelStore store_;
-    server::LevelService service_;
-    server::LevelServer server_;
-    std::thread serving_;
-    int port_ = 0;
-};
+// Approved levels of 6 to 50 pieces: the sizes a player builds.
+std::vector<std::string> BenchLevels() {
+    std::vector<std::string> contents;
+    for (int i = 0; i < kLevels; ++i) contents.push_back(BenchLevel(6 + (i * 7) % 45, i));
+    return contents;
+}
 
 // The lobby's first tab with its 30 thumbnails, or null.
-engine::ScrollList* OpenLobby(const BenchServer& server) {
+engine::ScrollList* OpenLobby(const LoopbackServer& server) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     UseGameEngineSettings();
     engine::RegisterPhysicsComponents();
@@ -125,7 +97,7 @@ engine::ScrollList* OpenLobby(const BenchServer& server) {
 }
 
 void BM_ScrollThumbnailGrid(benchmark::State& state) {
-    static BenchServer server;
+    static LoopbackServer server(BenchLevels());
     engine::ScrollList* grid = OpenLobby(server);
     if (!grid) {
         state.SkipWithError("the lobby did not show 30 levels");
