@@ -41,7 +41,6 @@ namespace {
 
 constexpr const char* kStartPlayer = "Prefabs/LevelItems/StartPlayer";
 constexpr const char* kElementPrefix = "Prefabs/LevelItems/";
-constexpr const char* kStartTag = "StartTag";
 constexpr float kNotchInset = 40;
 constexpr float kTryDelay = 0.1f;
 constexpr Vec2 kStartPlayerPos{-200, 0};
@@ -320,16 +319,8 @@ void VorbelEditorScene::RebuildLevel(LevelGeneratorType type) {
     elements.clear();
     player = {};
     if (auto* level = ndLevel->GetComponent<VorbelLevelComponent>()) ndLevel->RemoveComponent(level);
-    if (ndGameView) {
-        if (auto* loop = ndGameView->GetComponent<GameComponent>()) {
-            loop->Destroy();
-            ndGameView->RemoveComponent(loop);
-        }
-        // What the last try left behind: its start mark, hint and aim dots.
-        for (size_t i = ndGameView->childCount(); i-- > 0;)
-            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag)
-                Node::DestroyImmediate(child);
-    }
+    // What the last try left behind: its component and start mark, then its hint and aim dots.
+    GameComponent::RemoveFrom(ndGameView);
     gameComp = nullptr;
     for (Node* layer : {ndDotView, ndAimview})
         if (layer)

@@ -33,6 +33,16 @@ void GameComponent::Destroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void GameComponent::RemoveFrom(Node* gameView) {
+    if (!gameView) return;
+    if (auto* loop = gameView->GetComponent<GameComponent>()) {
+        loop->Destroy();
+        gameView->RemoveComponent(loop);
+    }
+    for (size_t i = gameView->childCount(); i-- > 0;)
+        if (Node* child = gameView->GetChild(i); child->name() == "StartTag") Node::DestroyImmediate(child);
+}
+
 bool GameComponent::Init(Node* levelView, Node* dotView, Node* aimView, Node* gameView, EndCallback end) {
     // Live from Init on, so GameHelper reaches it even before its first frame.
     Instance = this;

@@ -58,6 +58,9 @@ public:
     bool IsShooted() const { return gameStep == GameStep::Start; }
     void CheckGameOver();
     void Destroy();
+    // Ends the try on a play area at once: its try-play component and the start mark the
+    // try placed there go; the level and the dot views are the host's.
+    static void RemoveFrom(engine::Node* gameView);
 
     engine::Node* ball() const { return shot.ball(); }
     engine::Vec3 GetVelocity() const { return shot.GetVelocity(); }

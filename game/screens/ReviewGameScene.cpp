@@ -28,7 +28,6 @@ namespace {
 constexpr float kTryDelay = 0.1f;
 // A lost try shows its burst for a moment before the level is built again.
 constexpr float kRestartDelay = 0.6f;
-constexpr const char* kStartTag = "StartTag";
 constexpr const char* kNoKey = "moderator key required";
 
 void SetActive(Node* n, bool on) {
@@ -75,15 +74,7 @@ void ReviewGameScene::OnDestroy() {
 }
 
 void ReviewGameScene::ClearLevel() {
-    if (ndGameView) {
-        if (auto* loop = ndGameView->GetComponent<GameComponent>()) {
-            loop->Destroy();
-            ndGameView->RemoveComponent(loop);
-        }
-        for (size_t i = ndGameView->childCount(); i-- > 0;)
-            if (Node* child = ndGameView->GetChild(i); child->name() == kStartTag)
-                Node::DestroyImmediate(child);
-    }
+    GameComponent::RemoveFrom(ndGameView);
     gameComp_ = nullptr;
     if (ndLevel) {
         for (size_t i = ndLevel->childCount(); i-- > 0;) Node::DestroyImmediate(ndLevel->GetChild(i));
