@@ -1,5 +1,7 @@
 #include "game/screens/VorbelEditorLevelItemComponent.h"
 
+#include "engine/ui/ScrollList.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,6 +118,27 @@ void VorbelEditorLevelItemComponent::RemoveClicked() {
             });
         },
         nullptr);
+}
+
+void FillLevelGrid(engine::ScrollList& grid, const std::vector<ServerLevelConfig>& levels,
+                   std::function<LevelType()> type, bool& bound) {
+    const int count = static_cast<int>(levels.size());
+    if (!bound) {
+        bound = true;
+        grid.onItemUpdate = [&levels, type = std::move(type)](engine::Node* item, int index) {
+            auto* compo = item ? item->GetComponent<VorbelEditorLevelItemComponent>() : nullptr;
+            if (!compo) return;
+            std::optional<ServerLevelConfig> entry;
+            if (index >= 0 && static_cast<size_t>(index) < levels.size())
+                entry = levels[static_cast<size_t>(index)];
+            compo->Init(std::move(entry), index, type());
+        };
+        grid.SetItemCount(count);
+        return;
+    }
+    grid.SetItemCount(count);
+    grid.SetScrollPosition(0);
+    grid.Refresh();
 }
 
 }  // namespace vorbel

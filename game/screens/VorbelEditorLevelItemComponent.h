@@ -3,14 +3,17 @@
 // counts, a thumbnail built from its content, and its marks (played in the lobby; in
 // review, rejected or approved in my levels, with remove, and edit for a rejected one).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "game/core/ServerLevelConfig.h"
 
 namespace engine {
 class Node;
+class ScrollList;
 class Text;
 }  // namespace engine
 
@@ -50,5 +53,11 @@ private:
 
     std::string shownContent_;  // the content the thumbnail was built from
 };
+
+// Shows `levels` (kept by the caller: items read it as they scroll into view) in a
+// recycling grid of level items of the list `type` names; the grid is bound to the items
+// the first time (`bound`), later calls scroll it back to the top.
+void FillLevelGrid(engine::ScrollList& grid, const std::vector<ServerLevelConfig>& levels,
+                   std::function<LevelType()> type, bool& bound);
 
 }  // namespace vorbel

@@ -172,23 +172,9 @@ void VorbelEditorLevelScene::RefreshGridView(LevelType type, const LevelMan::Lev
     }
     Show(ndNoLevels, false);
     ShowGrid(true);
-    if (!mLoopGridView) return;
-    if (!inited) {
-        inited = true;
-        mLoopGridView->onItemUpdate = [this](Node* item, int index) {
-            auto* compo = item ? item->GetComponent<VorbelEditorLevelItemComponent>() : nullptr;
-            if (!compo) return;
-            std::optional<ServerLevelConfig> entry;
-            if (index >= 0 && static_cast<size_t>(index) < levelConfigs.size())
-                entry = levelConfigs[static_cast<size_t>(index)];
-            compo->Init(std::move(entry), index, currentLevelType);
-        };
-        mLoopGridView->SetItemCount(static_cast<int>(levelConfigs.size()));
-        return;
-    }
-    mLoopGridView->SetItemCount(static_cast<int>(levelConfigs.size()));
-    mLoopGridView->SetScrollPosition(0);
-    mLoopGridView->Refresh();
+    if (mLoopGridView)
+        FillLevelGrid(
+            *mLoopGridView, levelConfigs, [this] { return currentLevelType; }, inited);
 }
 
 void VorbelEditorLevelScene::RefreshClicked() {

@@ -80,23 +80,9 @@ void VorbelMyLevelScene::RefreshGridView(const LevelMan::LevelList& list) {
     if (mLoopGridView) mLoopGridView->node()->SetActive(true);
     Show(ndNoLevel, false);
     Show(ndSideCreate, true);
-    if (!mLoopGridView) return;
-    if (!inited) {
-        inited = true;
-        mLoopGridView->onItemUpdate = [this](Node* item, int index) {
-            auto* compo = item ? item->GetComponent<VorbelEditorLevelItemComponent>() : nullptr;
-            if (!compo) return;
-            std::optional<ServerLevelConfig> entry;
-            if (index >= 0 && static_cast<size_t>(index) < levelConfigs.size())
-                entry = levelConfigs[static_cast<size_t>(index)];
-            compo->Init(std::move(entry), index, LevelType::MyLevel);
-        };
-        mLoopGridView->SetItemCount(static_cast<int>(levelConfigs.size()));
-        return;
-    }
-    mLoopGridView->SetItemCount(static_cast<int>(levelConfigs.size()));
-    mLoopGridView->SetScrollPosition(0);
-    mLoopGridView->Refresh();
+    if (mLoopGridView)
+        FillLevelGrid(
+            *mLoopGridView, levelConfigs, [] { return LevelType::MyLevel; }, inited);
 }
 
 void VorbelMyLevelScene::BackClicked() {
