@@ -6,19 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/NotAvailable.h"
 
 namespace vorbel {
 
-class FakeChallenges : public ChallengePort {
+class FakeChallenges : public NoChallenges {
 public:
-    bool PlayingChallenge() override { return false; }
-    std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
-    std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
-    void EnterNextChallenge() override {}
-    bool HasNextChallenge() override { return false; }
-    void ChooseNormalLevel() override {}
-    bool OpenLobby() override { return false; }
     std::optional<ServerLevelConfig> EditServerConfig() override { return editServerConfig; }
     void ClearEditServerConfig() override { editServerConfig.reset(); }
     bool TryUploadLevel(const std::string& content) override {

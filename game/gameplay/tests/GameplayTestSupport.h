@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "game/core/ports/DialogPort.h"
+#include "game/core/ports/NotAvailable.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/VorbelGameScene.h"
 
@@ -48,7 +49,7 @@ public:
 };
 
 // Dialog calls as they arrive; only the play dialogs and the notice open.
-class DialogLog : public DialogPort {
+class DialogLog : public NoDialogs {
 public:
     int success = 0, fail = 0, pause = 0;
     bool lastHasReward = false;
@@ -73,22 +74,6 @@ public:
         restart = std::move(r);
         return true;
     }
-    bool ShowItemOffer(ItemType, std::function<void(bool)>) override { return false; }
-    bool ShowFreeSkin(int32_t, ItemType, std::function<void()>) override { return false; }
-    bool ShowDailyBonus() override { return false; }
-    bool ShowRate() override { return false; }
-    bool ShowNetworkCheck() override { return false; }
-    bool ShowHelp(int) override { return false; }
-    bool ShowSetting() override { return false; }
-    bool ShowDebug() override { return false; }
-    bool ShowStore(ItemType) override { return false; }
-    bool ShowReward(const std::string&, const std::string&, const std::string&,
-                    std::function<void()>) override {
-        return false;
-    }
-    bool ShowLuckySpin(int32_t, int32_t, int32_t, std::function<void()>) override { return false; }
-    bool ShowSignIn(std::function<void(std::optional<FBLoginResponse>)>) override { return false; }
-    bool ShowDiamondsGift(int, std::function<void()>) override { return false; }
     bool ShowNotice(const std::string& text, std::function<void()>) override {
         notices.push_back(text);
         return true;

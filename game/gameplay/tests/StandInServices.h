@@ -5,21 +5,17 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "game/core/ports/AdsPort.h"
-#include "game/core/ports/ChallengePort.h"
-#include "game/core/ports/LevelServicePort.h"
-#include "game/core/ports/ProfilePort.h"
-#include "game/core/ports/ProgressionPort.h"
+#include "game/core/ports/NotAvailable.h"
 
 namespace vorbel {
 
 // Profile, progression and challenge answers kept in memory, following their
-// descriptions (level key = id + 1000 for challenge levels, no ads, no challenges).
+// descriptions (level key = id + 1000 for challenge levels); no ads, no challenges.
 class StandInServices : public ProfilePort,
                         public ProgressionPort,
-                        public ChallengePort,
-                        public LevelServicePort,
-                        public AdsPort {
+                        public NoChallenges,
+                        public NoLevelService,
+                        public NoAds {
 public:
     // --- profile
     int PlayerLevel() override { return playerLevel_; }
@@ -63,34 +59,10 @@ public:
                           std::to_string(config.hintLines.size()));
     }
 
-    // --- challenge levels and the level service
-    bool PlayingChallenge() override { return false; }
-    std::optional<ServerLevelConfig> CurrentChallenge() override { return std::nullopt; }
-    std::optional<int32_t> CurrentChallengeLevelId() override { return std::nullopt; }
-    void EnterNextChallenge() override {}
-    bool HasNextChallenge() override { return false; }
-    void ChooseNormalLevel() override {}
-    bool OpenLobby() override { return false; }
-    std::optional<ServerLevelConfig> EditServerConfig() override { return std::nullopt; }
-    void ClearEditServerConfig() override {}
-    bool TryUploadLevel(const std::string&) override { return false; }
-    bool SignIn(std::function<void(bool)>) override { return false; }
-    void AddChallengeLevelCount(int32_t) override {}
-    void AddLevelWinCount(int32_t) override {}
-    void FeedBackLevel(int32_t, bool) override {}
+    // --- challenge levels, the level service and ads: none (their not-available answers)
     void PostForm(const std::string&, const FormFields&, PostResult result) override {
         result(false, "offline");
     }
-
-    // --- ads: none
-    bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
-    void ShowBannerAd(const std::string&) override {}
-    void RemoveBannerAd(const std::string&) override {}
-    void SetAdInterval(int32_t) override {}
-    bool RewardVideoReady() override { return false; }
-    void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
-    void ShowRewardVideoAd(const std::string&) override {}
-    void SetAdListener(IAdListener*) override {}
 
     void SetPlayerLevel(int level) { playerLevel_ = level; }
 

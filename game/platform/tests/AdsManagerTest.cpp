@@ -8,6 +8,7 @@
 #include "game/core/TTEventDispatcher.h"
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/core/ports/ClockPort.h"
+#include "game/core/ports/NotAvailable.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/NativeAdsComponent.h"
 #include "game/platform/ScriptedHost.h"
@@ -23,12 +24,11 @@ public:
     int64_t now = 1'000'000'000;
 };
 
-class RecordingAnalytics : public AnalyticsPort {
+class RecordingAnalytics : public NoAnalytics {
 public:
     void TrackEvent(const std::string& name, const EventParams& params, bool) override {
         events.push_back({name, params});
     }
-    void TrackLoginEvent() override {}
     std::vector<std::pair<std::string, EventParams>> events;
     std::vector<std::string> Names() const {
         std::vector<std::string> out;

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ports/AdsPort.h"
-#include "game/core/ports/AnalyticsPort.h"
+#include "game/core/ports/NotAvailable.h"
 
 namespace vorbel {
 
-class RecordingAnalytics : public AnalyticsPort {
+class RecordingAnalytics : public NoAnalytics {
 public:
     struct Event {
         std::string name;
@@ -31,19 +30,14 @@ public:
     std::vector<Event> events;
 };
 
-class RecordingAds : public AdsPort {
+class RecordingAds : public NoAds {
 public:
-    bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
-    void ShowBannerAd(const std::string&) override {}
-    void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t seconds) override { intervals.push_back(seconds); }
     bool RewardVideoReady() override { return true; }
     void ShowRewardVideo(const std::string& name, std::function<void(bool)> result) override {
         videos.push_back(name);
         result(true);
     }
-    void ShowRewardVideoAd(const std::string&) override {}
-    void SetAdListener(IAdListener*) override {}
     std::vector<int32_t> intervals;
     std::vector<std::string> videos;
 };

@@ -10,6 +10,7 @@
 #include "engine/i18n/Localization.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ports/ClockPort.h"
+#include "game/core/ports/NotAvailable.h"
 #include "game/core/tests/FakeDialogs.h"
 #include "game/data/Constant.h"
 #include "game/platform/AnalyseManager.h"
@@ -28,12 +29,11 @@ struct TrackedEvent {
     AnalyticsPort::EventParams params;
 };
 
-class RecordingAnalytics : public AnalyticsPort {
+class RecordingAnalytics : public NoAnalytics {
 public:
     void TrackEvent(const std::string& name, const EventParams& params, bool) override {
         events.push_back({name, params});
     }
-    void TrackLoginEvent() override {}
     std::vector<TrackedEvent> events;
 };
 

@@ -15,7 +15,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/ports/LevelServicePort.h"
+#include "game/core/ports/NotAvailable.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
@@ -54,12 +54,9 @@ SkinConfig Skin(int id, SkinRewardType type = SkinRewardType::Normal) {
 }
 
 // Records the votes that reach the level service.
-class VoteRecorder final : public LevelServicePort {
+class VoteRecorder final : public NoLevelService {
 public:
-    void AddChallengeLevelCount(int32_t) override {}
-    void AddLevelWinCount(int32_t) override {}
     void FeedBackLevel(int32_t levelId, bool like) override { votes.emplace_back(levelId, like); }
-    void PostForm(const std::string&, const FormFields&, PostResult result) override { result(false, ""); }
     std::vector<std::pair<int32_t, bool>> votes;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollList.h"
 #include "game/core/ports/AdsPort.h"
+#include "game/core/ports/NotAvailable.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
@@ -297,14 +298,8 @@ TEST_F(LobbyTest, RemovingALevelAsksThenRefreshesMyLevels) {
 
 // Create level asks for the "create_level" video: the editor only after one watched.
 TEST_F(LobbyTest, CreateLevelNeedsAWatchedVideo) {
-    struct Ads final : AdsPort {
-        bool ShowInterstitial(AdPlace, std::function<void()>) override { return false; }
-        void ShowBannerAd(const std::string&) override {}
-        void RemoveBannerAd(const std::string&) override {}
-        void SetAdInterval(int32_t) override {}
+    struct Ads final : NoAds {
         bool RewardVideoReady() override { return watched; }
-        void ShowRewardVideoAd(const std::string&) override {}
-        void SetAdListener(IAdListener*) override {}
         void ShowRewardVideo(const std::string& name, std::function<void(bool)> result) override {
             names.push_back(name);
             result(watched);
