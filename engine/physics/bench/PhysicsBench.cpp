@@ -5,28 +5,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/bench/BenchPieces.h"
 #include "engine/scene/Node.h"
 
 namespace {
 
 using namespace engine;
-
-class Spinner : public Component {
-public:
-    float degreesPerSecond = 90;
-    void FixedUpdate(float dt) override { node()->SetRotation(node()->rotation() + degreesPerSecond * dt); }
-};
-
-Node* Box(Vec2 pos, Vec2 size, float rotation = 0, bool trigger = false) {
-    Node* n = Node::Create("Box");
-    n->SetPosition({pos.x, pos.y, 0});
-    n->SetRotation(rotation);
-    auto* box = n->AddComponent<BoxCollider2D>();
-    box->isTrigger = trigger;
-    box->bounciness = 1;
-    box->SetSize(size);
-    return n;
-}
+using bench::Box;
+using bench::Spinner;
 
 void BuildLevel() {
     // 4 walls, 30 blocks, 8 pegs, 4 trigger zones, 4 kinematic spinners = 50 colliders.

@@ -13,21 +13,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/bench/BenchPieces.h"
 #include "engine/scene/Node.h"
 
 namespace {
 
 using namespace engine;
+using bench::Box;
+using bench::Spinner;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerRound = 8;
-
-class Spinner : public Component {
-public:
-    float degreesPerSecond = 90;
-    void FixedUpdate(float dt) override { node()->SetRotation(node()->rotation() + degreesPerSecond * dt); }
-};
 
 // What a game's ball does with its contacts: counts them.
 class ContactCounter : public Component {
@@ -47,17 +44,6 @@ public:
         if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++hits;
     }
 };
-
-Node* Box(Vec2 pos, Vec2 size, float rotation = 0, bool trigger = false) {
-    Node* n = Node::Create("Box");
-    n->SetPosition({pos.x, pos.y, 0});
-    n->SetRotation(rotation);
-    auto* box = n->AddComponent<BoxCollider2D>();
-    box->isTrigger = trigger;
-    box->bounciness = 1;
-    box->SetSize(size);
-    return n;
-}
 
 // About `bodies` Box2D bodies in a closed box whose area grows with their number, so the
 // density of a level is kept: per 50 bodies 2 balls, 4 spinners, 4 zones, 8 pegs and the
