@@ -26,6 +26,8 @@ const char* ErrnoMessage(Errno code) {
             return "server error";
         case Errno::ShotDoesNotWin:
             return "recorded shot does not win";
+        case Errno::ServerBusy:
+            return "server busy, try again";
     }
     return "unknown error";
 }

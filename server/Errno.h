@@ -15,6 +15,7 @@ enum class Errno : int {
     ModeratorKeyRequired = 8,  // header X-Moderator-Key missing or wrong
     ServerError = 9,           // storage failure; the request may be retried
     ShotDoesNotWin = 10,       // the content's recorded shot, replayed, does not win
+    ServerBusy = 11,           // too many uploads wait for their replay; try again later
 };
 
 const char* ErrnoMessage(Errno code);

@@ -1,15 +1,23 @@
 #pragma once
-// The connection side of the level server. One thread watches every connection
-// and reads each request whole (headers and body) before a worker sees it, so a
-// client that trickles bytes or keeps an idle connection costs a socket and a
-// buffer, never a worker. The HTTP library then parses, routes and answers the
-// buffered request on a worker thread.
+// The connection side of the level server. One thread watches every connection,
+// reads each request whole (headers and body) before a worker sees it, and writes
+// every answer, so a client that trickles bytes, keeps an idle connection or never
+// reads its answers costs a socket and bounded buffers, never a worker. The HTTP
+// library parses, routes and answers the buffered request on a worker thread,
+// into memory; an answer that waits for something slow (a replay) is sent later
+// through a LaterAnswer, from any thread, while the worker moves on.
 //
 // Limits: a deadline for each whole request, from its first byte (answered 408);
 // an idle keep-alive connection is closed after its idle time; connections past
-// the per-address or total cap are answered 503 and closed at once; a header
-// block past its size answers 431, a body past its size 413, a chunked body 411.
+// the per-address or total cap are answered 503; a header block past its size
+// answers 431, a body past its size 413, a chunked body 411; unfinished requests
+// of all connections together hold at most a set number of bytes (past it, 503);
+// a connection whose unsent answers pass a cap is not read until they drain.
 #include <httplib.h>
+
+// Our loop answers requests through the library's protected request parser,
+// whose signature differs between releases; CMake pins the release it was
+// written against (server/CMakeLists.txt).
 
 #include <chrono>
 #include <cstddef>
@@ -31,6 +39,24 @@ struct FrontLimits {
     size_t maxBodyBytes = 512 * 1024;
     size_t keepAliveRequests = 1000;
     int workers = 0;  // 0: one per core, from 4 to 8
+    // Unfinished request bytes held for all connections together; a connection that
+    // would pass it is answered 503 (a thousand half-sent bodies must not take the
+    // memory of the machine).
+    size_t maxBufferedBytes = 64 * 1024 * 1024;
+    // Unsent answer bytes past which a connection is no longer read.
+    size_t maxUnsentBytes = 256 * 1024;
+    // Refused connections kept open for a moment, reading and dropping what the
+    // client still sends, so that it reads the 503 rather than a reset.
+    size_t maxLingering = 1024;
+};
+
+// The answer to one request, given after the handler has returned (see
+// HttpFront::AnswerLater). Send is safe from any thread and takes effect once;
+// it is dropped when the connection or the front is gone.
+class LaterAnswer {
+public:
+    virtual ~LaterAnswer() = default;
+    virtual void Send(int status, std::string contentType, std::string body) = 0;
 };
 
 // The routes and handlers of one server, answering requests that are already read.
@@ -59,6 +85,16 @@ public:
     bool Serve();
     // Safe from any thread, also before Serve() has started (it then returns at once).
     void Stop();
+    // Safe from any thread: stops accepting, answers what has arrived (each answer
+    // closing its connection), closes idle connections at the end of their idle
+    // time, and ends Serve() once no connection is left.
+    void Drain();
+    size_t OpenConnections() const;
+
+    // Inside a route handler on a worker: the answer to `request` is sent later
+    // through the returned handle, and whatever the handler puts in its response is
+    // dropped. Null outside a handler.
+    static std::shared_ptr<LaterAnswer> AnswerLater(const httplib::Request& request);
 
 private:
     struct Loop;

@@ -81,8 +81,42 @@ ServiceAnswer LevelService::Handle(Endpoint endpoint, const ServiceRequest& requ
     try {
         return Dispatch(endpoint, request);
     } catch (const std::exception& e) {
+        ++counters_.storeErrors;
         engine::Log::Error(std::string("Level service failure: ") + e.what());
         return Fail(Errno::ServerError);
+    }
+}
+
+std::variant<ServiceAnswer, PendingUpload> LevelService::BeginUpload(Endpoint endpoint,
+                                                                     const ServiceRequest& request) {
+    try {
+        return CheckUpload(request, endpoint == Endpoint::Edit);
+    } catch (const std::exception& e) {
+        ++counters_.storeErrors;
+        engine::Log::Error(std::string("Level service failure: ") + e.what());
+        return Fail(Errno::ServerError);
+    }
+}
+
+ServiceAnswer LevelService::FinishUpload(const PendingUpload& upload) {
+    try {
+        if (auto refusal = ReplayRefusal(policy_.replayer, upload.content)) return *refusal;
+        return StoreUpload(upload);
+    } catch (const std::exception& e) {
+        ++counters_.storeErrors;
+        engine::Log::Error(std::string("Level service failure: ") + e.what());
+        return Fail(Errno::ServerError);
+    }
+}
+
+bool LevelService::Healthy() {
+    try {
+        store_.FindSession(engine::Sha256Hex("health check"), clock_());
+        return true;
+    } catch (const std::exception& e) {
+        ++counters_.storeErrors;
+        engine::Log::Error(std::string("Level service health check: ") + e.what());
+        return false;
     }
 }
 
@@ -97,9 +131,13 @@ ServiceAnswer LevelService::Dispatch(Endpoint endpoint, const ServiceRequest& re
         case Endpoint::Login:
             return Login(request.body);
         case Endpoint::Upload:
-            return UploadOrEdit(request, /*edit=*/false);
-        case Endpoint::Edit:
-            return UploadOrEdit(request, /*edit=*/true);
+        case Endpoint::Edit: {
+            auto checked = CheckUpload(request, endpoint == Endpoint::Edit);
+            if (auto* answer = std::get_if<ServiceAnswer>(&checked)) return std::move(*answer);
+            const PendingUpload& upload = std::get<PendingUpload>(checked);
+            if (auto refusal = ReplayRefusal(policy_.replayer, upload.content)) return *refusal;
+            return StoreUpload(upload);
+        }
         case Endpoint::Delete:
             return Delete(request);
         case Endpoint::MyList:
@@ -174,7 +212,8 @@ std::optional<LevelService::Session> LevelService::Authenticate(const ServiceReq
     return Session{session->playerId};
 }
 
-ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edit) {
+std::variant<ServiceAnswer, PendingUpload> LevelService::CheckUpload(const ServiceRequest& request,
+                                                                     bool edit) {
     std::string why;
     auto fields = RequestFields::Parse(request.body, &why);
     if (!fields) return Unreadable(why);
@@ -190,12 +229,14 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
 
     if (auto problem = PlayerNameProblem(playerName)) return Fail(Errno::InvalidPlayerName, *problem);
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
-    if (auto refusal = ReplayRefusal(policy_.replayer, content)) return *refusal;
+    return PendingUpload{edit, session->playerId, levelId, std::move(playerName), std::move(content)};
+}
 
-    const NewLevel level{session->playerId, playerName, content, clock_()};
-    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved
+ServiceAnswer LevelService::StoreUpload(const PendingUpload& upload) {
+    const NewLevel level{upload.playerId, upload.playerName, upload.content, clock_()};
+    if (!upload.edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved
     // An edited level goes back to review.
-    if (!store_.ReplaceLevel(levelId, level)) return Fail(Errno::NoSuchLevel);
+    if (!store_.ReplaceLevel(upload.levelId, level)) return Fail(Errno::NoSuchLevel);
     return Changed(Ok(OkAnswer()));
 }
 
@@ -238,8 +279,16 @@ ServiceAnswer LevelService::List(std::string_view body) {
     query.list = static_cast<LevelList>(type);
     query.limit = static_cast<int>(std::min<int64_t>(limit, kMaxListLimit));
     query.mostHardMinStarts = policy_.mostHardMinStarts;
-    const auto load = [this](const ListQuery& q) { return store_.ListApproved(q); };
-    if (auto kept = lists_.Answer(query, load)) return Ok(std::move(*kept));
+    bool loaded = false;
+    const auto load = [this, &loaded](const ListQuery& q) {
+        loaded = true;
+        return store_.ListApproved(q);
+    };
+    if (auto kept = lists_.Answer(query, load)) {
+        ++(loaded ? counters_.listMisses : counters_.listHits);
+        return Ok(std::move(*kept));
+    }
+    ++counters_.listMisses;
     return Ok(LevelsAnswer(store_.ListApproved(query)));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The level service's rules, independent of HTTP: one request body in, one JSON
 // answer out. Thread-safe as far as the store is.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "server/Endpoints.h"
 #include "server/Errno.h"
@@ -52,6 +54,22 @@ struct ServiceAnswer {
     std::string body;
 };
 
+// An upload or edit that has passed every check but its replay.
+struct PendingUpload {
+    bool edit = false;
+    int64_t playerId = 0;
+    int64_t levelId = 0;  // the edited level
+    std::string playerName;
+    std::string content;
+};
+
+// Counts of what the service met, for the server's metrics.
+struct ServiceCounters {
+    std::atomic<uint64_t> listHits{0};    // lists answered from a kept head
+    std::atomic<uint64_t> listMisses{0};  // lists read from the store
+    std::atomic<uint64_t> storeErrors{0};
+};
+
 // Milliseconds since 1970-01-01; tests drive it by hand.
 using ServiceClock = std::function<int64_t()>;
 int64_t SystemClockMs();
@@ -63,6 +81,16 @@ public:
     // Never throws: storage failures answer Errno::ServerError.
     ServiceAnswer Handle(Endpoint endpoint, const ServiceRequest& request);
 
+    // Handle() of an upload or edit in two steps, so that the replay between them
+    // can wait on a thread of its own: the checks, which answer at once when one
+    // fails; then the replay and the store (never throws).
+    std::variant<ServiceAnswer, PendingUpload> BeginUpload(Endpoint endpoint, const ServiceRequest& request);
+    ServiceAnswer FinishUpload(const PendingUpload& upload);
+
+    // True when the store answers a trivial query.
+    bool Healthy();
+    const ServiceCounters& Counters() const { return counters_; }
+
 private:
     struct Session {
         int64_t playerId = 0;
@@ -71,7 +99,8 @@ private:
     ServiceAnswer Login(std::string_view body);
     // Checks the token and the URL checksum; on failure `refusal` holds the answer.
     std::optional<Session> Authenticate(const ServiceRequest& request, ServiceAnswer& refusal);
-    ServiceAnswer UploadOrEdit(const ServiceRequest& request, bool edit);
+    std::variant<ServiceAnswer, PendingUpload> CheckUpload(const ServiceRequest& request, bool edit);
+    ServiceAnswer StoreUpload(const PendingUpload& upload);
     ServiceAnswer Delete(const ServiceRequest& request);
     ServiceAnswer MyList(const ServiceRequest& request);
     ServiceAnswer List(std::string_view body);
@@ -85,6 +114,7 @@ private:
     ServicePolicy policy_;
     ServiceClock clock_;
     ListCache lists_;
+    ServiceCounters counters_;
 };
 
 }  // namespace vorbel::server

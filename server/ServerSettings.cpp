@@ -1,13 +1,21 @@
 #include "server/ServerSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+// The project's version, from CMake.
+#ifndef VORBEL_SERVER_VERSION
+#define VORBEL_SERVER_VERSION "unknown"
+#endif
+
 namespace vorbel::server {
 namespace {
+
+constexpr const char* kServerVersion = VORBEL_SERVER_VERSION;
 
 using nlohmann::json;
 
@@ -71,6 +79,29 @@ const std::vector<Option>& Options() {
         {"--replays", "replays", false, 1, 64,
          [](ServerSettings& s, const std::string&, int64_t n) {
              s.replay.maxParallel = static_cast<int>(n);
+             s.http.replays.threads = static_cast<int>(n);
+         }},
+        {"--replay-queue", "replayQueue", false, 0, 10000,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.http.replays.waiting = static_cast<size_t>(n);
+         }},
+        {"--replays-per-player", "replaysPerPlayer", false, 1, 1000,
+         [](ServerSettings& s, const std::string&, int64_t n) {
+             s.http.replays.perPlayer = static_cast<size_t>(n);
+         }},
+        {"--drain-ms", "drainMs", false, 0, 600000,
+         [](ServerSettings& s, const std::string&, int64_t n) { s.drainMs = static_cast<int>(n); }},
+        {"--log-file", "logFile", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) { s.logFile = v; }},
+        {"--log-format", "logFormat", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) { s.logFormat = v; }},
+        {"--trusted-proxy", "trustedProxy", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) {
+             for (size_t at = 0; at <= v.size();) {
+                 const size_t comma = std::min(v.find(',', at), v.size());
+                 if (comma > at) s.http.trustedProxies.push_back(v.substr(at, comma - at));
+                 at = comma + 1;
+             }
          }},
     };
     return options;
@@ -160,11 +191,19 @@ std::string ServerUsage() {
            "  --replay-program FILE       replays uploaded shots (default: vorbel-replay beside the server)\n"
            "  --replay-seconds N          a replay is stopped after this (default 10)\n"
            "  --replays N                 replays run at once, more uploads wait (default 4)\n"
+           "  --replay-queue N            uploads waiting for a replay; more answer errno 11 (default 32)\n"
+           "  --replays-per-player N      uploads of one player running or waiting (default 2)\n"
+           "  --drain-ms N                after SIGTERM, /readyz answers 503 this long before the\n"
+           "                              listener closes (default 5000)\n"
+           "  --log-file FILE             log to FILE (opened again on SIGHUP) instead of stderr\n"
+           "  --log-format text|json      log lines as text or as JSON objects (default text)\n"
+           "  --trusted-proxy ADDR[,ADDR] peers whose X-Forwarded-For names the client in the log\n"
+           "  --version                   print the version and exit\n"
            "Config file keys: host, port, db, promoDir, appSecret, moderatorKey, sessionDays, "
            "mostHardMinStarts,\n"
            "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
-           "keepAliveMs, replayProgram, replaySeconds, replays. Command line beats environment beats config "
-           "file.\n";
+           "keepAliveMs, replayProgram, replaySeconds, replays, replayQueue, replaysPerPlayer, drainMs,\n"
+           "logFile, logFormat, trustedProxy. Command line beats environment beats config file.\n";
 }
 
 SettingsResult LoadServerSettings(const std::vector<std::string>& args,
@@ -177,6 +216,11 @@ SettingsResult LoadServerSettings(const std::vector<std::string>& args,
         if (args[i] == "--help" || args[i] == "-h") {
             result.help = true;
             result.message = ServerUsage();
+            return result;
+        }
+        if (args[i] == "--version") {
+            result.help = true;
+            result.message = std::string("vorbel-server ") + kServerVersion;
             return result;
         }
         const Option* option = FindFlag(args[i]);
@@ -218,6 +262,10 @@ SettingsResult LoadServerSettings(const std::vector<std::string>& args,
     if (s.policy.moderatorKey.empty()) {
         result.message =
             "no moderator key: use --moderator-key, VORBEL_MODERATOR_KEY or moderatorKey in --config";
+        return result;
+    }
+    if (s.logFormat != "text" && s.logFormat != "json") {
+        result.message = "--log-format: expected text or json";
         return result;
     }
     result.settings = std::move(s);

@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -16,19 +18,21 @@
 #include "server/LevelService.h"
 #include "server/PgDatabase.h"
 #include "server/PgLevelStore.h"
+#include "server/ServerLog.h"
 #include "server/ServerSettings.h"
 #include "server/ShotReplay.h"
 #include "server/SqliteLevelStore.h"
 
 namespace {
 
-// SIGINT and SIGTERM are taken by a thread of their own, where stopping the
-// server is safe (a signal handler could not).
-sigset_t StopSignals() {
+// SIGINT, SIGTERM and SIGHUP are taken by a thread of their own, where stopping
+// the server or opening the log again is safe (a signal handler could not).
+sigset_t HandledSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -52,6 +56,12 @@ int main(int argc, char** argv) {
         return loaded.help ? 0 : 2;
     }
     ServerSettings& settings = *loaded.settings;
+    std::string logProblem;
+    if (!StartServerLog(settings.logFormat == "json" ? LogFormat::Json : LogFormat::Text, settings.logFile,
+                        logProblem)) {
+        std::fprintf(stderr, "vorbel-server: %s\n", logProblem.c_str());
+        return 1;
+    }
     if (settings.replay.program.empty()) settings.replay.program = SiblingReplayProgram();
     // Without its replay the server would store shots nobody checked.
     if (access(settings.replay.program.c_str(), X_OK) != 0) {
@@ -62,7 +72,7 @@ int main(int argc, char** argv) {
     ProcessReplayer replayer(settings.replay);
     settings.policy.replayer = &replayer;
 
-    const sigset_t signals = StopSignals();
+    const sigset_t signals = HandledSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // inherited by every thread started below
 
     try {
@@ -87,18 +97,41 @@ int main(int argc, char** argv) {
                                                             ? RedactedPostgresUrl(settings.dbPath)
                                                             : settings.dbPath));
 
-        std::thread stopper([&server, signals] {
-            int received = 0;
-            sigwait(&signals, &received);
-            engine::Log::Info("vorbel-server: stopping");
-            server.Stop();
+        // SIGTERM drains: /readyz turns 503 for --drain-ms while everything else is
+        // served, then what is in flight is answered and the process exits 0. SIGINT
+        // stops at once; SIGHUP opens the log file again.
+        std::atomic<bool> served{false};
+        std::thread stopper([&server, &served, signals, drain = std::chrono::milliseconds(settings.drainMs)] {
+            for (;;) {
+                int received = 0;
+                sigwait(&signals, &received);
+                if (served) return;
+                if (received == SIGHUP) {
+                    ReopenServerLog();
+                    engine::Log::Info("vorbel-server: log opened again");
+                    continue;
+                }
+                if (received == SIGINT) {
+                    engine::Log::Info("vorbel-server: stopping");
+                    server.Stop();
+                    return;
+                }
+                engine::Log::Info("vorbel-server: draining for " + std::to_string(drain.count()) + " ms");
+                server.MarkDraining();
+                std::this_thread::sleep_for(drain);
+                engine::Log::Info("vorbel-server: listener closed; finishing what is in flight");
+                server.Drain();
+                return;
+            }
         });
-        const bool served = server.Serve();
+        const bool ok = server.Serve();
+        served = true;
         if (stopper.joinable()) {
             pthread_kill(stopper.native_handle(), SIGTERM);  // wakes it if Serve ended by itself
             stopper.join();
         }
-        return served ? 0 : 1;
+        engine::Log::Info("vorbel-server: stopped");
+        return ok ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorbel-server: %s\n", e.what());
         return 1;
