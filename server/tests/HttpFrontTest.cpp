@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,12 @@ protected:
         routes_->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body, "text/plain");
         });
+        // Answered by the test, from its own thread, through Later().
+        routes_->Post("/later", [this](const httplib::Request& req, httplib::Response&) {
+            std::lock_guard lock(laterMutex_);
+            later_.push_back(HttpFront::AnswerLater(req));
+            laterBodies_.push_back(req.body);
+        });
         front_ = std::make_unique<HttpFront>(*routes_, limits, [this] {
             return std::chrono::steady_clock::now() + milliseconds(offsetMs_.load());
         });
@@ -43,11 +50,13 @@ protected:
     }
 
     // A connection from `from` (any 127.x address is this machine). Reads give up
-    // after a few seconds, so a fault fails the test instead of hanging it.
-    int Connect(const char* from = "127.0.0.1") {
+    // after a few seconds, so a fault fails the test instead of hanging it. A
+    // `receiveBuffer` keeps the client's socket buffer that small.
+    int Connect(const char* from = "127.0.0.1", int receiveBuffer = 0) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         timeval limit{5, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         ::inet_pton(AF_INET, from, &local.sin_addr);
@@ -90,12 +99,26 @@ protected:
 
     void Advance(milliseconds by) { offsetMs_ += by.count(); }
 
+    // The handles of the /later requests that have reached the route, once `count` have.
+    std::vector<std::shared_ptr<LaterAnswer>> WaitForLater(size_t count) {
+        for (;;) {
+            {
+                std::lock_guard lock(laterMutex_);
+                if (later_.size() >= count) return later_;
+            }
+            std::this_thread::yield();
+        }
+    }
+
     std::unique_ptr<HttpRoutes> routes_;
     std::unique_ptr<HttpFront> front_;
     std::thread serving_;
     std::atomic<int64_t> offsetMs_{0};
     int port_ = 0;
     std::vector<int> open_;
+    std::mutex laterMutex_;
+    std::vector<std::shared_ptr<LaterAnswer>> later_;
+    std::vector<std::string> laterBodies_;
 };
 
 TEST_F(HttpFrontTest, TricklingAndIdleClientsHoldNoWorkerAndAreCutOffInTime) {
@@ -153,6 +176,10 @@ TEST_F(HttpFrontTest, ConnectionsPastTheCapsAreAnswered503AtOnce) {
         const int refused = Connect(c.lastFrom);
         EXPECT_EQ(ReadAnswer(refused).substr(0, 12), "HTTP/1.1 503");
         EXPECT_TRUE(ClosedByServer(refused));
+        // A client that sends its request at once reads the 503 too, not a reset.
+        const int eager = Connect(c.lastFrom);
+        Send(eager, Echo(std::string(60'000, 'e')));
+        EXPECT_EQ(ReadAnswer(eager).substr(0, 12), "HTTP/1.1 503");
         if (c.total > 3) {
             const int other = Connect("127.0.0.9");  // another address is not held back
             Send(other, Echo("ok"));
@@ -214,6 +241,107 @@ TEST_F(HttpFrontTest, RequestsAreReadWholeBeforeTheyAreAnswered) {
         EXPECT_EQ(ReadAnswer(fd).substr(0, 12), c.status) << c.name;
         EXPECT_TRUE(ClosedByServer(fd)) << c.name;
     }
+}
+
+TEST_F(HttpFrontTest, AClientThatNeverReadsHoldsNoWorker) {
+    FrontLimits limits;
+    limits.maxUnsentBytes = 16 * 1024;
+    limits.writeTimeout = milliseconds(60'000);  // longer than the test waits for an answer
+    Start(limits);
+    // Many large answers asked for at once, and none read.
+    const int stuck = Connect("127.0.0.2", 4096);
+    std::string pipelined;
+    for (int i = 0; i < 200; ++i) pipelined += Echo(std::string(4000, 'p'));
+    Send(stuck, pipelined);
+
+    // The only worker still answers another client.
+    const int client = Connect();
+    for (int i = 0; i < 3; ++i) {
+        Send(client, Echo("ping"));
+        EXPECT_NE(ReadAnswer(client).find("\r\n\r\nping"), std::string::npos);
+    }
+    // The stuck client is dropped once its answers made no progress for the write time.
+    EXPECT_EQ(front_->OpenConnections(), 2u);
+    Advance(milliseconds(61'000));
+    while (front_->OpenConnections() > 1) std::this_thread::yield();
+    EXPECT_TRUE(ClosedByServer(client));  // idle past its time too
+}
+
+TEST_F(HttpFrontTest, UnfinishedBodiesShareABoundedBuffer) {
+    FrontLimits limits;
+    limits.maxBodyBytes = 60'000;
+    limits.maxBufferedBytes = 100'000;
+    Start(limits);
+    const std::string whole = Echo(std::string(50'000, 'b'));
+    const std::string half = whole.substr(0, 40'000);
+    const int first = Connect(), second = Connect();
+    Send(first, half);
+    Send(second, half);
+    // Wait until both halves are in: a request on a third connection is answered
+    // after them (the loop reads in order of arrival, one worker answers in turn).
+    const int probe = Connect();
+    Send(probe, Echo("probe"));
+    EXPECT_NE(ReadAnswer(probe).find("probe"), std::string::npos);
+
+    const int third = Connect();
+    Send(third, half);
+    EXPECT_EQ(ReadAnswer(third).substr(0, 12), "HTTP/1.1 503");
+    for (int fd : {first, second}) {
+        Send(fd, whole.substr(40'000));
+        EXPECT_EQ(ReadAnswer(fd).substr(0, 15), "HTTP/1.1 200 OK");
+    }
+}
+
+TEST_F(HttpFrontTest, AnswersGivenLaterLeaveTheWorkerFree) {
+    Start(FrontLimits{});
+    const int waiting = Connect();
+    Send(waiting, "POST /later HTTP/1.1\r\nHost: t\r\nContent-Length: 5\r\n\r\nfirst" + Echo("after"));
+    const auto later = WaitForLater(1);
+    // The one worker is free while the answer waits.
+    const int other = Connect();
+    Send(other, Echo("meanwhile"));
+    EXPECT_NE(ReadAnswer(other).find("meanwhile"), std::string::npos);
+
+    std::thread answering([&] { later[0]->Send(200, "text/plain", "done"); });
+    answering.join();
+    const std::string answer = ReadAnswer(waiting);
+    EXPECT_EQ(answer.substr(0, 15), "HTTP/1.1 200 OK");
+    EXPECT_NE(answer.find("Connection: keep-alive"), std::string::npos);
+    EXPECT_NE(answer.find("\r\n\r\ndone"), std::string::npos);
+    // The request sent behind it is answered after it, in order.
+    EXPECT_NE(ReadAnswer(waiting).find("\r\n\r\nafter"), std::string::npos);
+}
+
+TEST_F(HttpFrontTest, DrainAnswersWhatArrivedThenEnds) {
+    Start(FrontLimits{});
+    const int idle = Connect();
+    const int waiting = Connect();
+    Send(waiting, "POST /later HTTP/1.1\r\nHost: t\r\nContent-Length: 1\r\n\r\nx");
+    const auto later = WaitForLater(1);
+    front_->Drain();
+    // The listener is closed: nobody new gets in.
+    for (;;) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(static_cast<uint16_t>(port_));
+        ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0;
+        ::close(fd);
+        if (refused) break;
+    }
+    // A request on an open connection is still answered, closing it.
+    Send(idle, Echo("late"));
+    const std::string answer = ReadAnswer(idle);
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+    EXPECT_TRUE(ClosedByServer(idle));
+    // So is the one that waited; then the front has nothing left and ends.
+    later[0]->Send(200, "text/plain", "finished");
+    const std::string last = ReadAnswer(waiting);
+    EXPECT_NE(last.find("Connection: close"), std::string::npos);
+    EXPECT_NE(last.find("finished"), std::string::npos);
+    for (int fd : {idle, waiting}) ::shutdown(fd, SHUT_WR);  // ends the lingering at once
+    serving_.join();
 }
 
 }  // namespace

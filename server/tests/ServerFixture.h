@@ -63,15 +63,17 @@ protected:
         policy.moderatorKey = kModeratorKey;
         policy.replayer = Replayer();
         service_ = std::make_unique<LevelService>(*store_, policy, [this] { return nowMs_.load(); });
-        server_ = std::make_unique<LevelServer>(*service_, HttpLimits{});
+        server_ = std::make_unique<LevelServer>(*service_, Limits());
         const int port = server_->Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         serving_ = std::thread([this] { server_->Serve(); });
+        port_ = port;
         client_ = std::make_unique<testkit::LevelClient>("127.0.0.1", port);
     }
 
     // Replays uploaded shots; none by default.
     virtual ShotReplayer* Replayer() { return nullptr; }
+    virtual HttpLimits Limits() { return {}; }
 
     void TearDown() override {
         if (server_) server_->Stop();
@@ -139,6 +141,7 @@ protected:
     std::unique_ptr<LevelServer> server_;
     std::unique_ptr<testkit::LevelClient> client_;
     std::thread serving_;
+    int port_ = 0;
 };
 
 }  // namespace vorbel::server
