@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth wrk curl python3
-  postgresql libpq-dev
+  postgresql libpq-dev nginx
   clang libclang-rt-14-dev
   appstream desktop-file-utils
 )
