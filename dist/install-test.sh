@@ -23,6 +23,16 @@ for f in bin/vorbel bin/vorbel-server share/applications/$app_id.desktop share/m
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 grep -q "release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo has no release $version"
+unit=$prefix/lib/systemd/system/vorbel-server.service
+[ -x "$prefix/bin/vorbel-backup" ] || fail "missing bin/vorbel-backup"
+grep -q '^ExecStart=/.*/bin/vorbel-server ' "$unit" || fail "the unit does not start vorbel-server"
+for line in StateDirectory=vorbel DynamicUser=yes ProtectSystem=strict EnvironmentFile=/etc/vorbel/server.env; do
+  grep -qx "$line" "$unit" || fail "the unit lacks $line"
+done
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze verify "$unit" 2>&1 | grep -v "Command .* is not executable\|not found" | grep -q . &&
+    fail "systemd-analyze: $(systemd-analyze verify "$unit" 2>&1 | head -3)"
+fi
 
 # Moved away from where it was installed, the copy still finds its own assets.
 mv "$prefix" "$work/moved"
