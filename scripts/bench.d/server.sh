@@ -47,8 +47,9 @@ wait_for_port() {  # file -> prints the port of its "listening on"/"static bytes
   echo "server bench: no port in $1" >&2; cat "$1" >&2; return 1
 }
 
-start_server() {  # db -> sets server_pid server_port
-  "$server_bin" --port 0 --db "$1" >"$work/server.out" 2>/dev/null &
+start_server() {  # db [options...] -> sets server_pid server_port
+  local db=$1; shift
+  "$server_bin" --port 0 --db "$db" "$@" >"$work/server.out" 2>/dev/null &
   server_pid=$!; pids+=("$server_pid")
   server_port=$(wait_for_port "$work/server.out") || exit 1
 }
@@ -122,4 +123,70 @@ for levels in 100 10000 100000; do
   stop "$server_pid"
   rm -f "$db" "$db-wal" "$db-shm"
 done
+# Lists while clients try to take every worker: 16 costly uploads at once, each
+# replayed by a stand-in that spins 3 s of processor time, and 16 connections that
+# pipeline lists and never read their answers.
+db=$work/starve.sqlite
+"$seed_bin" "$db" 1000 || exit 1
+cat >"$work/costly-replay.sh" <<'SH'
+#!/bin/sh
+cat >/dev/null
+end=$(( $(date +%s) + 3 ))
+while [ "$(date +%s)" -lt "$end" ]; do :; done
+echo '{"result":"win"}'
+SH
+chmod +x "$work/costly-replay.sh"
+start_server "$db" --replay-program "$work/costly-replay.sh"
+upload_loop() {  # player index; uploads until the deadline file is gone
+  local dev="bench-uploader-$1" sum login token secret body
+  sum=$(printf '%s%s' "$dev" "$VORBEL_APP_SECRET" | sha1sum | cut -d' ' -f1)
+  login=$(curl -s -X POST -d "{\"facebookToken\":\"\",\"deviceId\":\"$dev\",\"platform\":3,\"checksum\":\"$sum\"}" \
+    "http://127.0.0.1:$server_port/session/login")
+  token=$(sed -n 's/.*"token":"\([0-9a-f]*\)".*/\1/p' <<<"$login")
+  secret=$(sed -n 's/.*"secret":"\([0-9a-f]*\)".*/\1/p' <<<"$login")
+  body=$(python3 -c 'import json,sys; print(json.dumps({"token":sys.argv[1],"content":open(sys.argv[2]).read(),"playerName":"Bench"}))' \
+    "$token" server/tests/data/won-try.json)
+  sum=$(printf '%s%s' "$body" "$secret" | sha1sum | cut -d' ' -f1)
+  while [ -e "$work/uploading" ]; do
+    curl -s --max-time 30 -X POST -d "$body" "http://127.0.0.1:$server_port/level_auth/upload?checksum=$sum" >/dev/null
+  done
+}
+touch "$work/uploading"
+uploaders=()
+for i in $(seq 16); do upload_loop "$i" & uploaders+=($!); done
+sleep 1  # the uploads are in their replays
+during=$(wrk_run "$server_port" 8 VORBEL_BODY="$list_body")
+rm -f "$work/uploading"
+for pid in "${uploaders[@]}"; do kill "$pid" 2>/dev/null; done
+wait "${uploaders[@]}" 2>/dev/null
+echo "   beside 16 costly uploads (3 s replays, --replays 4): ${during#RESULT }"
+report "list p99 beside 16 costly uploads" "$(field p99_ms "$during")" "ms" "<=" 250
+report "list errors beside 16 costly uploads" "$(field errors "$during")" "answers" "<=" 0
+
+python3 - "$server_port" "$((seconds + 3))" <<'PY' &
+import socket, sys, time
+port, seconds = int(sys.argv[1]), float(sys.argv[2])
+body = b'{"limit":30,"type":1,"excludes":[]}'
+one = b"POST /level/list HTTP/1.1\r\nHost: b\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body)
+held = []
+for _ in range(16):
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    s.connect(("127.0.0.1", port))
+    s.setblocking(False)
+    try:
+        s.send(one * 200)
+    except BlockingIOError:
+        pass
+    held.append(s)
+time.sleep(seconds)
+PY
+pipeliners=$!; pids+=("$pipeliners")
+sleep 1
+during=$(wrk_run "$server_port" 8 VORBEL_BODY="$list_body")
+wait "$pipeliners"
+echo "   beside 16 pipelining connections that never read: ${during#RESULT }"
+report "list p99 beside 16 non-reading pipeliners" "$(field p99_ms "$during")" "ms" "<=" 250
+report "list errors beside 16 non-reading pipeliners" "$(field errors "$during")" "answers" "<=" 0
+stop "$server_pid"
 exit $status
