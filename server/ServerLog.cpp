@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "server/Answers.h"
 
 namespace vorbel::server {
 namespace {
@@ -33,17 +33,6 @@ LogFile& Log() {
 
 int OpenFile(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
-}
-
-std::string UtcTime(int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return text;
 }
 
 // Messages from libraries may span lines (PostgreSQL's do): one log line each.
@@ -96,9 +85,10 @@ void LogAccess(const AccessRecord& record) {
 
 std::string FormatLogLine(LogFormat format, int64_t timeMs, std::string_view level, std::string_view message,
                           const AccessRecord* access) {
-    if (format == LogFormat::Text) return UtcTime(timeMs) + " " + std::string(level) + " " + OneLine(message);
+    if (format == LogFormat::Text)
+        return FormatUtcTime(timeMs) + " " + std::string(level) + " " + OneLine(message);
     nlohmann::ordered_json line;
-    line["time"] = UtcTime(timeMs);
+    line["time"] = FormatUtcTime(timeMs);
     line["level"] = level;
     if (access) {
         line["client"] = Printable(access->client);
