@@ -123,6 +123,18 @@ for levels in 100 10000 100000; do
   stop "$server_pid"
   rm -f "$db" "$db-wal" "$db-shm"
 done
+# The p99 of a run in which more than 1 % of the requests failed (wrk gives up on
+# a request after 5 s and leaves it out of its percentiles) is at least that 5 s.
+p99_counting_failures() {  # RESULT line
+  local p99 errors requests
+  p99=$(field p99_ms "$1"); errors=$(field errors "$1"); requests=$(sed -n 's/.*requests=\([0-9]*\).*/\1/p' <<<"$1")
+  if [ "$(awk -v e="${errors:-0}" -v r="${requests:-0}" 'BEGIN{print (r == 0 || e * 100 > r) ? 1 : 0}')" = 1 ]; then
+    echo 5000
+  else
+    echo "$p99"
+  fi
+}
+
 # Lists while clients try to take every worker: 16 costly uploads at once, each
 # replayed by a stand-in that spins 3 s of processor time, and 16 connections that
 # pipeline lists and never read their answers.
@@ -160,7 +172,7 @@ rm -f "$work/uploading"
 for pid in "${uploaders[@]}"; do kill "$pid" 2>/dev/null; done
 wait "${uploaders[@]}" 2>/dev/null
 echo "   beside 16 costly uploads (3 s replays, --replays 4): ${during#RESULT }"
-report "list p99 beside 16 costly uploads" "$(field p99_ms "$during")" "ms" "<=" 250
+report "list p99 beside 16 costly uploads" "$(p99_counting_failures "$during")" "ms" "<=" 250
 report "list errors beside 16 costly uploads" "$(field errors "$during")" "answers" "<=" 0
 
 python3 - "$server_port" "$((seconds + 3))" <<'PY' &
@@ -186,7 +198,7 @@ sleep 1
 during=$(wrk_run "$server_port" 8 VORBEL_BODY="$list_body")
 wait "$pipeliners"
 echo "   beside 16 pipelining connections that never read: ${during#RESULT }"
-report "list p99 beside 16 non-reading pipeliners" "$(field p99_ms "$during")" "ms" "<=" 250
+report "list p99 beside 16 non-reading pipeliners" "$(p99_counting_failures "$during")" "ms" "<=" 250
 report "list errors beside 16 non-reading pipeliners" "$(field errors "$during")" "answers" "<=" 0
 stop "$server_pid"
 exit $status
