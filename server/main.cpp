@@ -3,12 +3,15 @@
 
 #include <pthread.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,29 +102,41 @@ int main(int argc, char** argv) {
 
         // SIGTERM drains: /readyz turns 503 for --drain-ms while everything else is
         // served, then what is in flight is answered and the process exits 0. SIGINT
-        // stops at once; SIGHUP opens the log file again.
+        // stops at once, also while draining; SIGHUP opens the log file again.
         std::atomic<bool> served{false};
         std::thread stopper([&server, &served, signals, drain = std::chrono::milliseconds(settings.drainMs)] {
+            using Clock = std::chrono::steady_clock;
+            std::optional<Clock::time_point> drainEnd;
             for (;;) {
                 int received = 0;
-                sigwait(&signals, &received);
+                if (drainEnd) {
+                    const auto left = std::max(Clock::duration::zero(), *drainEnd - Clock::now());
+                    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+                    const timespec wait{static_cast<time_t>(ns / 1'000'000'000),
+                                        static_cast<long>(ns % 1'000'000'000)};
+                    received = sigtimedwait(&signals, nullptr, &wait);
+                    if (received < 0 && errno == EINTR) continue;
+                    if (received < 0) {  // the drain time is over
+                        engine::Log::Info("vorbel-server: listener closed; finishing what is in flight");
+                        server.Drain();
+                        drainEnd.reset();
+                        continue;
+                    }
+                } else {
+                    sigwait(&signals, &received);
+                }
                 if (served) return;
                 if (received == SIGHUP) {
                     ReopenServerLog();
                     engine::Log::Info("vorbel-server: log opened again");
-                    continue;
-                }
-                if (received == SIGINT) {
+                } else if (received == SIGINT) {
                     engine::Log::Info("vorbel-server: stopping");
                     server.Stop();
-                    return;
+                } else if (!drainEnd) {
+                    engine::Log::Info("vorbel-server: draining for " + std::to_string(drain.count()) + " ms");
+                    server.MarkDraining();
+                    drainEnd = Clock::now() + drain;
                 }
-                engine::Log::Info("vorbel-server: draining for " + std::to_string(drain.count()) + " ms");
-                server.MarkDraining();
-                std::this_thread::sleep_for(drain);
-                engine::Log::Info("vorbel-server: listener closed; finishing what is in flight");
-                server.Drain();
-                return;
             }
         });
         const bool ok = server.Serve();

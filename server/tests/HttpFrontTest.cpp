@@ -180,6 +180,7 @@ TEST_F(HttpFrontTest, ConnectionsPastTheCapsAreAnswered503AtOnce) {
         const int eager = Connect(c.lastFrom);
         Send(eager, Echo(std::string(60'000, 'e')));
         EXPECT_EQ(ReadAnswer(eager).substr(0, 12), "HTTP/1.1 503");
+        EXPECT_TRUE(ClosedByServer(eager)) << "an end, not a reset";
         if (c.total > 3) {
             const int other = Connect("127.0.0.9");  // another address is not held back
             Send(other, Echo("ok"));
