@@ -266,6 +266,7 @@ struct HttpFront::Loop {
     std::atomic<size_t> open{0};
     std::atomic<size_t> buffered{0};  // bytes of `in` over all connections
     std::shared_ptr<Mailbox> mailbox;
+    RefusalCounter refusals;
 
     // Reactor thread only.
     std::unordered_map<uint64_t, std::unique_ptr<Connection>> connections;
@@ -340,7 +341,7 @@ struct HttpFront::Loop {
     }
 
     // One log line per refused request, in the form of the served ones.
-    static void LogRefusal(const Connection& c, int status) {
+    void LogRefusal(const Connection& c, int status) {
         std::string_view head(c.in);
         head = head.substr(0, head.find("\r\n"));
         const size_t space = head.find(' ');
@@ -350,6 +351,7 @@ struct HttpFront::Loop {
         if (method.empty()) method = "-";
         if (path.empty()) path = "-";
         LogAccess({c.address, method, path, status, "-", 0.0});
+        if (refusals) refusals(path, status);
     }
 
     // Sends what it can now; the rest when the socket has room. False: the connection is gone.
@@ -401,6 +403,7 @@ struct HttpFront::Loop {
 
     void RefuseConnection(int fd, const std::string& host) {
         ++refusedSinceLog;
+        if (refusals) refusals("-", 503);
         const Clock::time_point now = Clock::now();
         if (now - lastRefusalLog >= std::chrono::seconds(10)) {
             engine::Log::Warning("http: " + std::to_string(refusedSinceLog) +
@@ -827,6 +830,10 @@ void HttpFront::Drain() {
     loop_->mailbox->draining = true;
     loop_->drainAsked = true;
     loop_->Wake();
+}
+
+void HttpFront::CountRefusals(RefusalCounter count) {
+    loop_->refusals = std::move(count);
 }
 
 size_t HttpFront::OpenConnections() const {

@@ -24,10 +24,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vorbel::server {
 
 using FrontClock = std::function<std::chrono::steady_clock::time_point()>;
+// Told of each refusal of the connection loop: the request's path ("-" when none was read), the status.
+using RefusalCounter = std::function<void(std::string_view path, int status)>;
 
 struct FrontLimits {
     size_t maxConnections = 4096;  // lowered to fit the process's file limit
@@ -90,6 +93,8 @@ public:
     // time, and ends Serve() once no connection is left.
     void Drain();
     size_t OpenConnections() const;
+    // Before Serve(); called on the loop's thread.
+    void CountRefusals(RefusalCounter count);
 
     // Inside a route handler on a worker: the answer to `request` is sent later
     // through the returned handle, and whatever the handler puts in its response is

@@ -126,6 +126,7 @@ LevelServer::LevelServer(LevelService& service, const HttpLimits& limits, FrontC
         });
     }
     AddOperationsRoutes(service);
+    front_->CountRefusals([this](std::string_view path, int status) { metrics_.CountRefusal(path, status); });
 
     // Requests that reached no route: unknown paths, other methods, oversized bodies.
     http.set_logger([client, log](const httplib::Request& req, const httplib::Response& res) {

@@ -7,9 +7,19 @@ namespace vorbel::server {
 
 RequestMetrics::RequestMetrics(std::vector<std::string> routes) : routes_(std::move(routes)) {}
 
-void RequestMetrics::Count(std::string_view path, int status, double seconds) {
+std::string RequestMetrics::Label(std::string_view path) const {
     const bool known = std::find(routes_.begin(), routes_.end(), path) != routes_.end();
-    const std::string label = known ? std::string(path) : "other";
+    return known ? std::string(path) : "other";
+}
+
+void RequestMetrics::CountRefusal(std::string_view path, int status) {
+    const std::string label = Label(path);
+    std::lock_guard lock(mutex_);
+    ++requests_[{label, status}];
+}
+
+void RequestMetrics::Count(std::string_view path, int status, double seconds) {
+    const std::string label = Label(path);
     std::lock_guard lock(mutex_);
     ++requests_[{label, status}];
     Latency& l = latency_[label];

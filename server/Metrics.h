@@ -22,6 +22,8 @@ public:
     // `routes` are the paths counted under their own name.
     explicit RequestMetrics(std::vector<std::string> routes);
     void Count(std::string_view path, int status, double seconds);
+    // A request refused before it was answered: counted, not timed.
+    void CountRefusal(std::string_view path, int status);
     // The requests and latency families, then each of `gauges` (name, help, type, value).
     struct Family {
         std::string name, help, type;
@@ -30,6 +32,7 @@ public:
     std::string Render(const std::vector<Family>& families) const;
 
 private:
+    std::string Label(std::string_view path) const;
     struct Latency {
         std::array<uint64_t, kBuckets.size()> buckets{};
         uint64_t count = 0;

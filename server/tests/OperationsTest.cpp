@@ -38,6 +38,7 @@ TEST_P(OperationsTest, HealthReadinessAndMetrics) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(List(3, 10).errnoValue, 0);
     EXPECT_EQ(List(99, 10).errnoValue, 2);
     client_->Post("/no/such/path", "{}");
+    client_->Post("/level/list", std::string(600 * 1024, ' '));  // refused by the connection loop
 
     const auto metrics = Get("/metrics");
     ASSERT_TRUE(metrics);
@@ -46,6 +47,7 @@ TEST_P(OperationsTest, HealthReadinessAndMetrics) {
              "vorbel_http_requests_total{path=\"/level/list\",status=\"200\"} 4\n",
              "vorbel_http_requests_total{path=\"/healthz\",status=\"200\"} 1\n",
              "vorbel_http_requests_total{path=\"other\",status=\"404\"} 1\n",
+             "vorbel_http_requests_total{path=\"/level/list\",status=\"413\"} 1\n",
              "vorbel_http_request_duration_seconds_bucket{path=\"/level/list\",le=\"+Inf\"} 4\n",
              "vorbel_http_request_duration_seconds_count{path=\"/level/list\"} 4\n",
              "# TYPE vorbel_http_request_duration_seconds histogram\n",
