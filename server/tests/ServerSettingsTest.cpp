@@ -67,6 +67,30 @@ TEST_F(ServerSettingsTest, ConnectionLimitsAndListLifetimeReachTheirFields) {
         << "a deadline too short to read any request";
 }
 
+TEST_F(ServerSettingsTest, OperationsSettingsReachTheirFields) {
+    const std::string config = WriteConfig(
+        R"({"appSecret":"s","moderatorKey":"k","drainMs":250,"logFormat":"json","trustedProxy":"10.0.0.1",)"
+        R"("replays":3,"replayQueue":7,"replaysPerPlayer":1})");
+    auto result = Load({"--config", config, "--trusted-proxy", "127.0.0.1,::1", "--log-file", "/tmp/x.log"});
+    ASSERT_TRUE(result.settings) << result.message;
+    const ServerSettings& s = *result.settings;
+    EXPECT_EQ(s.drainMs, 250);
+    EXPECT_EQ(s.logFormat, "json");
+    EXPECT_EQ(s.logFile, "/tmp/x.log");
+    EXPECT_EQ(s.http.trustedProxies, (std::vector<std::string>{"10.0.0.1", "127.0.0.1", "::1"}));
+    EXPECT_EQ(s.replay.maxParallel, 3);
+    EXPECT_EQ(s.http.replays.threads, 3);
+    EXPECT_EQ(s.http.replays.waiting, 7u);
+    EXPECT_EQ(s.http.replays.perPlayer, 1u);
+
+    const SettingsResult bad = Load({"--app-secret", "s", "--moderator-key", "k", "--log-format", "xml"});
+    EXPECT_FALSE(bad.settings);
+    EXPECT_EQ(bad.message, "--log-format: expected text or json");
+    const SettingsResult version = Load({"--version"});
+    EXPECT_TRUE(version.help);
+    EXPECT_EQ(version.message.rfind("vorbel-server ", 0), 0u) << version.message;
+}
+
 TEST_F(ServerSettingsTest, RejectsMissingSecretsAndBadValues) {
     const std::string joinedForm = "--app-secret=unused";  // only "--flag value" is accepted
     struct Case {
