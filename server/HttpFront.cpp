@@ -632,7 +632,13 @@ struct HttpFront::Loop {
                 Close(c);
                 continue;
             }
-            Queue(c, a.bytes);
+            if (c.Unsent() == 0) {  // moved, not copied: list answers are a few hundred KiB
+                c.out = std::move(a.bytes);
+                c.outAt = 0;
+                c.writeDeadline = clock() + limits.writeTimeout;
+            } else {
+                Queue(c, a.bytes);
+            }
             c.continueSent = false;
             if (!a.keep || (c.peerDone && c.in.empty())) {  // nothing left to answer
                 Linger(c);
