@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vorbel-server as a process, as an operator runs it: --version, the log reopened
 # on SIGHUP (and JSON lines), a hot backup restored and served, and the drain on
-# SIGTERM: /readyz turns 503 while lists are still served, then exit 0.
+# SIGTERM: /readyz turns 503 while lists are still served, the listener closes, an
+# upload held in its replay is answered, then exit 0.
 # usage: process-test.sh SERVER VERSION BACKUP-SCRIPT WON-TRY-CONTENT
 set -uo pipefail
 server=$1 version=$2 backup=$3 content_file=$4
@@ -36,14 +37,22 @@ out=$("$server" --version) || fail "--version exited non-zero"
 [ "$out" = "vorbel-server $version" ] || fail "--version said '$out'"
 
 db=$work/levels.sqlite
-start a --db "$db" --log-file "$work/log" --log-format json --drain-ms 400
+# A stand-in replay that wins once the test writes a line into its pipe, so that
+# an upload can be held in its replay across the drain.
+mkfifo "$work/go"
+printf '#!/bin/sh\ncat >/dev/null\nread -r go <"%s"\necho '"'"'{"result":"win"}'"'"'\n' "$work/go" >"$work/replay.sh"
+chmod +x "$work/replay.sh"
+release() { echo go >"$work/go"; }
+start a --db "$db" --log-file "$work/log" --log-format json --drain-ms 400 --replay-program "$work/replay.sh"
 p=$port_a
 # A level: sign in, upload a shot that wins, approve it.
 login=$(post "$p" /session/login "{\"facebookToken\":\"\",\"deviceId\":\"dev\",\"platform\":3,\"checksum\":\"$(sha1 "dev$VORBEL_APP_SECRET")\"}")
 token=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["token"])' <<<"$login")
 secret=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["secret"])' <<<"$login")
 body=$(python3 -c 'import json,sys; print(json.dumps({"token":sys.argv[1],"content":open(sys.argv[2]).read(),"playerName":"Ops"}))' "$token" "$content_file")
-upload=$(post "$p" /level_auth/upload "$body" "?checksum=$(sha1 "$body$secret")")
+post "$p" /level_auth/upload "$body" "?checksum=$(sha1 "$body$secret")" >"$work/upload1" &
+release; wait $!
+upload=$(cat "$work/upload1")
 id=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["_id"])' <<<"$upload") || fail "upload: $upload"
 post "$p" /tools/review "{\"levelId\":$id,\"approved\":true,\"deleted\":false}" "" "X-Moderator-Key: $VORBEL_MODERATOR_KEY" | grep -q '"errno":0' || fail "review"
 list='{"limit":10,"type":3,"excludes":[]}'
@@ -71,12 +80,22 @@ start b --db "$work/copy.sqlite"
 post "$port_b" /level/list "$list" | grep -q "\"_id\":$id" || fail "the restored copy does not list the level"
 kill -TERM "$pid_b"
 
-# SIGTERM: not ready at once, lists still served, then exit 0.
+# SIGTERM: not ready at once, lists still served; the listener closes; the upload
+# held in its replay is still answered; then exit 0.
 [ "$(status "$p" /readyz)" = 200 ] || fail "not ready before the drain"
+body2=${body/Ops/Ops2}
+post "$p" /level_auth/upload "$body2" "?checksum=$(sha1 "$body2$secret")" >"$work/upload2" &
+held=$!
+until curl -s "http://127.0.0.1:$p/metrics" | grep -qx 'vorbel_replays_running 1'; do :; done
 kill -TERM "$pid_a"
 for _ in $(seq 2000); do [ "$(status "$p" /readyz)" = 503 ] && break; done
 [ "$(status "$p" /readyz)" = 503 ] || fail "/readyz did not turn 503 on SIGTERM"
 post "$p" /level/list "$list" | grep -q '"errno":0' || fail "lists not served while draining"
+until [ "$(status "$p" /readyz)" = 000 ]; do :; done  # the listener is closed
+kill -0 "$pid_a" || fail "the server did not wait for the upload in its replay"
+release
+wait "$held"
+grep -q '"errno":0' "$work/upload2" || fail "the upload held across the drain: $(cat "$work/upload2")"
 wait "$pid_a"; rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc after the drain"
 grep -q '"message":"vorbel-server: stopped"' "$work/log" || fail "no stop line"
