@@ -1,8 +1,9 @@
 #pragma once
-// How hard a level is to win, measured with the solver's own shots: the share of the
-// finest grid's drags (every whole-unit drag whose release point the solver allows) that
-// win, and how far a player may stray from the hint drag, as the radius of the largest
-// square of drags around it that all win.
+// How hard a level is to win, measured with the solver's own shots: the share of the drags
+// of a search grid (by default the solver's middle stage, directions every 2 degrees and
+// lengths every 4 units, as a player varies aim and pull) that win where the solver allows
+// a release, and how far a player may stray from the hint drag, as the radius of the
+// largest square of whole-unit drags around it that all win.
 #include <map>
 #include <utility>
 
@@ -26,7 +27,7 @@ struct Difficulty {
 struct DifficultyOptions {
     int threads = 1;
     int maxRadius = 8;
-    GridStage grid = DefaultStages()[1];
+    GridStage grid = DefaultStages()[1];  // ~3400 drags: a level measures in about a second
 };
 
 Difficulty MeasureDifficulty(ShotRunner& runner, Drag hint, const DifficultyOptions& options);

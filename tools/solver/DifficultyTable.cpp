@@ -17,10 +17,13 @@ std::string WriteDifficultyTable(const std::vector<DifficultyRow>& rows) {
     std::string out =
         "# Level difficulty\n\n"
         "Written by `vorbel solve --all --difficulty --write assets/levels/difficulty.md`; do not edit.\n"
-        "*Winning* counts the drags of the solver's finest grid (every whole-unit drag whose release\n"
-        "point the solver allows) that win; *score* is -log2 of that share, the bits of aim a win\n"
-        "takes (one more, half the winning drags); *radius* says how far a player may stray from the\n"
-        "hint drag: every drag within that many units on each axis wins (`8+`: at least 8).\n\n"
+        "*Winning* counts the drags of the solver's search grid (directions every 2 degrees, lengths\n"
+        "every 4 units, released where the solver allows) that win; *score* is -log2 of that share,\n"
+        "the bits of aim a win takes (one more, half the winning drags); *radius* says how far a\n"
+        "player may stray from the hint drag: every drag within that many units on each axis wins\n"
+        "(`8+`: at least 8). From level 61 on, each block of ten levels scores higher on average\n"
+        "than the block before, no two levels in a row within a block score above its average, and\n"
+        "every hint has a radius of at least 2.\n\n"
         "| Level | Hint drag | Winning | Share | Score | Radius |\n"
         "|---:|---:|---:|---:|---:|---:|\n";
     char line[160];
@@ -77,6 +80,14 @@ std::vector<std::string> CurveFaults(const std::vector<DifficultyRow>& rows) {
     char why[200];
     for (size_t b = 0; b < averages.size(); ++b) {
         const size_t first = b * kCurveBlock, end = std::min(rows.size(), first + kCurveBlock);
+        if (rows[first].level < kCurveFirstLevel) continue;
+        for (size_t i = first; i < end; ++i)
+            if (rows[i].difficulty.radius < kCurveMinRadius) {
+                std::snprintf(why, sizeof(why),
+                              "level %d: only drags within %d units of its hint all win (%d wanted)",
+                              rows[i].level, rows[i].difficulty.radius, kCurveMinRadius);
+                faults.push_back(why);
+            }
         if (b > 0 && averages[b] <= averages[b - 1]) {
             std::snprintf(why, sizeof(why),
                           "levels %d-%d average %.2f, no harder than the block before (%.2f)",

@@ -17,6 +17,12 @@ struct DifficultyRow {
 };
 
 constexpr int kCurveBlock = 10;
+// The first level made on the measured curve. The levels before it came first, in teaching
+// order; their blocks are measured and listed, and the first curve block must be harder
+// than the block before it, but they are not held to the rules among themselves.
+constexpr int kCurveFirstLevel = 61;
+// The least radius a hint of a level on the curve has: a drag a few units off still wins.
+constexpr int kCurveMinRadius = 2;
 
 std::string WriteDifficultyTable(const std::vector<DifficultyRow>& rows);
 // The rows of a table WriteDifficultyTable wrote; lines that are not rows are skipped.
@@ -24,7 +30,8 @@ std::vector<DifficultyRow> ReadDifficultyTable(const std::string& text);
 
 // Each block's average score, the first block first (a last, shorter block too).
 std::vector<double> BlockAverages(const std::vector<DifficultyRow>& rows);
-// Where the curve breaks its rules, one sentence each; none when it keeps them.
+// Where the levels from kCurveFirstLevel on break the curve's rules (rows in level order
+// from level 1), one sentence each; none when they keep them.
 std::vector<std::string> CurveFaults(const std::vector<DifficultyRow>& rows);
 
 }  // namespace vorbel::solver
