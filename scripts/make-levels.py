@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds built-in level templates from a level source file and solves their hint lines.
 
-    scripts/make-levels.py [--source FILE] [--vorbel BIN] [--threads T] [--no-solve] [LEVEL ...]
+    scripts/make-levels.py [--source FILE] [--vorbel BIN] [--threads T] [--no-solve] [--check] [LEVEL ...]
 
 The source (assets/levels/levels.txt by default) describes each level in a few lines:
 
@@ -19,7 +19,8 @@ script writes assets/Vorbel/Prefabs/Levels/Level N.json, adds the level to the l
 and, unless --no-solve, records the hint line `vorbel solve --level N` finds. Then measure
 the curve: `vorbel solve --all --difficulty --write assets/levels/difficulty.md`. Each solved
 level's score and radius (how hard it is, how far from the hint a drag still wins) are
-printed as it goes.
+printed as it goes. --check writes nothing and fails when a template is not what the
+source makes (a template edited by hand, or a source line never built).
 """
 import argparse
 import itertools
@@ -223,6 +224,8 @@ def main():
     ap.add_argument("--no-solve", action="store_true")
     ap.add_argument("--min-radius", type=int, default=2)
     ap.add_argument("--max-tries", type=int, default=24)
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing: exit 1 when a template differs from what the source makes")
     ap.add_argument("levels", nargs="*", type=int)
     args = ap.parse_args()
 
@@ -231,6 +234,18 @@ def main():
     for n in wanted:
         if n not in levels:
             fail(args.source, f"level {n} is not described")
+    if args.check:
+        stale = []
+        for n in wanted:
+            level = levels[n]
+            parse_level(level, args.source)
+            path = os.path.join(LEVELS, f"Level {n}.json")
+            made = json.dumps(template(n, level), indent=2) + "\n"
+            on_disk = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if made != on_disk:
+                stale.append(n)
+                print(f"make-levels: Level {n}.json is not what {os.path.relpath(args.source, ROOT)} makes")
+        return 1 if stale else 0
     table = read_table()
     failed = []
     for n in wanted:
