@@ -120,10 +120,6 @@ int MeasureAll(const SolveOptions& options, int count, const std::string& writeP
     int losing = 0;
     for (int level = 1; level <= count; ++level) {
         std::string error;
-        if (!Listed(level, &error)) {
-            std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
-            return 2;
-        }
         auto row = Measure(LevelSource::BuiltIn(level), options, &error);
         if (!row) {
             std::fprintf(stderr, "vorbel solve: level %d: %s\n", level, error.c_str());
@@ -154,6 +150,11 @@ int SolveAll(const SolveOptions& options, const std::string& writePath, bool dif
     while (engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(count + 1)))
         ++count;
     if (count == 0) return Usage("no built-in levels found");
+    // Every level must be listed (the table lists levels from 1 on, so the last one says it).
+    if (std::string error; !Listed(count, &error)) {
+        std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
+        return 2;
+    }
     if (difficulty) return MeasureAll(options, count, writePath);
     if (static_cast<int>(table.size()) < count)
         for (int id = static_cast<int>(table.size()) + 1; id <= count; ++id)
@@ -163,10 +164,6 @@ int SolveAll(const SolveOptions& options, const std::string& writePath, bool dif
     double seconds = 0;
     for (int level = 1; level <= count; ++level) {
         std::string error;
-        if (!Listed(level, &error)) {
-            std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
-            return 2;
-        }
         auto r = SolveOne(LevelSource::BuiltIn(level), options, &error);
         if (!r) {
             std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
