@@ -87,7 +87,7 @@ def parse_level(level, path):
     for lineno, line in level["lines"]:
         where = f"{path}:{lineno}"
         if ALTERNATIVES.search(line):
-            fail(where, "choices (a|b) are picked by --tune; run it first")
+            fail(where, "choices (a|b) are picked when the level is built with the solver")
         words = line.split()
         if words[0] == "start":
             level["start"] = [number(words[1], where), number(words[2], where)]
