@@ -1,6 +1,8 @@
 // `vorbel solve (--level N | --content FILE | --all [--write FILE]) [--threads T]`: finds a
 // winning drag with the game's own headless play and prints it with its hint line.
-// Exit code 1 when a level is unsolvable, 2 on bad arguments or an unplayable level.
+// `--difficulty` measures instead how hard the level is from its hint drag, and with
+// --all writes the difficulty table. Exit code 1 when a level is unsolvable (or, measuring,
+// its hint loses or the curve breaks its rules), 2 on bad arguments or an unplayable level.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "engine/scene/Template.h"
 #include "game/data/ConfigJson.h"
 #include "game/data/ConfigMan.h"
+#include "tools/solver/DifficultyTable.h"
 #include "tools/solver/Solver.h"
 
 namespace vorbel::app {
@@ -71,13 +74,88 @@ bool Listed(int level, std::string* error) {
     return false;
 }
 
-int SolveAll(const SolveOptions& options, const std::string& writePath) {
+std::string DifficultyJson(const std::string& what, const solver::DifficultyRow& row) {
+    const solver::Difficulty& d = row.difficulty;
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "{%s,\"hint_drag\":[%d,%d],\"drags\":%d,\"wins\":%d,\"share\":%.4f,\"score\":%.2f,"
+                  "\"radius\":%d,\"radius_capped\":%s}",
+                  what.c_str(), row.hint.x, row.hint.y, d.drags, d.wins, d.Share(), d.Score(), d.radius,
+                  d.capped ? "true" : "false");
+    return line;
+}
+
+// The level's hint drag: the first point of its hint line in the level table, or for a
+// level not yet solved (or level content), the drag the solver finds.
+std::optional<solver::DifficultyRow> Measure(const LevelSource& source, const SolveOptions& options,
+                                             std::string* error) {
+    auto runner = ShotRunner::Open(source, error);
+    if (!runner) return std::nullopt;
+    solver::DifficultyRow row;
+    row.level = source.level;
+    const LevelConfig* entry = nullptr;
+    if (source.content.empty() && source.templateText.empty()) {
+        ConfigMan::Instance().Reload();
+        const auto& table = ConfigMan::Instance().levelConfigs;
+        if (source.level <= static_cast<int>(table.size()))
+            entry = &table[static_cast<size_t>(source.level - 1)];
+    }
+    if (entry && !entry->hintLines.empty()) {
+        row.hint = {entry->hintLines.front().x - runner->mark().x,
+                    entry->hintLines.front().y - runner->mark().y};
+    } else {
+        SolveReport r = solver::Solve(*runner, options);
+        if (!r.solution) {
+            *error = "the level is unsolvable";
+            return std::nullopt;
+        }
+        row.hint = r.solution->drag;
+    }
+    row.difficulty = solver::MeasureDifficulty(*runner, row.hint, {options.threads});
+    return row;
+}
+
+int MeasureAll(const SolveOptions& options, int count, const std::string& writePath) {
+    std::vector<solver::DifficultyRow> rows;
+    int losing = 0;
+    for (int level = 1; level <= count; ++level) {
+        std::string error;
+        auto row = Measure(LevelSource::BuiltIn(level), options, &error);
+        if (!row) {
+            std::fprintf(stderr, "vorbel solve: level %d: %s\n", level, error.c_str());
+            return 2;
+        }
+        if (row->difficulty.radius < 0) ++losing;
+        std::printf("%s\n", DifficultyJson("\"level\":" + std::to_string(level), *row).c_str());
+        std::fflush(stdout);
+        rows.push_back(*row);
+    }
+    const auto faults = solver::CurveFaults(rows);
+    for (const std::string& f : faults)
+        std::fprintf(stderr, "vorbel solve: the difficulty curve: %s\n", f.c_str());
+    if (!writePath.empty()) {
+        std::ofstream out(writePath, std::ios::binary | std::ios::trunc);
+        if (!(out << solver::WriteDifficultyTable(rows)) || !out.flush()) {
+            std::fprintf(stderr, "vorbel solve: cannot write %s\n", writePath.c_str());
+            return 2;
+        }
+    }
+    return losing > 0 || !faults.empty() ? 1 : 0;
+}
+
+int SolveAll(const SolveOptions& options, const std::string& writePath, bool difficulty) {
     ConfigMan::Instance().Reload();
     std::vector<LevelConfig> table = ConfigMan::Instance().levelConfigs;
     int count = 0;
     while (engine::TemplateLibrary::Get().Exists("Prefabs/Levels/Level " + std::to_string(count + 1)))
         ++count;
     if (count == 0) return Usage("no built-in levels found");
+    // Every level must be listed (the table lists levels from 1 on, so the last one says it).
+    if (std::string error; !Listed(count, &error)) {
+        std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
+        return 2;
+    }
+    if (difficulty) return MeasureAll(options, count, writePath);
     if (static_cast<int>(table.size()) < count)
         for (int id = static_cast<int>(table.size()) + 1; id <= count; ++id)
             table.push_back(LevelConfig{id, {}});
@@ -86,10 +164,6 @@ int SolveAll(const SolveOptions& options, const std::string& writePath) {
     double seconds = 0;
     for (int level = 1; level <= count; ++level) {
         std::string error;
-        if (!Listed(level, &error)) {
-            std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
-            return 2;
-        }
         auto r = SolveOne(LevelSource::BuiltIn(level), options, &error);
         if (!r) {
             std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
@@ -138,7 +212,8 @@ int RunSolve(const Args& args) {
     if (!HasFlag(args, "--verbose")) engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     const int modes = HasFlag(args, "--level") + HasFlag(args, "--content") + HasFlag(args, "--all");
     if (modes != 1) return Usage("give one of --level, --content and --all");
-    if (HasFlag(args, "--all")) return SolveAll(options, FlagValue(args, "--write"));
+    const bool difficulty = HasFlag(args, "--difficulty");
+    if (HasFlag(args, "--all")) return SolveAll(options, FlagValue(args, "--write"), difficulty);
 
     LevelSource source;
     std::string what;
@@ -166,6 +241,15 @@ int RunSolve(const Args& args) {
         std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
         return 2;
     }
+    if (difficulty) {
+        auto row = Measure(source, options, &error);
+        if (!row) {
+            std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
+            return 2;
+        }
+        std::printf("%s\n", DifficultyJson(what, *row).c_str());
+        return row->difficulty.radius >= 0 ? 0 : 1;
+    }
     auto r = SolveOne(source, options, &error);
     if (!r) {
         std::fprintf(stderr, "vorbel solve: %s\n", error.c_str());
@@ -178,14 +262,15 @@ int RunSolve(const Args& args) {
 const bool registered = RegisterCommand(
     {"solve",
      "find a winning drag for a level and print its hint line",
-     "vorbel solve (--level N | --content FILE | --all [--write FILE]) [--threads T] [--quick] "
-     "[--verbose]",
+     "vorbel solve (--level N | --content FILE | --all [--write FILE]) [--difficulty] [--threads T] "
+     "[--quick] [--verbose]",
      {{"--level", true},
       {"--content", true},
       {"--all"},
       {"--write", true},
       {"--threads", true},
       {"--quick"},
+      {"--difficulty"},
       {"--verbose"}},
      0,
      &RunSolve});

@@ -33,6 +33,11 @@ bool Better(const Rated& a, const Rated& b) {
 
 }  // namespace
 
+bool ReleaseClear(Drag drag, Drag mark, const SolveOptions& options) {
+    const float x = static_cast<float>(mark.x + drag.x), y = static_cast<float>(mark.y + drag.y);
+    return x >= -options.releaseMaxAbsX && x <= options.releaseMaxAbsX && y >= options.releaseMinY;
+}
+
 SolveReport Solve(ShotRunner& runner, const SolveOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     const int64_t shots0 = runner.shots(), frames0 = runner.frames();
@@ -46,11 +51,7 @@ SolveReport Solve(ShotRunner& runner, const SolveOptions& options) {
         for (const ShotOutcome& o : runner.Run(fresh, options.threads)) played[KeyOf(o.drag)] = o;
     };
 
-    auto releaseClear = [&](Drag d) {
-        const float x = static_cast<float>(runner.mark().x + d.x),
-                    y = static_cast<float>(runner.mark().y + d.y);
-        return x >= -options.releaseMaxAbsX && x <= options.releaseMaxAbsX && y >= options.releaseMinY;
-    };
+    auto releaseClear = [&](Drag d) { return ReleaseClear(d, runner.mark(), options); };
     std::optional<Rated> best;
     std::map<Key, bool> rated;
     for (const GridStage& stage : options.stages) {

@@ -41,4 +41,7 @@ struct SolveReport {
 
 SolveReport Solve(ShotRunner& runner, const SolveOptions& options);
 
+// Whether the release point of `drag` from `mark` lies where the options allow one.
+bool ReleaseClear(Drag drag, Drag mark, const SolveOptions& options);
+
 }  // namespace vorbel::solver

@@ -181,7 +181,12 @@ TEST_F(ShippedConfigTest, ShippedTablesAreCompleteAndConsistent) {
     cm.Reload();
     EXPECT_FALSE(log.Contains("ConfigMan")) << log.Text();
 
-    ASSERT_EQ(cm.levelConfigs.size(), 60u);
+    // One entry for each built-in level template, in order.
+    size_t templates = 0;
+    while (engine::Paths::FindAsset("Vorbel/Prefabs/Levels/Level " + std::to_string(templates + 1) + ".json"))
+        ++templates;
+    ASSERT_GE(templates, 1u);
+    ASSERT_EQ(cm.levelConfigs.size(), templates);
     for (size_t i = 0; i < cm.levelConfigs.size(); ++i)
         EXPECT_EQ(cm.levelConfigs[i].id, static_cast<int>(i + 1));
     for (auto* list : {&cm.skinConfigs, &cm.skin2Configs, &cm.skin3Configs})

@@ -1,5 +1,5 @@
 // The level-select scene from its real templates, headless, with the shipped level table
-// (60 levels) unless a test writes its own.
+// unless a test writes its own.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -141,17 +141,24 @@ TEST_F(LevelSelectTest, OpensOnThePlayersPageWithOnlyItAndItsNeighboursBuilt) {
         std::vector<int> loaded;
         bool left, right;
     };
+    // Six levels a page, from the shipped table: the last page may be short.
+    const int levels = static_cast<int>(ConfigMan::Instance().levelConfigs.size());
+    ASSERT_GE(levels, 19);
+    const int pages = (levels + 5) / 6, last = pages - 1;
     const Case cases[] = {
-        {1, 0, {0, 1}, false, true},          {6, 0, {0, 1}, false, true},
-        {7, 1, {0, 1, 2}, true, true},        {13, 2, {1, 2, 3}, true, true},
-        {60, 9, {8, 9}, true, false},         {61, 9, {8, 9}, true, false},  // every level won
-        {0, 0, {0, 1}, false, true},                                         // damaged profile levels
-        {2147483647, 9, {8, 9}, true, false},
+        {1, 0, {0, 1}, false, true},
+        {6, 0, {0, 1}, false, true},
+        {7, 1, {0, 1, 2}, true, true},
+        {13, 2, {1, 2, 3}, true, true},
+        {levels, last, {last - 1, last}, true, false},
+        {levels + 1, last, {last - 1, last}, true, false},  // every level won
+        {0, 0, {0, 1}, false, true},                        // damaged profile levels
+        {2147483647, last, {last - 1, last}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("player level " + std::to_string(c.playerLevel));
         ASSERT_TRUE(Open(c.playerLevel));
-        ASSERT_EQ(scene->pageCount(), 10);
+        ASSERT_EQ(scene->pageCount(), pages);
         EXPECT_EQ(scene->currentPageIndex, c.page);
         EXPECT_EQ(scene->currentPageView, scene->levelPageViews[c.page]);
         EXPECT_EQ(scene->pageView->currentPage(), c.page);

@@ -1,12 +1,15 @@
 // Every built-in level is listed in the level table with a hint line, and the drag that
-// the hint line encodes (its first point is the release point) wins the level.
+// the hint line encodes (its first point is the release point) wins the level; the
+// difficulty table lists every level with that drag and keeps the curve's rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "DifficultyTable.h"
 #include "ShotRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "game/core/GameSettings.h"
@@ -109,6 +112,83 @@ TEST(BuiltInLevelsTest, NoBalloonLiesUnderTheItemButtonsOrTheTitle) {
         }
     }
     engine::Engine::Get().Reset();
+}
+
+TEST(BuiltInLevelsTest, TheDifficultyTableListsEveryLevelsHintAndKeepsTheCurve) {
+    engine::LogCapture quiet;
+    UseGameEngineSettings();
+    const int count = CountLevelTemplates();
+    ConfigMan::Instance().Reload();
+    const auto table = ConfigMan::Instance().levelConfigs;
+    ASSERT_EQ(static_cast<int>(table.size()), count);
+    auto text = engine::Paths::ReadFile(std::string(VORBEL_SOURCE_ASSETS) + "/levels/difficulty.md");
+    ASSERT_TRUE(text) << "assets/levels/difficulty.md: vorbel solve --all --difficulty --write it";
+    const std::vector<DifficultyRow> rows = ReadDifficultyTable(*text);
+    ASSERT_EQ(static_cast<int>(rows.size()), count) << "one row per level";
+    for (int level = 1; level <= count; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const DifficultyRow& row = rows[static_cast<size_t>(level - 1)];
+        EXPECT_EQ(row.level, level);
+        // A row measured from another hint than the table's is stale.
+        std::string error;
+        auto runner = ShotRunner::Open(LevelSource::BuiltIn(level), &error);
+        ASSERT_TRUE(runner) << error;
+        const PointConfig& release = table[static_cast<size_t>(level - 1)].hintLines.front();
+        EXPECT_EQ(row.hint, (Drag{release.x - runner->mark().x, release.y - runner->mark().y}));
+        EXPECT_GT(row.difficulty.wins, 0);
+        EXPECT_LE(row.difficulty.wins, row.difficulty.drags);
+    }
+    for (const std::string& fault : CurveFaults(rows)) ADD_FAILURE() << fault;
+}
+
+// The curve's rules read from a few made-up rows: the block averages rise, and no two
+// levels in a row of a block lie above its average.
+TEST(BuiltInLevelsTest, CurveRulesHoldFromTheFirstCurveLevel) {
+    auto rows = [](std::vector<int> wins) {
+        std::vector<DifficultyRow> out;
+        for (size_t i = 0; i < wins.size(); ++i) {
+            DifficultyRow r;
+            r.level = static_cast<int>(i) + 1;
+            r.difficulty.drags = 1024;
+            r.difficulty.wins = wins[i];
+            r.difficulty.radius = kCurveMinRadius;
+            out.push_back(r);
+        }
+        return out;
+    };
+    // Levels before the curve may do as they like; from it on, blocks alternate easy (64
+    // winning drags: score 4) and hard (4: score 8).
+    std::vector<int> wins(static_cast<size_t>(kCurveFirstLevel - 1), 1);
+    const size_t curve = wins.size();
+    for (int b = 0; b < 3; ++b)
+        for (int i = 0; i < kCurveBlock; ++i) wins.push_back(i % 2 ? 4 - b : 64);
+    // The block before the curve scores 10, the curve's first block 6: it must be harder.
+    EXPECT_EQ(CurveFaults(rows(wins)).size(), 1u);
+    for (size_t i = curve - kCurveBlock; i < curve; ++i) wins[i] = 64;  // now 4
+    EXPECT_TRUE(CurveFaults(rows(wins)).empty());
+
+    auto twoHard = wins;
+    const size_t third = curve + 2 * kCurveBlock;
+    twoHard[third + 2] = 2;  // the third and fourth levels of the last block hard as well
+    const auto faults = CurveFaults(rows(twoHard));
+    ASSERT_EQ(faults.size(), 2u);  // the second with the third, the third with the fourth
+    EXPECT_NE(faults[0].find("levels " + std::to_string(third + 2) + " and " + std::to_string(third + 3)),
+              std::string::npos)
+        << faults[0];
+
+    auto flat = rows(wins);  // the second curve block a copy of the first
+    for (size_t i = curve; i < curve + kCurveBlock; ++i)
+        flat[i + kCurveBlock].difficulty.wins = flat[i].difficulty.wins;
+    EXPECT_EQ(CurveFaults(flat).size(), 1u) << "the second curve block is no harder than the first";
+
+    auto loose = rows(wins);
+    loose[curve].difficulty.radius = kCurveMinRadius - 1;
+    EXPECT_EQ(CurveFaults(loose).size(), 1u);
+    // The table reads back what it wrote.
+    const auto back = ReadDifficultyTable(WriteDifficultyTable(loose));
+    ASSERT_EQ(back.size(), loose.size());
+    EXPECT_EQ(back[curve].difficulty.radius, kCurveMinRadius - 1);
+    EXPECT_EQ(back[curve].difficulty.wins, 64);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // main process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "Difficulty.h"
 #include "Solver.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
@@ -128,6 +132,44 @@ TEST_F(SolverTest, LevelContentIsSolvedFromItsStartPlayer) {
     ASSERT_TRUE(report.solution);
     EXPECT_EQ(report.solution->hintLines.front(),
               (PointConfig{report.solution->drag.x, -300 + report.solution->drag.y}));
+}
+
+// The radius is the largest square around the hint drag in which every drag wins: one ring
+// further out, some drag loses. A losing hint has none.
+TEST_F(SolverTest, DifficultyCountsTheGridsWinsAndTheSquareOfWinsAroundTheHint) {
+    std::string error;
+    auto runner = ShotRunner::Open(LevelSource::Template(1, LevelText("")), &error);
+    ASSERT_TRUE(runner) << error;
+    SolveOptions options = Coarse();
+    options.threads = 3;
+    SolveReport report = Solve(*runner, options);
+    ASSERT_TRUE(report.solution);
+    DifficultyOptions measure;
+    measure.threads = 3;
+    measure.grid = DefaultStages().front();
+    measure.maxRadius = 6;
+    const Drag hint = report.solution->drag;
+    const Difficulty d = MeasureDifficulty(*runner, hint, measure);
+    EXPECT_GT(d.wins, 0);
+    EXPECT_LT(d.wins, d.drags);
+    EXPECT_GT(d.Score(), 0);
+    ASSERT_GE(d.radius, 1);
+    ASSERT_FALSE(d.capped);
+    auto ring = [&](int r) {
+        std::vector<Drag> out;
+        for (Drag n : Neighbours(hint, r, runner->lineLen()))
+            if (std::max(std::abs(n.x - hint.x), std::abs(n.y - hint.y)) == r) out.push_back(n);
+        return out;
+    };
+    for (const ShotOutcome& o : runner->Run(ring(d.radius), 3))
+        EXPECT_TRUE(o.win) << o.drag.x << "," << o.drag.y;
+    int lost = 0;
+    for (const ShotOutcome& o : runner->Run(ring(d.radius + 1), 3)) lost += o.win ? 0 : 1;
+    EXPECT_GT(lost, 0);
+
+    const Difficulty away = MeasureDifficulty(*runner, {95, 0}, measure);  // straight sideways
+    EXPECT_EQ(away.radius, -1);
+    EXPECT_EQ(away.wins, d.wins);
 }
 
 TEST_F(SolverTest, ALevelWithoutABallOrNotJsonCannotBeOpened) {
