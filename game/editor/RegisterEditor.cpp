@@ -62,9 +62,17 @@ void RegisterEditorComponents() {
         .Field("ndRightTopUI", &S::ndRightTopUI)
         .Field("mLoopListView", &S::mLoopListView)
         .Field("lblCount", &S::lblCount)
+        .Field("ndUndo", &S::ndUndo)
+        .Field("ndRedo", &S::ndRedo)
+        .Field("ndSnap", &S::ndSnap)
+        .Field("ndSnapOn", &S::ndSnapOn)
+        .Field("ndGuides", &S::ndGuides)
         .Handler("BackClicked", &S::BackClicked)
         .Handler("TryClicked", &S::TryClicked)
-        .Handler("RefreshClicked", &S::RefreshClicked);
+        .Handler("RefreshClicked", &S::RefreshClicked)
+        .Handler("UndoClicked", &S::UndoClicked)
+        .Handler("RedoClicked", &S::RedoClicked)
+        .Handler("SnapClicked", &S::SnapClicked);
 
     using I = ElementItemComponent;
     r.Register<I>("ElementItemComponent")
