@@ -337,8 +337,21 @@ void EditorComponent::TouchEnded(Vec2 screen) {
     TouchMoved(screen);
     if (closestGrid)
         if (AntiGravity* zone = Zone(target.get(), elementComp)) zone->UpdateDots();
+    if (closestGrid && target && !(elementComp && elementComp->config.sliced)) KeepableScale(target.get());
     EndGesture();
     Release();
+}
+
+void EditorComponent::KeepableScale(Node* t) {
+    // The level content keeps scales to hundredths. End on such a scale (towards smaller
+    // where the nearest reaches past the area), so that what comes back after an undo or
+    // a try is exactly what was checked here.
+    const engine::Vec3 s = t->localScale();
+    t->SetLocalScale({RoundToHundredths(s.x), RoundToHundredths(s.y), s.z});
+    if (Misplaced(t, false))
+        t->SetLocalScale({std::floor(s.x * 100) / 100, std::floor(s.y * 100) / 100, s.z});
+    if (Misplaced(t, false)) t->SetLocalScale(s);
+    Layout(geo::FrameHalfExtent(targetOriginalSize, t->localScale().xy()));
 }
 
 void EditorComponent::EndGesture() {

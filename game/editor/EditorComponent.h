@@ -98,6 +98,7 @@ private:
     // Moves a dragged node to `p` (in its parent's space), snapped while snapping is on.
     void MoveGrabbed(engine::Node* grabbed, engine::Vec2 p);
     void CollectSnapLines(const engine::Node* grabbed);
+    void KeepableScale(engine::Node* t);
     void EndGesture();
 
     std::vector<engine::Vec2> gridSigns_;   // each grip's side, from the template

@@ -58,8 +58,16 @@ void SetActive(Node* n, bool on) {
     if (n) n->SetActive(on);
 }
 
-void MakeKinematic(Node* n) {
-    if (auto* rb = n->GetComponent<engine::Rigidbody2D>()) rb->SetBodyType(engine::BodyType::Kinematic);
+// An edited piece stays exactly where the editor puts it: its bodies are not simulated,
+// so that no physics step writes a rounded pose back (undo compares poses exactly).
+void HoldStill(Node* n) {
+    if (!n) return;
+    std::vector<engine::Rigidbody2D*> bodies;
+    n->GetComponentsInChildren(bodies, true);
+    for (engine::Rigidbody2D* rb : bodies) {
+        rb->SetBodyType(engine::BodyType::Kinematic);
+        rb->SetSimulated(false);
+    }
 }
 
 void LoadScene(const std::string& name) {
@@ -144,6 +152,7 @@ Node* VorbelEditorScene::MakeStartPlayer(Vec2 pos, Vec2 scale) {
     if (!start) return nullptr;
     start->SetLocalPosition({pos.x, pos.y, 0});
     start->SetLocalScale({scale.x, scale.y, 1});
+    HoldStill(start);
     return start;
 }
 
@@ -191,7 +200,7 @@ Node* VorbelEditorScene::NewElement(const ElementConfig& config) {
         return nullptr;
     }
     ElementComponent::StopImageTouches(n);
-    MakeKinematic(n);
+    HoldStill(n);
     return n;
 }
 
@@ -379,6 +388,10 @@ void VorbelEditorScene::RebuildLevel(LevelGeneratorType type) {
     player = engine::Ref<Node>(start);
     if (!built) return;
     elements = *built;
+    if (type == LevelGeneratorType::Editor) {
+        HoldStill(start);
+        for (Node* n : elements) HoldStill(n);
+    }
     if (type == LevelGeneratorType::Editor && !elements.empty()) AddToEditor(elements.back());
     RefreshCount();
 }
