@@ -184,6 +184,7 @@ void EditorComponent::Update(float) {
     if (DialogManager::Instance().HasDialog()) {
         // A touch that began under a dialog is never picked up later.
         if (t.phase == engine::TouchPhase::Began) finger_ = -1;
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) hasTouch = false;
         return;
     }
     switch (t.phase) {

@@ -496,15 +496,21 @@ void VorbelEditorScene::RedoClicked() {
     Redo();
 }
 
+bool VorbelEditorScene::CanStep() const {
+    // Not while a try runs, a dialog is open or a finger holds a piece.
+    const EditorComponent* e = editor();
+    return !isTryingLevel && !DialogManager::Instance().HasDialog() && !(e && e->hasTouch);
+}
+
 bool VorbelEditorScene::Undo() {
-    if (isTryingLevel || DialogManager::Instance().HasDialog()) return false;
+    if (!CanStep()) return false;
     const EditorState* s = history.Undo();
     if (s) Restore(*s);
     return s != nullptr;
 }
 
 bool VorbelEditorScene::Redo() {
-    if (isTryingLevel || DialogManager::Instance().HasDialog()) return false;
+    if (!CanStep()) return false;
     const EditorState* s = history.Redo();
     if (s) Restore(*s);
     return s != nullptr;

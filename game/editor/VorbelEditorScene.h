@@ -89,8 +89,8 @@ public:
     void RedoClicked();
     void SnapClicked();
 
-    // Undo and redo without the button sound (the keys); nothing while a try runs or a
-    // dialog is open.
+    // Undo and redo without the button sound (the keys); nothing while a try runs, a
+    // dialog is open or a piece is held.
     bool Undo();
     bool Redo();
     // Records the change just made to the pieces or the start player as one undo step,
@@ -122,6 +122,7 @@ private:
     void ContinueEditing();
     void RefreshCount();
     void RefreshHistoryButtons();
+    bool CanStep() const;
     void ShowSnap();
     void Restore(const EditorState& state);
     engine::Node* MakeStartPlayer(engine::Vec2 pos, engine::Vec2 scale);
