@@ -158,8 +158,9 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
             return {};
         }
         out.op = args == 1 && w[1] == "f11" ? DriveOp::KeyF11 : DriveOp::KeyBack;
-        return args == 1 && (w[1] == "back" || w[1] == "f11") ? ""
-                                                               : "key needs back, f11, ctrl+z, ctrl+shift+z or ctrl+y";
+        return args == 1 && (w[1] == "back" || w[1] == "f11")
+                   ? ""
+                   : "key needs back, f11, ctrl+z, ctrl+shift+z or ctrl+y";
     }
     if (cmd == "host-pause") return bare(DriveOp::HostPause);
     if (cmd == "host-resume") return bare(DriveOp::HostResume);

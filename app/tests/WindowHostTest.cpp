@@ -155,8 +155,8 @@ TEST_F(WindowHostTest, CtrlZUndoesAndCtrlShiftZOrCtrlYRedo) {
     const struct {
         SDL_Keycode key;
         Uint16 mod;
-    } keys[] = {{SDLK_z, KMOD_LCTRL},  {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT}, {SDLK_y, KMOD_LCTRL},
-                {SDLK_z, KMOD_NONE},   {SDLK_y, KMOD_LCTRL | KMOD_LSHIFT}, {SDLK_x, KMOD_LCTRL}};
+    } keys[] = {{SDLK_z, KMOD_LCTRL}, {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT}, {SDLK_y, KMOD_LCTRL},
+                {SDLK_z, KMOD_NONE},  {SDLK_y, KMOD_LCTRL | KMOD_LSHIFT}, {SDLK_x, KMOD_LCTRL}};
     for (const auto& k : keys) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;

@@ -149,7 +149,8 @@ void EditorComponent::PlaceButtons(Vec2 half) {
 Vec2 EditorComponent::ClampToArea(Node* n, Vec2 p) const {
     engine::Rect b = Utils::GetRectTransformBounds(n);
     const Vec2 inside = geo::ClampPosition(p, {b.width, b.height}, area());
-    return n->GetComponent<Balloon>() ? geo::KeepOutOfItemButtons(inside, {b.width, b.height}, area()) : inside;
+    return n->GetComponent<Balloon>() ? geo::KeepOutOfItemButtons(inside, {b.width, b.height}, area())
+                                      : inside;
 }
 
 bool EditorComponent::Misplaced(Node* n, bool touching) const {
@@ -296,7 +297,8 @@ void EditorComponent::MoveGrabbed(Node* grabbed, Vec2 p) {
         // The bounds' centre can sit off the node's position (a pivot off the middle).
         const Vec2 off = Vec2{b.x + b.width / 2, b.y + b.height / 2} - grabbed->localPosition().xy();
         const Vec2 c = p + off;
-        const geo::AxisSnap sx = geo::SnapToLines(c.x - b.width / 2, c.x, c.x + b.width / 2, snapXs_, geo::kSnapReach);
+        const geo::AxisSnap sx =
+            geo::SnapToLines(c.x - b.width / 2, c.x, c.x + b.width / 2, snapXs_, geo::kSnapReach);
         const geo::AxisSnap sy =
             geo::SnapToLines(c.y - b.height / 2, c.y, c.y + b.height / 2, snapYs_, geo::kSnapReach);
         const Vec2 want{sx.snapped ? p.x + sx.shift : geo::SnapTo(p.x, geo::kSnapGrid),
@@ -308,7 +310,8 @@ void EditorComponent::MoveGrabbed(Node* grabbed, Vec2 p) {
         const bool onX = sx.snapped && std::fabs(q.x - want.x) < 0.01f;
         const bool onY = sy.snapped && std::fabs(q.y - want.y) < 0.01f;
         if (scene)
-            scene->ShowGuides(std::span<const float>(xs, onX ? 1 : 0), std::span<const float>(ys, onY ? 1 : 0));
+            scene->ShowGuides(std::span<const float>(xs, onX ? 1 : 0),
+                              std::span<const float>(ys, onY ? 1 : 0));
         return;
     }
     const Vec2 q = ClampToArea(grabbed, p);

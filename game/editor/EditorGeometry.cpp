@@ -82,7 +82,8 @@ bool OutsideArea(const engine::Rect& r, Vec2 area, bool touching) {
 }
 
 bool OverItemButtons(const engine::Rect& r) {
-    return r.xMax() > kItemButtonsMinX && r.yMax() > -kItemButtonsHalfHeight && r.yMin() < kItemButtonsHalfHeight;
+    return r.xMax() > kItemButtonsMinX && r.yMax() > -kItemButtonsHalfHeight &&
+           r.yMin() < kItemButtonsHalfHeight;
 }
 
 Vec2 KeepOutOfItemButtons(Vec2 p, Vec2 size, Vec2 area) {
@@ -141,7 +142,8 @@ ResizeStep SnapResize(const ResizeStep& step, MoveDirection direction, Vec2 orig
     }
     ResizeStep out = step;
     out.half = {(snapped.x + kContentOffset.x) / 2, (snapped.y + kContentOffset.y) / 2};
-    if (std::min(out.half.x, out.half.y) < kMinHalfExtent - 1e-4f || originalSize.x <= 0 || originalSize.y <= 0)
+    if (std::min(out.half.x, out.half.y) < kMinHalfExtent - 1e-4f || originalSize.x <= 0 ||
+        originalSize.y <= 0)
         return step;
     out.handle = {step.handle.x == 0 ? 0 : out.half.x * SignOf(step.handle.x),
                   step.handle.y == 0 ? 0 : out.half.y * SignOf(step.handle.y)};

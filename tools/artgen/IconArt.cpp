@@ -489,7 +489,8 @@ const std::map<std::string, Draw>& table() {
          [](Canvas& cv, Rgba k) {
              // A grid with a square sitting on its lines.
              Shape s = cv.shape();
-             for (float v : {-0.75f, 0.0f, 0.75f}) s.line({v, -0.85f}, {v, 0.85f}, 0.1f).line({-0.85f, v}, {0.85f, v}, 0.1f);
+             for (float v : {-0.75f, 0.0f, 0.75f})
+                 s.line({v, -0.85f}, {v, 0.85f}, 0.1f).line({-0.85f, v}, {0.85f, v}, 0.1f);
              s.roundRect(-0.75f, -0.75f, 0.75f, 0.75f, 0.1f);
              s.fill(k);
          }},

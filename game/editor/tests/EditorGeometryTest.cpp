@@ -125,9 +125,8 @@ TEST(EditorGeometry, SnapLinesAndSizes) {
     } cases[] = {
         {125, 175, 225, true, -5, 120},  // the low edge
         {-57, 7, 71, true, -7, 0},       // the centre, though the high edge is near 120 too
-        {-133, -113, -93, true, -7, -120},
-        {129, 179, 229, false, 0, 0},  // 9 away: out of reach
-        {112, 116, 124, true, 4, 120},   // the nearest of the three
+        {-133, -113, -93, true, -7, -120}, {129, 179, 229, false, 0, 0},  // 9 away: out of reach
+        {112, 116, 124, true, 4, 120},                                    // the nearest of the three
     };
     for (const Case& c : cases) {
         const geo::AxisSnap s = geo::SnapToLines(c.low, c.centre, c.high, lines, geo::kSnapReach);

@@ -57,7 +57,9 @@ protected:
     }
     int lastKind = -1;
     float Px(float units) { return units * E().camera().PixelsPerUnit() * 0.01f; }
-    std::string Text() const { return WriteLevelContent(StorageData{scene->BuildElementDatas(), std::nullopt}); }
+    std::string Text() const {
+        return WriteLevelContent(StorageData{scene->BuildElementDatas(), std::nullopt});
+    }
     bool Enabled(Node* n) const { return n->GetComponent<engine::Button>()->interactable(); }
     Vec2 RandomPoint(std::mt19937& rng) {
         std::uniform_real_distribution<float> x(-340, 340), y(-460, 460);
@@ -81,7 +83,9 @@ protected:
                 [[fallthrough]];
             case 2: {
                 if (scene->elements.empty()) return;
-                Node* piece = scene->elements[std::uniform_int_distribution<size_t>(0, scene->elements.size() - 1)(rng)];
+                Node* piece =
+                    scene
+                        ->elements[std::uniform_int_distribution<size_t>(0, scene->elements.size() - 1)(rng)];
                 Drag(ScreenOf(piece), ScreenOfLevel(RandomPoint(rng)), 5);
                 return;
             }
@@ -116,8 +120,9 @@ protected:
                 if (balloon) {
                     TapDialog(rng() % 2 ? "Panel/Choices/Off" : "Panel/Choices/On");
                 } else {
-                    static constexpr const char* kDirections[] = {"Panel/Directions/Left", "Panel/Directions/Right",
-                                                                  "Panel/Directions/Up", "Panel/Directions/Down"};
+                    static constexpr const char* kDirections[] = {
+                        "Panel/Directions/Left", "Panel/Directions/Right", "Panel/Directions/Up",
+                        "Panel/Directions/Down"};
                     TapDialog(kDirections[rng() % 4]);
                 }
                 TapDialog("Panel/Ok");
@@ -141,10 +146,10 @@ protected:
         const Vec2 half = Area() * 0.5f;
         for (Node* n : scene->elements) {
             const engine::Rect b = Bounds(n);
-            EXPECT_TRUE(b.xMin() >= -half.x - 0.01f && b.xMax() <= half.x + 0.01f && b.yMin() >= -half.y - 0.01f &&
-                        b.yMax() <= half.y + 0.01f)
-                << n->name() << " leaves the area: x " << b.xMin() << ".." << b.xMax() << ", y " << b.yMin() << ".."
-                << b.yMax() << ", turned " << n->localRotation();
+            EXPECT_TRUE(b.xMin() >= -half.x - 0.01f && b.xMax() <= half.x + 0.01f &&
+                        b.yMin() >= -half.y - 0.01f && b.yMax() <= half.y + 0.01f)
+                << n->name() << " leaves the area: x " << b.xMin() << ".." << b.xMax() << ", y " << b.yMin()
+                << ".." << b.yMax() << ", turned " << n->localRotation();
             if (n->GetComponent<ElementComponent>()->config.id == kBalloon)
                 EXPECT_FALSE(editor_geometry::OverItemButtons(b)) << "a balloon under the item buttons";
         }

@@ -4,9 +4,9 @@
 
 #include "EditorTestSupport.h"
 #include "engine/core/Engine.h"
-#include "game/editor/EditorGeometry.h"
 #include "engine/scene/Node.h"
 #include "game/editor/EditorComponent.h"
+#include "game/editor/EditorGeometry.h"
 #include "game/editor/VorbelEditorScene.h"
 #include "game/gameplay/ElementComponent.h"
 #include "game/shell/NoticeComponent.h"
