@@ -150,8 +150,9 @@ protected:
                         b.yMin() >= -half.y - 0.01f && b.yMax() <= half.y + 0.01f)
                 << n->name() << " leaves the area: x " << b.xMin() << ".." << b.xMax() << ", y " << b.yMin()
                 << ".." << b.yMax() << ", turned " << n->localRotation();
-            if (n->GetComponent<ElementComponent>()->config.id == kBalloon)
+            if (n->GetComponent<ElementComponent>()->config.id == kBalloon) {
                 EXPECT_FALSE(editor_geometry::OverItemButtons(b)) << "a balloon under the item buttons";
+            }
         }
         EXPECT_EQ(Enabled(scene->ndUndo), scene->history.CanUndo());
         EXPECT_EQ(Enabled(scene->ndRedo), scene->history.CanRedo());
