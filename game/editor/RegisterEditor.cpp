@@ -60,6 +60,7 @@ void RegisterEditorComponents() {
         .Field("ndSuccessEffect", &S::ndSuccessEffect)
         .Field("ndLeftTopUI", &S::ndLeftTopUI)
         .Field("ndRightTopUI", &S::ndRightTopUI)
+        .Field("ndTitle", &S::ndTitle)
         .Field("mLoopListView", &S::mLoopListView)
         .Field("lblCount", &S::lblCount)
         .Field("ndUndo", &S::ndUndo)

@@ -90,6 +90,9 @@ void VorbelEditorScene::Start() {
             ndLeftTopUI->SetLocalPosition(ndLeftTopUI->localPosition() + engine::Vec3{kNotchInset, 0, 0});
         if (ndRightTopUI)
             ndRightTopUI->SetLocalPosition(ndRightTopUI->localPosition() - engine::Vec3{kNotchInset, 0, 0});
+        if (ndTitle)
+            for (const auto& line : ndTitle->children())
+                line->SetSize({line->Size().x - 2 * kNotchInset, line->Size().y});
     }
     Instance = this;
     if (!ndLevel || !ndGameView) {

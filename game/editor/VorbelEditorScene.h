@@ -52,6 +52,8 @@ public:
     engine::Node* ndSuccessEffect = nullptr;
     engine::Node* ndLeftTopUI = nullptr;
     engine::Node* ndRightTopUI = nullptr;
+    // The title between the two top groups, narrowed when they move in (optional).
+    engine::Node* ndTitle = nullptr;
     engine::ScrollList* mLoopListView = nullptr;
     // Shows how many pieces are placed (optional).
     engine::Text* lblCount = nullptr;
