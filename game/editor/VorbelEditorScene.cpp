@@ -168,8 +168,8 @@ void VorbelEditorScene::OnDestroy() {
     if (mLoopListView) mLoopListView->onItemUpdate = nullptr;
     // Leaving the editor forgets its history.
     history.Reset({});
-    engine::EventSystem::editCommandHook() = nullptr;
     if (Instance == this) {
+        engine::EventSystem::editCommandHook() = nullptr;
         Instance = nullptr;
         GameHelper::EditorHost() = {};
     }
