@@ -305,13 +305,26 @@ void EditorComponent::MoveGrabbed(Node* grabbed, Vec2 p) {
                         sy.snapped ? p.y + sy.shift : geo::SnapTo(p.y, geo::kSnapGrid)};
         const Vec2 q = ClampToArea(grabbed, want);
         grabbed->SetLocalPosition({q.x, q.y, grabbed->localPosition().z});
-        // A line is drawn only while the clamp left the piece on it.
-        const float xs[] = {sx.line}, ys[] = {sy.line};
-        const bool onX = sx.snapped && std::fabs(q.x - want.x) < 0.01f;
-        const bool onY = sy.snapped && std::fabs(q.y - want.y) < 0.01f;
-        if (scene)
-            scene->ShowGuides(std::span<const float>(xs, onX ? 1 : 0),
-                              std::span<const float>(ys, onY ? 1 : 0));
+        // A line for each line the piece now lies on, while the clamp left it on the one it
+        // snapped to.
+        constexpr size_t kMaxLines = 4;
+        auto on = [](std::span<const float> lines, float centre, float extent, float* out) {
+            size_t n = 0;
+            for (float line : lines) {
+                bool touches = false, known = false;
+                for (float own : {centre - extent / 2, centre, centre + extent / 2})
+                    touches = touches || std::fabs(line - own) < 0.01f;
+                for (size_t i = 0; i < n; ++i) known = known || std::fabs(out[i] - line) < 0.01f;
+                if (touches && !known && n < kMaxLines) out[n++] = line;
+            }
+            return n;
+        };
+        float xs[kMaxLines], ys[kMaxLines];
+        const size_t nx =
+            sx.snapped && std::fabs(q.x - want.x) < 0.01f ? on(snapXs_, q.x + off.x, b.width, xs) : 0;
+        const size_t ny =
+            sy.snapped && std::fabs(q.y - want.y) < 0.01f ? on(snapYs_, q.y + off.y, b.height, ys) : 0;
+        if (scene) scene->ShowGuides(std::span<const float>(xs, nx), std::span<const float>(ys, ny));
         return;
     }
     const Vec2 q = ClampToArea(grabbed, p);

@@ -276,6 +276,8 @@ TEST_F(SnapTest, ADraggedPieceSnapsToTheOthersEdgesAndCentresWithAGuideLine) {
         {"top edge on the wall's bottom edge", {-100, 128}, {-100, 135}, {}, {185}},
         {"both axes", {-63, 130}, {-70, 135}, {-120}, {185}},
         {"9 off: the grid only", {179, -100}, {180, -100}, {}, {}},
+        // Its right edge on the wall's left edge puts its centre on the start player's right edge.
+        {"two lines at once", {-166, -100}, {-170, -100}, {-120, -170}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
