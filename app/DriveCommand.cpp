@@ -283,6 +283,11 @@ int Execute(const DriveLine& line) {
         case DriveOp::KeyF11:
             RunFrames(1);  // full screen: there is no window to change
             return 0;
+        case DriveOp::KeyCtrl:
+            if (auto c = engine::EventSystem::EditCommandOfKey(line.name.back(), line.name.size() > 1))
+                engine::EventSystem::Edit(*c);
+            RunFrames(1);
+            return 0;
         case DriveOp::HostPause:
         case DriveOp::HostResume:
             HostPaused(line.op == DriveOp::HostPause);

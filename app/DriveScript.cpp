@@ -152,8 +152,15 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
         return numbers(2, 2) && optionalFrames(4, 10) ? "" : "drag-from-node needs NAME DX DY [FRAMES]";
     }
     if (cmd == "key") {
+        if (args == 1 && (w[1] == "ctrl+z" || w[1] == "ctrl+shift+z" || w[1] == "ctrl+y")) {
+            out.op = DriveOp::KeyCtrl;
+            out.name = w[1].substr(5);
+            return {};
+        }
         out.op = args == 1 && w[1] == "f11" ? DriveOp::KeyF11 : DriveOp::KeyBack;
-        return args == 1 && (w[1] == "back" || w[1] == "f11") ? "" : "key needs back or f11";
+        return args == 1 && (w[1] == "back" || w[1] == "f11")
+                   ? ""
+                   : "key needs back, f11, ctrl+z, ctrl+shift+z or ctrl+y";
     }
     if (cmd == "host-pause") return bare(DriveOp::HostPause);
     if (cmd == "host-resume") return bare(DriveOp::HostResume);

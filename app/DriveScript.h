@@ -6,7 +6,7 @@
 //   tap X Y | drag X1 Y1 X2 Y2 [FRAMES]       finger 0, layout pixels of the 720x1280 canvas
 //   tap-handler NAME [K] | tap-text TEXT | tap-node NAME
 //   drag-from-node NAME DX DY [FRAMES]
-//   key back|f11 | host-pause | host-resume | ads ready|none|skip | clock +SECONDS
+//   key back|f11|ctrl+z|ctrl+shift+z|ctrl+y | host-pause | host-resume | ads ready|none|skip | clock +SECONDS
 //   wait-network                              until every download has been answered
 //   profile-set POINTER VALUE                 (before the first frame only)
 //   shot FILE.png
@@ -34,6 +34,7 @@ enum class DriveOp {
     DragFromNode,
     KeyBack,
     KeyF11,
+    KeyCtrl,  // name: the letter, with "shift+" before it when Shift is held
     HostPause,
     HostResume,
     Ads,

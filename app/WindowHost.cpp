@@ -165,6 +165,12 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 if (auto* es = engine::EventSystem::current()) es->Key(engine::UiKey::Backspace);
             } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                 if (auto* es = engine::EventSystem::current()) es->Key(engine::UiKey::Submit);
+            } else if ((e.key.keysym.mod & KMOD_CTRL) &&
+                       (e.key.keysym.sym == SDLK_z || e.key.keysym.sym == SDLK_y)) {
+                const char letter = e.key.keysym.sym == SDLK_z ? 'z' : 'y';
+                if (auto c =
+                        engine::EventSystem::EditCommandOfKey(letter, (e.key.keysym.mod & KMOD_SHIFT) != 0))
+                    engine::EventSystem::Edit(*c);
             }
             break;
         case SDL_TEXTINPUT:

@@ -7,6 +7,7 @@
 
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 using namespace engine;
 using vorbel::app::WindowHost;
@@ -146,4 +147,24 @@ TEST_F(WindowHostTest, MinimisingOrHidingPausesTheGameAndRestoringResumesIt) {
     host.Run(1);
     EXPECT_TRUE(recorder->pauses.empty());
     EXPECT_EQ(recorder->focus, (std::vector<bool>{false, true}));
+}
+
+TEST_F(WindowHostTest, CtrlZUndoesAndCtrlShiftZOrCtrlYRedo) {
+    std::vector<EditCommand> got;
+    EventSystem::editCommandHook() = [&](EditCommand c) { got.push_back(c); };
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+    } keys[] = {{SDLK_z, KMOD_LCTRL}, {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT}, {SDLK_y, KMOD_LCTRL},
+                {SDLK_z, KMOD_NONE},  {SDLK_y, KMOD_LCTRL | KMOD_LSHIFT}, {SDLK_x, KMOD_LCTRL}};
+    for (const auto& k : keys) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k.key;
+        e.key.keysym.mod = k.mod;
+        SDL_PushEvent(&e);
+    }
+    host.Run(1);
+    EventSystem::editCommandHook() = nullptr;
+    EXPECT_EQ(got, (std::vector<EditCommand>{EditCommand::Undo, EditCommand::Redo, EditCommand::Redo}));
 }

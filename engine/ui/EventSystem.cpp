@@ -91,6 +91,23 @@ void EventSystem::Back() {
     if (auto& hook = backHook()) hook();
 }
 
+std::optional<EditCommand> EventSystem::EditCommandOfKey(char letter, bool shift) {
+    if (letter == 'z') return shift ? EditCommand::Redo : EditCommand::Undo;
+    if (letter == 'y' && !shift) return EditCommand::Redo;
+    return std::nullopt;
+}
+
+std::function<void(EditCommand)>& EventSystem::editCommandHook() {
+    static std::function<void(EditCommand)> hook;
+    return hook;
+}
+
+void EventSystem::Edit(EditCommand command) {
+    // A focused text field keeps its keys to itself.
+    if (gCurrent && gCurrent->focused()) return;
+    if (auto& hook = editCommandHook()) hook(command);
+}
+
 void EventSystem::OnEnable() {
     gCurrent = this;
     Engine::Get().input().overControlTest = [this](Vec2 screen) { return IsOverControl(screen); };

@@ -4,6 +4,7 @@
 // keyboard focus, and answers Input::overControlTest. One lives on a kept node
 // ("EventSystem"); Ensure() makes it when missing.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace engine {
 
 class Graphic;
 class Node;
+
+enum class EditCommand { Undo, Redo };
 
 class EventSystem : public Component {
 public:
@@ -43,6 +46,11 @@ public:
     static std::function<void()>& backHook();
     // What the host calls on the back key.
     static void Back();
+    // Undo and redo from the keyboard: the host maps a letter pressed with Ctrl (and
+    // maybe Shift) through EditCommandOfKey; a screen that edits something sets the hook.
+    static std::optional<EditCommand> EditCommandOfKey(char letter, bool shift);
+    static std::function<void(EditCommand)>& editCommandHook();
+    static void Edit(EditCommand command);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,6 +10,7 @@
 #include "game/editor/GravityEditorComponent.h"
 #include "game/editor/VorbelEditorScene.h"
 #include "game/gameplay/AntiGravity.h"
+#include "game/gameplay/Balloon.h"
 #include "game/gameplay/ElementComponent.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/DialogManager.h"
@@ -41,6 +42,14 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 void SetActive(Node* n, bool on) {
     if (n) n->SetActive(on);
+}
+
+// A dialog's OK changed that piece: one undo step.
+void Changed(Node* piece) {
+    if (auto* scene = VorbelEditorScene::Instance) {
+        const int i = scene->IndexOf(piece);
+        scene->RecordChange(i, i);
+    }
 }
 
 AntiGravity* Zone(Node* target, const ElementComponent* comp) {
@@ -139,13 +148,24 @@ void EditorComponent::PlaceButtons(Vec2 half) {
 
 Vec2 EditorComponent::ClampToArea(Node* n, Vec2 p) const {
     engine::Rect b = Utils::GetRectTransformBounds(n);
-    return geo::ClampPosition(p, {b.width, b.height}, area());
+    const Vec2 inside = geo::ClampPosition(p, {b.width, b.height}, area());
+    return n->GetComponent<Balloon>() ? geo::KeepOutOfItemButtons(inside, {b.width, b.height}, area())
+                                      : inside;
+}
+
+bool EditorComponent::Misplaced(Node* n, bool touching) const {
+    const engine::Rect b = Utils::GetRectTransformBounds(n);
+    return geo::OutsideArea(b, area(), touching) || (n->GetComponent<Balloon>() && geo::OverItemButtons(b));
+}
+
+bool EditorComponent::Snapping() const {
+    return VorbelEditorScene::Instance && VorbelEditorScene::Instance->snapOn;
 }
 
 float EditorComponent::CheckRotation(Node* n, float angle) const {
     const float before = n->localRotation();
     n->SetLocalRotation(angle);
-    if (geo::OutsideArea(Utils::GetRectTransformBounds(n), area(), true)) {
+    if (Misplaced(n, true)) {
         n->SetLocalRotation(before);
         return before;
     }
@@ -165,6 +185,7 @@ void EditorComponent::Update(float) {
     if (DialogManager::Instance().HasDialog()) {
         // A touch that began under a dialog is never picked up later.
         if (t.phase == engine::TouchPhase::Began) finger_ = -1;
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) hasTouch = false;
         return;
     }
     switch (t.phase) {
@@ -199,8 +220,7 @@ bool EditorComponent::TouchBegan(Vec2 screen) {
     auto* scene = VorbelEditorScene::Instance;
     if (!scene) return false;
     if (contentShown() && target) {
-        for (Node* grid : grids) {
-            if (!grid->activeInHierarchy() || !engine::RectangleContainsScreenPoint(grid, screen)) continue;
+        if (Node* grid = GripAt(screen)) {
             closestGrid = grid;
             auto* dir = grid->GetComponent<GridDirection>();
             closestGridDirection = dir ? dir->direction : MoveDirection::None;
@@ -219,12 +239,14 @@ bool EditorComponent::TouchBegan(Vec2 screen) {
     if (Node* element = scene->GetClosestElement(screen)) {
         scene->AddToEditor(element);
         selectElement = engine::Ref<Node>(element);
+        CollectSnapLines(element);
         closestElementOffset =
             element->localPosition().xy() - engine::ScreenPointToLocal(element->parent(), screen);
         return true;
     }
     if (Node* start = scene->GetPlayer(screen)) {
         selectPlayer = engine::Ref<Node>(start);
+        CollectSnapLines(start);
         selectPlayerOffset =
             start->localPosition().xy() - engine::ScreenPointToLocal(start->parent(), screen);
         return true;
@@ -232,9 +254,87 @@ bool EditorComponent::TouchBegan(Vec2 screen) {
     return false;
 }
 
+Node* EditorComponent::GripAt(Vec2 screen) const {
+    // Two passes: the grips' pictures first, then their (larger) touch areas.
+    for (bool picture : {true, false}) {
+        Node* best = nullptr;
+        float bestDistance = 0;
+        for (Node* grid : grids) {
+            if (!grid->activeInHierarchy()) continue;
+            const Node* shape = picture ? (grid->childCount() > 0 ? grid->GetChild(0) : nullptr) : grid;
+            if (!shape || !engine::RectangleContainsScreenPoint(shape, screen)) continue;
+            const Vec2 d = engine::WorldToScreenPoint(grid->position().xy()) - screen;
+            const float distance = d.x * d.x + d.y * d.y;
+            if (!best || distance < bestDistance) {
+                best = grid;
+                bestDistance = distance;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+void EditorComponent::CollectSnapLines(const Node* grabbed) {
+    snapXs_.clear();
+    snapYs_.clear();
+    auto* scene = VorbelEditorScene::Instance;
+    if (!scene) return;
+    auto add = [&](Node* n) {
+        if (!n || n == grabbed) return;
+        const engine::Rect b = Utils::GetRectTransformBounds(n);
+        for (float x : {b.xMin(), b.x + b.width / 2, b.xMax()}) snapXs_.push_back(x);
+        for (float y : {b.yMin(), b.y + b.height / 2, b.yMax()}) snapYs_.push_back(y);
+    };
+    for (Node* n : scene->elements) add(n);
+    add(scene->player.get());
+}
+
+void EditorComponent::MoveGrabbed(Node* grabbed, Vec2 p) {
+    auto* scene = VorbelEditorScene::Instance;
+    if (Snapping()) {
+        const engine::Rect b = Utils::GetRectTransformBounds(grabbed);
+        // The bounds' centre can sit off the node's position (a pivot off the middle).
+        const Vec2 off = Vec2{b.x + b.width / 2, b.y + b.height / 2} - grabbed->localPosition().xy();
+        const Vec2 c = p + off;
+        const geo::AxisSnap sx =
+            geo::SnapToLines(c.x - b.width / 2, c.x, c.x + b.width / 2, snapXs_, geo::kSnapReach);
+        const geo::AxisSnap sy =
+            geo::SnapToLines(c.y - b.height / 2, c.y, c.y + b.height / 2, snapYs_, geo::kSnapReach);
+        const Vec2 want{sx.snapped ? p.x + sx.shift : geo::SnapTo(p.x, geo::kSnapGrid),
+                        sy.snapped ? p.y + sy.shift : geo::SnapTo(p.y, geo::kSnapGrid)};
+        const Vec2 q = ClampToArea(grabbed, want);
+        grabbed->SetLocalPosition({q.x, q.y, grabbed->localPosition().z});
+        // A line for each line the piece now lies on, while the clamp left it on the one it
+        // snapped to.
+        constexpr size_t kMaxLines = 4;
+        auto on = [](std::span<const float> lines, float centre, float extent, float* out) {
+            size_t n = 0;
+            for (float line : lines) {
+                bool touches = false, known = false;
+                for (float own : {centre - extent / 2, centre, centre + extent / 2})
+                    touches = touches || std::fabs(line - own) < 0.01f;
+                for (size_t i = 0; i < n; ++i) known = known || std::fabs(out[i] - line) < 0.01f;
+                if (touches && !known && n < kMaxLines) out[n++] = line;
+            }
+            return n;
+        };
+        float xs[kMaxLines], ys[kMaxLines];
+        const size_t nx =
+            sx.snapped && std::fabs(q.x - want.x) < 0.01f ? on(snapXs_, q.x + off.x, b.width, xs) : 0;
+        const size_t ny =
+            sy.snapped && std::fabs(q.y - want.y) < 0.01f ? on(snapYs_, q.y + off.y, b.height, ys) : 0;
+        if (scene) scene->ShowGuides(std::span<const float>(xs, nx), std::span<const float>(ys, ny));
+        return;
+    }
+    const Vec2 q = ClampToArea(grabbed, p);
+    grabbed->SetLocalPosition({q.x, q.y, grabbed->localPosition().z});
+}
+
 void EditorComponent::TouchMoved(Vec2 screen) {
     if (closestArrow && target) {
         float angle = PointerAngle(screen) - closestArrowOffset;
+        if (Snapping()) angle = geo::SnapTo(angle, geo::kSnapAngle);
         float r = CheckRotation(target.get(), angle);
         node()->SetLocalRotation(r);
         target->SetLocalRotation(r);
@@ -244,8 +344,7 @@ void EditorComponent::TouchMoved(Vec2 screen) {
     for (auto [grabbed, offset] : {std::pair{selectElement.get(), closestElementOffset},
                                    std::pair{selectPlayer.get(), selectPlayerOffset}}) {
         if (!grabbed) continue;
-        Vec2 p = ClampToArea(grabbed, engine::ScreenPointToLocal(grabbed->parent(), screen) + offset);
-        grabbed->SetLocalPosition({p.x, p.y, grabbed->localPosition().z});
+        MoveGrabbed(grabbed, engine::ScreenPointToLocal(grabbed->parent(), screen) + offset);
         return;
     }
     if (closestGrid) ResizeTo(screen);
@@ -255,7 +354,30 @@ void EditorComponent::TouchEnded(Vec2 screen) {
     TouchMoved(screen);
     if (closestGrid)
         if (AntiGravity* zone = Zone(target.get(), elementComp)) zone->UpdateDots();
+    if (closestGrid && target && !(elementComp && elementComp->config.sliced)) KeepableScale(target.get());
+    EndGesture();
     Release();
+}
+
+void EditorComponent::KeepableScale(Node* t) {
+    // The level content keeps scales to hundredths. End on such a scale (towards smaller
+    // where the nearest reaches past the area), so that what comes back after an undo or
+    // a try is exactly what was checked here.
+    const engine::Vec3 s = t->localScale();
+    t->SetLocalScale({RoundToHundredths(s.x), RoundToHundredths(s.y), s.z});
+    if (Misplaced(t, false))
+        t->SetLocalScale({std::floor(s.x * 100) / 100, std::floor(s.y * 100) / 100, s.z});
+    if (Misplaced(t, false)) t->SetLocalScale(s);
+    Layout(geo::FrameHalfExtent(targetOriginalSize, t->localScale().xy()));
+}
+
+void EditorComponent::EndGesture() {
+    auto* scene = VorbelEditorScene::Instance;
+    if (!scene) return;
+    scene->HideGuides();
+    // The whole gesture is one step, whatever it changed.
+    const int piece = selectPlayer ? scene->SelectedIndex() : scene->IndexOf(target.get());
+    scene->RecordChange(piece, piece);
 }
 
 void EditorComponent::Release() {
@@ -272,12 +394,13 @@ void EditorComponent::ResizeTo(Vec2 screen) {
     auto step = geo::Resize(closestGridDirection, closestGrid->localPosition().xy(), pointer, lastSize,
                             targetOriginalSize);
     if (!step) return;
+    if (Snapping()) step = geo::SnapResize(*step, closestGridDirection, targetOriginalSize, geo::kSnapSize);
     const bool sliced = elementComp && elementComp->config.sliced;
     const float maxScale = elementComp ? elementComp->config.maxScale : 0;
     if (maxScale > 0 && (step->factor.x > maxScale || step->factor.y > maxScale)) return;
     const engine::Vec3 before = t->localScale();
     t->SetLocalScale({step->factor.x, step->factor.y, before.z});
-    if (geo::OutsideArea(Utils::GetRectTransformBounds(t), area(), false)) {
+    if (Misplaced(t, false)) {
         t->SetLocalScale(before);
         return;
     }
@@ -331,14 +454,18 @@ void EditorComponent::DynamicEditorClicked() {
     engine::Ref<Node> piece(t);
     if (elementComp->config.id == 1) {
         GravityEditorComponent::CreateAndPop(elementComp->gravity, [piece](bool gravity) {
-            if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr)
+            if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr) {
                 comp->gravity = gravity;
+                Changed(piece.get());
+            }
         });
         return;
     }
     DynamicEditorComponent::CreateAndPop(elementComp->param, [piece](std::shared_ptr<const ElementParam> p) {
-        if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr)
+        if (auto* comp = piece ? piece->GetComponent<ElementComponent>() : nullptr) {
             comp->param = std::move(p);
+            Changed(piece.get());
+        }
     });
 }
 

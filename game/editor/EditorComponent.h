@@ -70,9 +70,12 @@ public:
     // offsets, or on it when the piece fills the area.
     engine::Vec2 CopyPosition() const;
     // The position clamp and the rotation check, for the selected piece or any node
-    // of the level area.
+    // of the level area; a balloon also keeps out of the item buttons' area.
     engine::Vec2 ClampToArea(engine::Node* n, engine::Vec2 p) const;
     float CheckRotation(engine::Node* n, float angle) const;
+    // The resize grip a press at that screen point takes: the one whose picture is under
+    // it, else the one whose touch area holds it; the nearest where several do.
+    engine::Node* GripAt(engine::Vec2 screen) const;
 
     void Awake() override;
     void Update(float dt) override;
@@ -88,10 +91,22 @@ private:
     void ResizeTo(engine::Vec2 screen);
     void Release();
     float PointerAngle(engine::Vec2 screen) const;
+    // Whether a node's bounds are where it may not be: past the area (or on its border,
+    // with `touching`), or a balloon over the item buttons.
+    bool Misplaced(engine::Node* n, bool touching) const;
+    bool Snapping() const;
+    // Moves a dragged node to `p` (in its parent's space), snapped while snapping is on.
+    void MoveGrabbed(engine::Node* grabbed, engine::Vec2 p);
+    void CollectSnapLines(const engine::Node* grabbed);
+    void KeepableScale(engine::Node* t);
+    void EndGesture();
 
     std::vector<engine::Vec2> gridSigns_;   // each grip's side, from the template
     std::vector<engine::Vec2> arrowSigns_;  // each arrow's corner; (0, 0) stays put
     int finger_ = -1;
+    // The edges and centres of every other node while one is dragged (kept, so that a
+    // drag does not allocate).
+    std::vector<float> snapXs_, snapYs_;
 };
 
 }  // namespace vorbel

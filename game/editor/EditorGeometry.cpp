@@ -81,4 +81,74 @@ bool OutsideArea(const engine::Rect& r, Vec2 area, bool touching) {
     return r.xMin() < -W || r.xMax() > W || r.yMax() > H || r.yMin() < -H;
 }
 
+bool OverItemButtons(const engine::Rect& r) {
+    return r.xMax() > kItemButtonsMinX && r.yMax() > -kItemButtonsHalfHeight &&
+           r.yMin() < kItemButtonsHalfHeight;
+}
+
+Vec2 KeepOutOfItemButtons(Vec2 p, Vec2 size, Vec2 area) {
+    auto over = [&](Vec2 c) { return OverItemButtons({c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}); };
+    if (!over(p)) return p;
+    // A hair clear of the border, so that rounding the position to hundredths keeps it out.
+    constexpr float kClear = 0.01f;
+    const Vec2 candidates[] = {{kItemButtonsMinX - size.x / 2 - kClear, p.y},
+                               {p.x, kItemButtonsHalfHeight + size.y / 2 + kClear},
+                               {p.x, -kItemButtonsHalfHeight - size.y / 2 - kClear}};
+    Vec2 best = candidates[0];
+    float bestDistance = -1;
+    for (Vec2 c : candidates) {
+        const Vec2 clamped = ClampPosition(c, size, area);
+        if (over(clamped)) continue;
+        const float d = std::fabs(clamped.x - p.x) + std::fabs(clamped.y - p.y);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = clamped;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+float SnapTo(float v, float step) {
+    return step > 0 ? std::round(v / step) * step : v;
+}
+
+AxisSnap SnapToLines(float low, float centre, float high, std::span<const float> lines, float reach) {
+    AxisSnap best;
+    float bestDistance = reach;
+    for (float line : lines) {
+        for (float own : {low, centre, high}) {
+            const float d = std::fabs(line - own);
+            if (d > bestDistance || (best.snapped && d == bestDistance)) continue;
+            best = {true, line - own, line};
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+ResizeStep SnapResize(const ResizeStep& step, MoveDirection direction, Vec2 originalSize, float grid) {
+    const Vec2 extent{2 * step.half.x - kContentOffset.x, 2 * step.half.y - kContentOffset.y};
+    Vec2 snapped = extent;
+    if (direction == MoveDirection::Horizontal) {
+        snapped.x = SnapTo(extent.x, grid);
+    } else if (direction == MoveDirection::Vertical) {
+        snapped.y = SnapTo(extent.y, grid);
+    } else {
+        const bool wide = extent.x >= extent.y;
+        const float along = wide ? extent.x : extent.y;
+        if (along <= 0) return step;
+        const float r = SnapTo(along, grid) / along;
+        snapped = extent * r;
+    }
+    ResizeStep out = step;
+    out.half = {(snapped.x + kContentOffset.x) / 2, (snapped.y + kContentOffset.y) / 2};
+    if (std::min(out.half.x, out.half.y) < kMinHalfExtent - 1e-4f || originalSize.x <= 0 ||
+        originalSize.y <= 0)
+        return step;
+    out.handle = {step.handle.x == 0 ? 0 : out.half.x * SignOf(step.handle.x),
+                  step.handle.y == 0 ? 0 : out.half.y * SignOf(step.handle.y)};
+    out.factor = {snapped.x / originalSize.x, snapped.y / originalSize.y};
+    return out;
+}
+
 }  // namespace vorbel::editor_geometry

@@ -2,6 +2,7 @@
 // The arithmetic of the selection frame: its size around a piece, the resize step of a
 // grip, and keeping a piece inside the level area. Pure, so it is tested on its own.
 #include <optional>
+#include <span>
 
 #include "engine/core/Math.h"
 
@@ -18,6 +19,18 @@ inline constexpr engine::Vec2 kContentOffset{35, 35};
 inline constexpr float kMinHalfExtent = 30;
 // Rotation arrows sit this far beyond the frame's corners.
 inline constexpr float kArrowOffset = 46;
+
+// Snapping, in level units: moves to a grid, rotations to whole steps of degrees, sizes
+// to a grid, and a dragged piece to the edges and centres of the others within reach.
+inline constexpr float kSnapGrid = 10;
+inline constexpr float kSnapAngle = 15;
+inline constexpr float kSnapSize = 10;
+inline constexpr float kSnapReach = 8;
+
+// The play scene's item buttons cover the right edge of the level: no balloon may reach
+// into x > kItemButtonsMinX, |y| < kItemButtonsHalfHeight, where players cannot see it.
+inline constexpr float kItemButtonsMinX = 250;
+inline constexpr float kItemButtonsHalfHeight = 230;
 
 // Half-extent of the frame around a piece of rectangle size `size` and scale `scale`.
 engine::Vec2 FrameHalfExtent(engine::Vec2 size, engine::Vec2 scale);
@@ -41,6 +54,29 @@ engine::Vec2 ClampPosition(engine::Vec2 p, engine::Vec2 boundsSize, engine::Vec2
 
 // Whether bounds reach past the area; `touching` counts a bound on the border as past.
 bool OutsideArea(const engine::Rect& bounds, engine::Vec2 area, bool touching);
+
+// Whether bounds reach into the item buttons' area (touching its border is fine).
+bool OverItemButtons(const engine::Rect& bounds);
+// The centre nearest to `p` at which bounds of `boundsSize` keep out of the item buttons'
+// area and inside the area: `p` itself when they already do.
+engine::Vec2 KeepOutOfItemButtons(engine::Vec2 p, engine::Vec2 boundsSize, engine::Vec2 area);
+
+// The nearest multiple of `step`.
+float SnapTo(float v, float step);
+
+// One axis of a dragged piece against the lines (edges and centres) of the others: the
+// shift that puts its low edge, centre or high edge on the nearest line within `reach`.
+struct AxisSnap {
+    bool snapped = false;
+    float shift = 0;
+    float line = 0;
+};
+AxisSnap SnapToLines(float low, float centre, float high, std::span<const float> lines, float reach);
+
+// A resize step changed so that the piece's extent (its size in level units) is a
+// multiple of `grid` along the axes the grip moves; corner grips keep the aspect. The
+// step itself when snapping would take the frame under its minimum.
+ResizeStep SnapResize(const ResizeStep& step, MoveDirection direction, engine::Vec2 originalSize, float grid);
 
 }  // namespace editor_geometry
 }  // namespace vorbel

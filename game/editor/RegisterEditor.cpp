@@ -60,11 +60,20 @@ void RegisterEditorComponents() {
         .Field("ndSuccessEffect", &S::ndSuccessEffect)
         .Field("ndLeftTopUI", &S::ndLeftTopUI)
         .Field("ndRightTopUI", &S::ndRightTopUI)
+        .Field("ndTitle", &S::ndTitle)
         .Field("mLoopListView", &S::mLoopListView)
         .Field("lblCount", &S::lblCount)
+        .Field("ndUndo", &S::ndUndo)
+        .Field("ndRedo", &S::ndRedo)
+        .Field("ndSnap", &S::ndSnap)
+        .Field("ndSnapOn", &S::ndSnapOn)
+        .Field("ndGuides", &S::ndGuides)
         .Handler("BackClicked", &S::BackClicked)
         .Handler("TryClicked", &S::TryClicked)
-        .Handler("RefreshClicked", &S::RefreshClicked);
+        .Handler("RefreshClicked", &S::RefreshClicked)
+        .Handler("UndoClicked", &S::UndoClicked)
+        .Handler("RedoClicked", &S::RedoClicked)
+        .Handler("SnapClicked", &S::SnapClicked);
 
     using I = ElementItemComponent;
     r.Register<I>("ElementItemComponent")

@@ -6,11 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenPoint.h"
 #include "engine/ui/ScrollList.h"
 #include "game/core/ports/AdsPort.h"
@@ -44,17 +48,34 @@ constexpr const char* kElementPrefix = "Prefabs/LevelItems/";
 constexpr float kNotchInset = 40;
 constexpr float kTryDelay = 0.1f;
 constexpr Vec2 kStartPlayerPos{-200, 0};
+// The snap switch, kept beside the sound switches (1 = on, absent = off).
+constexpr const char* kSnapKey = "editor_snap";
+// Snap guide lines: their thickness and colour.
+constexpr float kGuideWidth = 2;
+constexpr engine::Color kGuideColor{0.29f, 0.42f, 0.94f, 0.8f};
 
 void SetActive(Node* n, bool on) {
     if (n) n->SetActive(on);
 }
 
-void MakeKinematic(Node* n) {
-    if (auto* rb = n->GetComponent<engine::Rigidbody2D>()) rb->SetBodyType(engine::BodyType::Kinematic);
+// An edited piece stays exactly where the editor puts it: its bodies are not simulated,
+// so that no physics step writes a rounded pose back (undo compares poses exactly).
+void HoldStill(Node* n) {
+    if (!n) return;
+    std::vector<engine::Rigidbody2D*> bodies;
+    n->GetComponentsInChildren(bodies, true);
+    for (engine::Rigidbody2D* rb : bodies) {
+        rb->SetBodyType(engine::BodyType::Kinematic);
+        rb->SetSimulated(false);
+    }
 }
 
 void LoadScene(const std::string& name) {
     engine::Engine::Get().scenes().LoadScene(name);
+}
+
+void SetInteractable(Node* n, bool on) {
+    if (auto* b = n ? n->GetComponent<engine::Button>() : nullptr) b->SetInteractable(on);
 }
 
 }  // namespace
@@ -69,6 +90,9 @@ void VorbelEditorScene::Start() {
             ndLeftTopUI->SetLocalPosition(ndLeftTopUI->localPosition() + engine::Vec3{kNotchInset, 0, 0});
         if (ndRightTopUI)
             ndRightTopUI->SetLocalPosition(ndRightTopUI->localPosition() - engine::Vec3{kNotchInset, 0, 0});
+        if (ndTitle)
+            for (const auto& line : ndTitle->children())
+                line->SetSize({line->Size().x - 2 * kNotchInset, line->Size().y});
     }
     Instance = this;
     if (!ndLevel || !ndGameView) {
@@ -76,13 +100,7 @@ void VorbelEditorScene::Start() {
         return;
     }
     auto& lib = engine::TemplateLibrary::Get();
-    if (const engine::Template* t = lib.Load(kStartPlayer)) {
-        if (Node* start = t->Instantiate(ndLevel)) {
-            start->SetLocalPosition({kStartPlayerPos.x, kStartPlayerPos.y, 0});
-            start->SetLocalScale(1.0f);
-            player = engine::Ref<Node>(start);
-        }
-    }
+    player = engine::Ref<Node>(MakeStartPlayer(kStartPlayerPos, {1, 1}));
     elementConfigs = ConfigMan::Instance().elementConfigs;
     totalAppCount = static_cast<int>(elementConfigs.size());
     if (mLoopListView) {
@@ -110,6 +128,14 @@ void VorbelEditorScene::Start() {
     GameHelper::EditorHost() = {[this] { return ndPlayer; }, [this] { return ndTrail; },
                                 [this] { return ndSuccessEffect; }};
     RefreshCount();
+    snapOn = engine::KeyValueStore::Default().GetInt(kSnapKey, 0) == 1;
+    ShowSnap();
+    engine::EventSystem::editCommandHook() = [this](engine::EditCommand c) {
+        if (c == engine::EditCommand::Undo)
+            Undo();
+        else
+            Redo();
+    };
 
     if (std::optional<ServerLevelConfig> server = Challenge().EditServerConfig()) {
         storageData = ParseLevelContent(server->content);
@@ -119,6 +145,18 @@ void VorbelEditorScene::Start() {
             LeaveForLobby("This level cannot be opened for editing.");
         }
     }
+    history.Reset(BuildElementDatas());
+    RefreshHistoryButtons();
+}
+
+Node* VorbelEditorScene::MakeStartPlayer(Vec2 pos, Vec2 scale) {
+    const engine::Template* t = engine::TemplateLibrary::Get().Load(kStartPlayer);
+    Node* start = t ? t->Instantiate(ndLevel) : nullptr;
+    if (!start) return nullptr;
+    start->SetLocalPosition({pos.x, pos.y, 0});
+    start->SetLocalScale({scale.x, scale.y, 1});
+    HoldStill(start);
+    return start;
 }
 
 void VorbelEditorScene::OnDestroy() {
@@ -128,7 +166,10 @@ void VorbelEditorScene::OnDestroy() {
     Utils::DoGC(false);
     Challenge().ClearEditServerConfig();
     if (mLoopListView) mLoopListView->onItemUpdate = nullptr;
+    // Leaving the editor forgets its history.
+    history.Reset({});
     if (Instance == this) {
+        engine::EventSystem::editCommandHook() = nullptr;
         Instance = nullptr;
         GameHelper::EditorHost() = {};
     }
@@ -162,7 +203,7 @@ Node* VorbelEditorScene::NewElement(const ElementConfig& config) {
         return nullptr;
     }
     ElementComponent::StopImageTouches(n);
-    MakeKinematic(n);
+    HoldStill(n);
     return n;
 }
 
@@ -175,6 +216,7 @@ void VorbelEditorScene::PlaceElement(const ElementConfig& config) {
         pos.x = static_cast<float>(random.Range(-10, 10));
         pos.y = static_cast<float>(random.Range(-10, 10));
     }
+    const int selectedBefore = SelectedIndex();
     Node* n = NewElement(config);
     if (!n) return;
     n->SetLocalPosition({pos.x, pos.y, 0});
@@ -186,12 +228,14 @@ void VorbelEditorScene::PlaceElement(const ElementConfig& config) {
     AddToEditor(n);
     elements.push_back(n);
     RefreshCount();
+    RecordChange(selectedBefore, static_cast<int>(elements.size()) - 1);
 }
 
 void VorbelEditorScene::CopyElement(Node* target, Vec2 newPos) {
     if (isTryingLevel || !target) return;
     auto* source = target->GetComponent<ElementComponent>();
     if (!source) return;
+    const int selectedBefore = IndexOf(target);
     Node* n = NewElement(source->config);
     if (!n) return;
     n->SetLocalPosition({newPos.x, newPos.y, 0});
@@ -204,11 +248,13 @@ void VorbelEditorScene::CopyElement(Node* target, Vec2 newPos) {
     AddToEditor(n);
     elements.push_back(n);
     RefreshCount();
+    RecordChange(selectedBefore, static_cast<int>(elements.size()) - 1);
 }
 
 void VorbelEditorScene::RemoveElement(Node* target) {
     auto it = std::find(elements.begin(), elements.end(), target);
     if (it == elements.end()) return;
+    const int removed = static_cast<int>(it - elements.begin());
     elements.erase(it);
     Node::Destroy(target);
     if (elements.empty()) {
@@ -220,6 +266,7 @@ void VorbelEditorScene::RemoveElement(Node* target) {
         AddToEditor(elements.back());
     }
     RefreshCount();
+    RecordChange(removed, SelectedIndex());
 }
 
 void VorbelEditorScene::AddToEditor(Node* target) {
@@ -330,11 +377,24 @@ void VorbelEditorScene::RebuildLevel(LevelGeneratorType type) {
         e->target = {};
     }
     if (!storageData) return;
+    if (storageData->elements.size() < kMinLevelElements) {
+        // No piece yet: only the start player, which the generator does not build alone.
+        if (!storageData->elements.empty()) {
+            const ElementData& s = storageData->elements[kStartPlayerIndex];
+            player = engine::Ref<Node>(MakeStartPlayer({s.pos[0], s.pos[1]}, {s.scale[0], s.scale[1]}));
+        }
+        RefreshCount();
+        return;
+    }
     Node* start = nullptr;
     auto built = LevelGenerater::Instance().GetLevel(&storageData->elements, ndLevel, type, start);
     player = engine::Ref<Node>(start);
     if (!built) return;
     elements = *built;
+    if (type == LevelGeneratorType::Editor) {
+        HoldStill(start);
+        for (Node* n : elements) HoldStill(n);
+    }
     if (type == LevelGeneratorType::Editor && !elements.empty()) AddToEditor(elements.back());
     RefreshCount();
 }
@@ -356,6 +416,7 @@ void VorbelEditorScene::StartTry() {
     SetActive(ndEditor, false);
     SetActive(ndTry, false);
     SetActive(ndBack, false);
+    for (Node* n : {ndUndo, ndRedo, ndSnap}) SetActive(n, false);
     SetActive(ndRefresh, true);
     if (!ok) {
         engine::Log::Error("VorbelEditorScene: the try could not start");
@@ -394,6 +455,7 @@ void VorbelEditorScene::Retry() {
 
 void VorbelEditorScene::ContinueEditing() {
     SetActive(ndTry, true);
+    for (Node* n : {ndUndo, ndRedo, ndSnap}) SetActive(n, true);
     SetActive(ndEditor, true);
     SetActive(ndBack, true);
     SetActive(ndRefresh, false);
@@ -406,6 +468,118 @@ void VorbelEditorScene::ContinueEditing() {
 
 void VorbelEditorScene::RefreshCount() {
     if (lblCount) lblCount->SetText(std::to_string(elements.size()) + " / " + std::to_string(kMaxElements));
+}
+
+int VorbelEditorScene::IndexOf(const Node* piece) const {
+    auto it = std::find(elements.begin(), elements.end(), piece);
+    return it == elements.end() || !piece ? -1 : static_cast<int>(it - elements.begin());
+}
+
+int VorbelEditorScene::SelectedIndex() const {
+    EditorComponent* e = editor();
+    return e && e->contentShown() ? IndexOf(e->target.get()) : -1;
+}
+
+void VorbelEditorScene::RecordChange(int selectedBefore, int selectedAfter) {
+    if (history.Record(selectedBefore, BuildElementDatas(), selectedAfter)) RefreshHistoryButtons();
+}
+
+void VorbelEditorScene::RefreshHistoryButtons() {
+    SetInteractable(ndUndo, history.CanUndo());
+    SetInteractable(ndRedo, history.CanRedo());
+}
+
+void VorbelEditorScene::UndoClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    Undo();
+}
+
+void VorbelEditorScene::RedoClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    Redo();
+}
+
+bool VorbelEditorScene::CanStep() const {
+    // Not while a try runs, a dialog is open or a finger holds a piece.
+    const EditorComponent* e = editor();
+    return !isTryingLevel && !DialogManager::Instance().HasDialog() && !(e && e->hasTouch);
+}
+
+bool VorbelEditorScene::Undo() {
+    if (!CanStep()) return false;
+    const EditorState* s = history.Undo();
+    if (s) Restore(*s);
+    return s != nullptr;
+}
+
+bool VorbelEditorScene::Redo() {
+    if (!CanStep()) return false;
+    const EditorState* s = history.Redo();
+    if (s) Restore(*s);
+    return s != nullptr;
+}
+
+void VorbelEditorScene::Restore(const EditorState& state) {
+    HideGuides();
+    storageData = StorageData{state.content, std::nullopt};
+    RebuildLevel(LevelGeneratorType::Editor);
+    if (EditorComponent* e = editor()) {
+        if (state.selected >= 0 && static_cast<size_t>(state.selected) < elements.size()) {
+            AddToEditor(elements[static_cast<size_t>(state.selected)]);
+        } else {
+            e->HideContent();
+            e->target = {};
+        }
+    }
+    RefreshCount();
+    RefreshHistoryButtons();
+}
+
+void VorbelEditorScene::SnapClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    snapOn = !snapOn;
+    engine::KeyValueStore::Default().SetInt(kSnapKey, snapOn ? 1 : 0);
+    ShowSnap();
+}
+
+void VorbelEditorScene::ShowSnap() {
+    SetActive(ndSnapOn, snapOn);
+}
+
+Node* VorbelEditorScene::Guide(size_t i) {
+    while (guides_.size() <= i) {
+        auto line = std::make_unique<Node>("Guide");
+        auto* image = line->AddComponent<engine::Image>();
+        image->SetAtlasName("UI");
+        image->SetSpriteName("white");
+        image->color = kGuideColor;
+        image->raycastTarget = false;
+        guides_.push_back(ndGuides->AddChild(std::move(line)));
+    }
+    return guides_[i];
+}
+
+void VorbelEditorScene::ShowGuides(std::span<const float> xs, std::span<const float> ys) {
+    if (!ndGuides) return;
+    const Vec2 area{ndLevel->rect().width, ndLevel->rect().height};
+    size_t used = 0;
+    for (float x : xs) {
+        Node* g = Guide(used++);
+        g->SetLocalPosition({x, 0, 0});
+        g->SetSize({kGuideWidth, area.y});
+        g->SetActive(true);
+    }
+    for (float y : ys) {
+        Node* g = Guide(used++);
+        g->SetLocalPosition({0, y, 0});
+        g->SetSize({area.x, kGuideWidth});
+        g->SetActive(true);
+    }
+    for (size_t i = used; i < guides_.size(); ++i) guides_[i]->SetActive(false);
+}
+
+void VorbelEditorScene::HideGuides() {
+    ShowGuides({}, {});
 }
 
 }  // namespace vorbel

@@ -5,6 +5,7 @@
 // a try of the level with the try-play component.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/Object.h"
 #include "game/core/ServerLevelConfig.h"
 #include "game/data/ConfigRecords.h"
+#include "game/editor/EditorHistory.h"
 #include "game/gameplay/LevelGenerater.h"
 #include "game/level/LevelContent.h"
 
@@ -50,9 +52,18 @@ public:
     engine::Node* ndSuccessEffect = nullptr;
     engine::Node* ndLeftTopUI = nullptr;
     engine::Node* ndRightTopUI = nullptr;
+    // The title between the two top groups, narrowed when they move in (optional).
+    engine::Node* ndTitle = nullptr;
     engine::ScrollList* mLoopListView = nullptr;
     // Shows how many pieces are placed (optional).
     engine::Text* lblCount = nullptr;
+    // The undo and redo buttons, the snap switch and its "on" look, and the layer over
+    // the level area where the snap guide lines are drawn (each optional).
+    engine::Node* ndUndo = nullptr;
+    engine::Node* ndRedo = nullptr;
+    engine::Node* ndSnap = nullptr;
+    engine::Node* ndSnapOn = nullptr;
+    engine::Node* ndGuides = nullptr;
 
     int totalAppCount = 0;
     std::vector<ElementConfig> elementConfigs;
@@ -62,6 +73,9 @@ public:
     bool isTryingLevel = false;
     std::optional<StorageData> storageData;
     GameComponent* gameComp = nullptr;
+    // Every change of the level since the editor opened, as level content.
+    EditorHistory history;
+    bool snapOn = false;
 
     void PlaceElement(const ElementConfig& config);
     void CopyElement(engine::Node* target, engine::Vec2 newPos);
@@ -73,6 +87,24 @@ public:
     void BackClicked();
     void TryClicked();
     void RefreshClicked();
+    void UndoClicked();
+    void RedoClicked();
+    void SnapClicked();
+
+    // Undo and redo without the button sound (the keys); nothing while a try runs, a
+    // dialog is open or a piece is held.
+    bool Undo();
+    bool Redo();
+    // Records the change just made to the pieces or the start player as one undo step,
+    // selecting piece `selectedBefore` when it is undone and `selectedAfter` when it is
+    // redone (indices into `elements`, -1 for none). Nothing when nothing changed.
+    void RecordChange(int selectedBefore, int selectedAfter);
+    // The index of the selected piece in `elements`, or -1.
+    int SelectedIndex() const;
+    int IndexOf(const engine::Node* piece) const;
+    // The snap guide lines: vertical lines at `xs`, horizontal ones at `ys` (level units).
+    void ShowGuides(std::span<const float> xs, std::span<const float> ys);
+    void HideGuides();
 
     // The content entries of the scene: the start player, then each piece in list order.
     std::vector<ElementData> BuildElementDatas() const;
@@ -91,6 +123,13 @@ private:
     void Retry();
     void ContinueEditing();
     void RefreshCount();
+    void RefreshHistoryButtons();
+    bool CanStep() const;
+    void ShowSnap();
+    void Restore(const EditorState& state);
+    engine::Node* MakeStartPlayer(engine::Vec2 pos, engine::Vec2 scale);
+    engine::Node* Guide(size_t i);
+    std::vector<engine::Node*> guides_;
     void LeaveForLobby(const std::string& why);
 };
 

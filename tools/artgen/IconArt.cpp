@@ -56,6 +56,18 @@ void speaker(Shape& s) {
     s.roundRect(-0.12f, -0.7f, 0.14f, 1.4f, 0.07f);
 }
 
+// A hooked arrow pointing left (undo); mirrored, it points right (redo).
+void hookArrow(Canvas& cv, Rgba k, bool mirrored) {
+    cv.save();
+    if (mirrored) cv.scale(-1, 1);
+    Shape s = cv.shape();
+    s.arc({0.12f, 0.1f}, 0.5f, -90, 90, kStroke);
+    s.line({0.12f, -0.4f}, {-0.42f, -0.4f}, kStroke).line({0.12f, 0.6f}, {-0.45f, 0.6f}, kStroke);
+    arrowHead(s, {-0.9f, -0.4f}, {-1, 0}, 0.5f);
+    s.fill(k);
+    cv.restore();
+}
+
 void note(Shape& s) {
     s.ellipse({-0.45f, 0.55f}, 0.26f, 0.2f).ellipse({0.5f, 0.4f}, 0.26f, 0.2f);
     s.line({-0.22f, 0.55f}, {-0.22f, -0.55f}, 0.16f).line({0.73f, 0.4f}, {0.73f, -0.7f}, 0.16f);
@@ -469,6 +481,17 @@ const std::map<std::string, Draw>& table() {
              s.line({-0.45f, 0.45f}, {0.45f, -0.45f}, 0.2f);
              arrowHead(s, {0.78f, -0.78f}, normalized({1, -1}), 0.5f);
              arrowHead(s, {-0.78f, 0.78f}, normalized({-1, 1}), 0.5f);
+             s.fill(k);
+         }},
+        {"icon_undo", [](Canvas& cv, Rgba k) { hookArrow(cv, k, false); }},
+        {"icon_redo", [](Canvas& cv, Rgba k) { hookArrow(cv, k, true); }},
+        {"icon_snap",
+         [](Canvas& cv, Rgba k) {
+             // A grid with a square sitting on its lines.
+             Shape s = cv.shape();
+             for (float v : {-0.75f, 0.0f, 0.75f})
+                 s.line({v, -0.85f}, {v, 0.85f}, 0.1f).line({-0.85f, v}, {0.85f, v}, 0.1f);
+             s.roundRect(-0.75f, -0.75f, 0.75f, 0.75f, 0.1f);
              s.fill(k);
          }},
         {"icon_move",
