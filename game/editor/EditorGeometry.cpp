@@ -81,11 +81,6 @@ bool OutsideArea(const engine::Rect& r, Vec2 area, bool touching) {
     return r.xMin() < -W || r.xMax() > W || r.yMax() > H || r.yMin() < -H;
 }
 
-bool OverItemButtons(const engine::Rect& r) {
-    return r.xMax() > kItemButtonsMinX && r.yMax() > -kItemButtonsHalfHeight &&
-           r.yMin() < kItemButtonsHalfHeight;
-}
-
 Vec2 KeepOutOfItemButtons(Vec2 p, Vec2 size, Vec2 area) {
     auto over = [&](Vec2 c) { return OverItemButtons({c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}); };
     if (!over(p)) return p;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/Math.h"
+#include "game/level/PlayArea.h"
 
 namespace vorbel {
 
@@ -27,10 +28,10 @@ inline constexpr float kSnapAngle = 15;
 inline constexpr float kSnapSize = 10;
 inline constexpr float kSnapReach = 8;
 
-// The play scene's item buttons cover the right edge of the level: no balloon may reach
-// into x > kItemButtonsMinX, |y| < kItemButtonsHalfHeight, where players cannot see it.
-inline constexpr float kItemButtonsMinX = 250;
-inline constexpr float kItemButtonsHalfHeight = 230;
+// No balloon may reach under the play scene's item buttons, where players cannot see it.
+using play_area::kItemButtonsHalfHeight;
+using play_area::kItemButtonsMinX;
+using play_area::OverItemButtons;
 
 // Half-extent of the frame around a piece of rectangle size `size` and scale `scale`.
 engine::Vec2 FrameHalfExtent(engine::Vec2 size, engine::Vec2 scale);
@@ -55,8 +56,6 @@ engine::Vec2 ClampPosition(engine::Vec2 p, engine::Vec2 boundsSize, engine::Vec2
 // Whether bounds reach past the area; `touching` counts a bound on the border as past.
 bool OutsideArea(const engine::Rect& bounds, engine::Vec2 area, bool touching);
 
-// Whether bounds reach into the item buttons' area (touching its border is fine).
-bool OverItemButtons(const engine::Rect& bounds);
 // The centre nearest to `p` at which bounds of `boundsSize` keep out of the item buttons'
 // area and inside the area: `p` itself when they already do.
 engine::Vec2 KeepOutOfItemButtons(engine::Vec2 p, engine::Vec2 boundsSize, engine::Vec2 area);

@@ -16,6 +16,7 @@
 #include "game/data/ConfigMan.h"
 #include "game/gameplay/Balloon.h"
 #include "game/gameplay/HeadlessPlay.h"
+#include "game/level/PlayArea.h"
 
 namespace vorbel::solver {
 namespace {
@@ -54,13 +55,6 @@ TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
         EXPECT_EQ(r->path, entry.hintLines) << "the replay follows the recorded hint line";
     }
 }
-
-// The item buttons sit at the right edge of the play area, in level units (origin in
-// the middle, y up): a balloon there hides under a button or is popped by tapping it.
-constexpr float kItemButtonsMinX = 250;
-constexpr float kItemButtonsHalfHeight = 230;
-// The level's title is drawn over the top of the play area.
-constexpr float kTitleMinY = 430;
 
 // Each balloon's rectangle in the level's own space, as placed (before anything moves).
 std::vector<engine::Rect> BalloonRects(engine::Node* level) {
@@ -103,11 +97,10 @@ TEST(BuiltInLevelsTest, NoBalloonLiesUnderTheItemButtonsOrTheTitle) {
         const auto rects = BalloonRects(root);
         EXPECT_FALSE(rects.empty()) << "level " << level;
         for (const engine::Rect& r : rects) {
-            const bool overlaps = r.xMax() > kItemButtonsMinX && r.yMax() > -kItemButtonsHalfHeight &&
-                                  r.yMin() < kItemButtonsHalfHeight;
-            EXPECT_FALSE(overlaps) << "level " << level << ": a balloon spans x " << r.xMin() << ".."
-                                   << r.xMax() << ", y " << r.yMin() << ".." << r.yMax();
-            EXPECT_LE(r.yMax(), kTitleMinY)
+            EXPECT_FALSE(play_area::OverItemButtons(r))
+                << "level " << level << ": a balloon spans x " << r.xMin() << ".." << r.xMax() << ", y "
+                << r.yMin() << ".." << r.yMax();
+            EXPECT_LE(r.yMax(), play_area::kTitleMinY)
                 << "level " << level << ": a balloon reaches the title, y " << r.yMin() << ".." << r.yMax();
         }
     }
