@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Bootstrap.h"
+#include "app/WindowRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -42,18 +43,10 @@ bool WindowHost::Open(int width, int height) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_) {
-        engine::Log::Error(std::string("cannot make a renderer: ") + SDL_GetError());
-        return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        engine::Log::Info(std::string("renderer: ") + info.name +
-                          (vsync_ ? " with vsync" : " without vsync"));
-    }
+    WindowRenderer made = MakeWindowRenderer(window_);
+    if (!made.sdl) return false;
+    sdl_ = made.sdl;
+    vsync_ = made.vsync;
     renderer_ = std::make_unique<engine::Renderer>(sdl_);
     SDL_StopTextInput();  // on only while a text field has the focus
     engine::EventSystem::textInputHook() = [](bool on) {
