@@ -10,18 +10,17 @@
 // through the input as a player would, once the scene has settled. --path window draws
 // through a hidden window with the renderer the game's window uses, presenting each
 // frame, instead of the off-screen canvas.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "app/ScreenAdOverlay.h"
-#include "app/WindowRenderer.h"
+#include "app/WindowCanvas.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -115,18 +114,6 @@ private:
     bool on_ = false;
 };
 
-bool SaveWindowPicture(SDL_Renderer* renderer, const std::string& path) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s &&
-              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
-    if (s) SDL_FreeSurface(s);
-    if (!ok) std::fprintf(stderr, "vorbel screenshot: cannot write %s\n", path.c_str());
-    return ok;
-}
-
 int RunScreenshot(const Args& args) {
     std::string scene = FlagValue(args, "--scene");
     std::string out = FlagValue(args, "--out");
@@ -179,20 +166,22 @@ int RunScreenshot(const Args& args) {
     }
     const engine::Camera& cam = engine.camera();
     // One of two targets: the off-screen canvas, or a hidden window of the canvas's size
-    // drawn the way the game's window draws.
-    const bool windowPath = FlagValue(args, "--path", "canvas") == "window";
+    // drawn and presented the way the game's window does.
+    const bool windowPath = path == "window";
     engine::SoftwareCanvas canvas(windowPath ? 1 : cam.screenWidth, windowPath ? 1 : cam.screenHeight);
     SDL_Window* window = nullptr;
-    SDL_Renderer* target = canvas.renderer();
+    std::unique_ptr<WindowCanvas> windowCanvas;
     if (windowPath) {
+        WindowCanvas::PrepareVideo();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             window = SDL_CreateWindow("Vorbel", 0, 0, cam.screenWidth, cam.screenHeight, SDL_WINDOW_HIDDEN);
-        target = window ? MakeWindowRenderer(window).sdl : nullptr;
-        if (!target) {
+        if (window) windowCanvas = std::make_unique<WindowCanvas>(window);
+        if (!windowCanvas || !windowCanvas->ok()) {
             std::fprintf(stderr, "vorbel screenshot: no window to draw into: %s\n", SDL_GetError());
             return 1;
         }
     }
+    SDL_Renderer* target = windowCanvas ? windowCanvas->renderer() : canvas.renderer();
     if (!target) return 1;
     engine::Renderer renderer(target);
     ShotAim aim;
@@ -208,8 +197,8 @@ int RunScreenshot(const Args& args) {
     auto draw = [&] {
         auto start = Clock::now();
         renderer.RenderFrame();
-        if (window)
-            SDL_RenderPresent(target);
+        if (windowCanvas)
+            windowCanvas->Present();
         else
             SDL_RenderFlush(target);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -228,9 +217,9 @@ int RunScreenshot(const Args& args) {
     }
     if (frames == 0) draw();
     bool saved = false;
-    if (window) {
-        saved = SaveWindowPicture(target, out);
-        SDL_DestroyRenderer(target);
+    if (windowCanvas) {
+        saved = windowCanvas->SavePng(out);
+        windowCanvas.reset();
         SDL_DestroyWindow(window);
     } else {
         saved = canvas.SavePng(out);
