@@ -147,8 +147,6 @@ private:
     }
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
-    Vec2 followPos_{};
-    float followAngle_ = 0;  // radians
     Vec2 ownVelocity_{};
     float ownAngularVelocity_ = 0;
 };
@@ -222,6 +220,7 @@ protected:
     SeenMatrix lastMatrix_;                // the node's matrix that lastPos_/lastRot_ were read from
     mutable SeenMatrix builtScaleMatrix_;  // a matrix whose scale was found to match builtScale_
     bool listedAsSensor_ = false;          // in PhysicsWorld::sensors_
+    NodeWatch watch_;                      // on the node while enabled: tells the world of its moves
     bool shapeErrorReported_ = false;
 };
 
@@ -284,16 +283,18 @@ private:
     void DestroyBody(b2Body* body);
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
+    void TakeMovedColliders();
     void RebuildOutdatedShapes();
 
     b2World* world_ = nullptr;
     std::unique_ptr<ContactTracker> contacts_;
     Vec2 gravity_{0, -9.81f};
-    std::vector<Rigidbody2D*> bodies_;    // live rigid bodies, in order of enabling
-    std::vector<Collider2D*> colliders_;  // live colliders, in order of enabling
-    std::vector<Collider2D*> implicit_;   // colliders on an implicit static body
-    std::vector<Collider2D*> sensors_;    // colliders with trigger fixtures
-    std::vector<Collider2D*> scratch_;    // reused list of colliders to rebuild
+    std::vector<Rigidbody2D*> bodies_;      // live rigid bodies, in order of enabling
+    std::vector<Collider2D*> colliders_;    // live colliders, in order of enabling
+    std::vector<Collider2D*> sensors_;      // colliders with trigger fixtures
+    std::vector<Collider2D*> scratch_;      // reused list of colliders to rebuild
+    std::vector<NodeWatch*> movedWatches_;  // colliders' watches listed since the last step
+    std::vector<Collider2D*> moved_;        // their live colliders, in creation order
     std::uint32_t nextSerial_ = 1;
 };
 

@@ -10,10 +10,61 @@ namespace engine {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
+namespace {
+// Watches whose nodes moved since the list was last taken.
+std::vector<NodeWatch*>& MovedWatches() {
+    static auto* list = new std::vector<NodeWatch*>();  // never destroyed: nodes may outlive statics
+    return *list;
+}
+
+void List(NodeWatch* w) {
+    if (w->listed) return;
+    w->listed = true;
+    MovedWatches().push_back(w);
+}
+
+void Unlist(NodeWatch* w) {
+    if (!w->listed) return;
+    w->listed = false;
+    std::erase(MovedWatches(), w);
+}
+}  // namespace
+
 Node::~Node() {
     // Children first, then this node's components; all OnDestroy calls happened before.
     children_.clear();
     components_.clear();
+    while (watches_) Unwatch(*watches_);
+}
+
+void Node::Watch(NodeWatch& watch) {
+    if (watch.node) watch.node->Unwatch(watch);
+    watch.node = this;
+    watch.next = watches_;
+    watches_ = &watch;
+    // Dirty already: the change that made it so came before the watch, and still counts.
+    if (worldDirty_) List(&watch);
+}
+
+void Node::Unwatch(NodeWatch& watch) {
+    if (watch.node != this) return;
+    for (NodeWatch** at = &watches_; *at; at = &(*at)->next)
+        if (*at == &watch) {
+            *at = watch.next;
+            break;
+        }
+    Unlist(&watch);
+    watch.node = nullptr;
+    watch.next = nullptr;
+}
+
+void Node::TakeMovedWatches(std::vector<NodeWatch*>& out) {
+    out.clear();
+    out.swap(MovedWatches());
+    for (NodeWatch* w : out) {
+        w->listed = false;
+        w->node->LocalToWorld();  // clean again, so its next change lists it again
+    }
 }
 
 Node* Node::Create(std::string name, Node* parent) {
@@ -292,6 +343,7 @@ void Node::MarkWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++worldVersion_;
+    for (NodeWatch* w = watches_; w; w = w->next) List(w);
     for (auto& c : children_) c->MarkWorldDirty();
 }
 
