@@ -130,20 +130,9 @@ private:
     Vec2 lastWrittenPos_{};
     float lastWrittenRot_ = 0;
     SeenMatrix lastWrittenMatrix_;  // the node's matrix that lastWrittenPos_/Rot_ were read from
-    // After a write-back the rotation is left to be read from lastWrittenMatrix_ when first
-    // needed: a moving body rarely needs it, and it costs an arc tangent.
-    bool lastWrittenRotPending_ = false;
     void SetLastWrittenPose(Vec2 pos, float rot) {
         lastWrittenPos_ = pos;
         lastWrittenRot_ = rot;
-        lastWrittenRotPending_ = false;
-    }
-    float LastWrittenRot() {
-        if (lastWrittenRotPending_) {
-            lastWrittenRot_ = lastWrittenMatrix_.matrix().RotationDeg();
-            lastWrittenRotPending_ = false;
-        }
-        return lastWrittenRot_;
     }
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;

@@ -112,7 +112,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
         Node* n = rb->node();
         if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
-        const float lastRot = rb->LastWrittenRot();  // before the matrix it comes from is replaced
+        const float lastRot = rb->lastWrittenRot_;
         rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
@@ -159,7 +159,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         const Affine& m = n->LocalToWorld();
         Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
         // Worked out only where the answer depends on it.
-        auto nodeRot = [&] { return seen ? rb->LastWrittenRot() : n->rotation(); };
+        auto nodeRot = [&] { return seen ? rb->lastWrittenRot_ : n->rotation(); };
         // Unchanged bodies leave their nodes alone (no needless transform updates).
         float rot = rb->freezeRotation_ ? nodeRot() : Remainder(body->GetAngle() * kRad2Deg, 360.0f);
         if (pos == nodePos && rot == nodeRot()) continue;
@@ -167,8 +167,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         if (!rb->freezeRotation_) n->SetRotation(rot);
         // Read back: the node's own rounding must not look like a move by code.
         const Affine& written = n->LocalToWorld();
-        rb->lastWrittenPos_ = {written.tx, written.ty};
-        rb->lastWrittenRotPending_ = true;
+        rb->SetLastWrittenPose({written.tx, written.ty}, n->rotation());
         rb->lastWrittenMatrix_.Remember(*n);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,13 @@ namespace engine {
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 namespace {
+// Degrees in (-180, 180], as an arc tangent gives them.
+float HalfTurnRange(float degrees) {
+    if (degrees > 180.0f || degrees <= -180.0f) degrees -= 360.0f * std::floor((degrees + 180.0f) / 360.0f);
+    if (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
 // Watches whose nodes moved since the list was last taken.
 std::vector<NodeWatch*>& MovedWatches() {
     static auto* list = new std::vector<NodeWatch*>();  // never destroyed: nodes may outlive statics
@@ -365,12 +373,15 @@ void Node::SetLocalScale(Vec3 s) {
 const Affine& Node::LocalToWorld() const {
     if (worldDirty_) {
         Affine local = Affine::TRS(localPosition_.xy(), localRotation_, localScale_.xy());
+        const bool uniform = localScale_.x == localScale_.y && localScale_.x > 0;
         if (parent_) {
             world_ = parent_->LocalToWorld() * local;
             worldZ_ = parent_->worldZ_ + localPosition_.z;
+            worldSimilar_ = uniform && parent_->worldSimilar_;
         } else {
             world_ = local;
             worldZ_ = localPosition_.z;
+            worldSimilar_ = uniform;
         }
         worldDirty_ = false;
     }
@@ -394,7 +405,10 @@ void Node::SetPosition(Vec3 world) {
 float Node::rotation() const {
     const Affine& m = LocalToWorld();
     if (!worldRotationKnown_ || worldRotationVersion_ != worldVersion_) {
-        worldRotation_ = m.RotationDeg();
+        // Under uniform scales the world rotation is the sum of the local ones: no arc tangent.
+        worldRotation_ = worldSimilar_
+                             ? HalfTurnRange((parent_ ? parent_->rotation() : 0.0f) + localRotation_)
+                             : m.RotationDeg();
         worldRotationVersion_ = worldVersion_;
         worldRotationKnown_ = true;
     }

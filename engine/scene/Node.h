@@ -101,7 +101,7 @@ public:
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 position() const;
     void SetPosition(Vec3 world);
-    // World rotation in degrees, from the world matrix (kept until the matrix changes).
+    // World rotation in degrees, in (-180, 180] (kept until the matrix changes).
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vec2 lossyScale() const { return LocalToWorld().Scale(); }
@@ -204,6 +204,7 @@ private:
     mutable Affine world_;
     mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;
+    mutable bool worldSimilar_ = true;  // the world matrix has a uniform positive scale
     std::uint32_t worldVersion_ = 0;
     mutable float worldRotation_ = 0;  // rotation() of the matrix of worldRotationVersion_
     mutable std::uint32_t worldRotationVersion_ = 0;
