@@ -87,7 +87,7 @@ void Collider2D::Attach() {
         toBody = RigidInverse(*n) * n->LocalToWorld();
     }
     builtScale_ = n->lossyScale();
-    builtScaleMatrix_.Forget();
+    builtShapeVersion_ = n->shapeVersion();
     CreateFixtures(target, toBody);
     if (!fixtures_.empty()) shapeErrorReported_ = false;
     if (body_) body_->UpdateMass();
@@ -125,10 +125,7 @@ void Collider2D::Refresh() {
 }
 
 bool Collider2D::ScaleOutdated() const {
-    // The square roots only when the matrix moved.
-    if (!SameScale(builtScale_, node()->lossyScale())) return true;
-    builtScaleMatrix_.Remember(*node());
-    return false;
+    return !SameScale(builtScale_, node()->lossyScale());
 }
 
 void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {

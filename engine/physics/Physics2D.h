@@ -186,9 +186,17 @@ protected:
     friend class ContactTracker;
     // Appends the shape in the body's local frame (world units) to the fixture list.
     virtual void CreateFixtures(b2Body* body, const Affine& toBody) = 0;
-    // Whether the shape no longer matches the node (checked every step, so the case of an
-    // unmoved node is inline).
-    virtual bool ShapeOutdated() const { return !builtScaleMatrix_.Unchanged(*node()) && ScaleOutdated(); }
+    // Whether the shape no longer matches the node: looked at only once the node's shape
+    // version moved on, since a move or a turn alone never outdates a shape.
+    bool ShapeOutdated() const {
+        const std::uint32_t version = node()->shapeVersion();
+        if (version == builtShapeVersion_) return false;
+        if (ShapeChanged()) return true;
+        builtShapeVersion_ = version;
+        return false;
+    }
+    // Whether what the shape was built from differs from the node now.
+    virtual bool ShapeChanged() const { return ScaleOutdated(); }
     // Whether the node's world scale is no longer the one the shape was built for.
     bool ScaleOutdated() const;
     // Adds one fixture with this collider's material; the shape must be valid.
@@ -206,10 +214,10 @@ protected:
     Vec2 builtScale_{};
     Vec2 lastPos_{};  // implicit body: node pose at the last sync
     float lastRot_ = 0;
-    SeenMatrix lastMatrix_;                // the node's matrix that lastPos_/lastRot_ were read from
-    mutable SeenMatrix builtScaleMatrix_;  // a matrix whose scale was found to match builtScale_
-    bool listedAsSensor_ = false;          // in PhysicsWorld::sensors_
-    NodeWatch watch_;                      // on the node while enabled: tells the world of its moves
+    SeenMatrix lastMatrix_;                        // the node's matrix that lastPos_/lastRot_ were read from
+    mutable std::uint32_t builtShapeVersion_ = 0;  // a shape version found to match the shape
+    bool listedAsSensor_ = false;                  // in PhysicsWorld::sensors_
+    NodeWatch watch_;                              // on the node while enabled: tells the world of its moves
     bool shapeErrorReported_ = false;
 };
 
@@ -226,7 +234,7 @@ public:
 
 protected:
     void CreateFixtures(b2Body* body, const Affine& toBody) override;
-    bool ShapeOutdated() const override;
+    bool ShapeChanged() const override;
 
 private:
     Vec2 builtSize_{};

@@ -45,6 +45,12 @@ Node::~Node() {
     while (watches_) Unwatch(*watches_);
 }
 
+std::uint32_t Node::shapeVersion() const {
+    std::uint32_t sum = 0;  // wraps around, as versions do
+    for (const Node* n = this; n; n = n->parent_) sum += n->shapeVersion_;
+    return sum;
+}
+
 void Node::Watch(NodeWatch& watch) {
     if (watch.node) watch.node->Unwatch(watch);
     watch.node = this;
@@ -103,6 +109,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     raw->parent_ = this;
     raw->scene_ = nullptr;
     children_.push_back(std::move(child));
+    ++raw->shapeVersion_;
     raw->MarkWorldDirty();
     raw->RefreshLive();
     return raw;
@@ -122,6 +129,7 @@ std::unique_ptr<Node> Node::Detach() {
         self = scene_->TakeRoot(this);
         scene_ = nullptr;
     }
+    ++shapeVersion_;
     MarkWorldDirty();
     RefreshLive();
     return self;
@@ -351,6 +359,8 @@ void Node::MarkWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++worldVersion_;
+    // Under a scale that is not uniform, a turn changes the scale along the world axes too.
+    if (!worldSimilar_) ++shapeVersion_;
     for (NodeWatch* w = watches_; w; w = w->next) List(w);
     for (auto& c : children_) c->MarkWorldDirty();
 }
@@ -367,6 +377,7 @@ void Node::SetLocalRotation(float degrees) {
 
 void Node::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    ++shapeVersion_;
     MarkWorldDirty();
 }
 
@@ -444,6 +455,7 @@ Vec2 Node::Size() const {
 
 void Node::SetSizeDelta(Vec2 s) {
     sizeDelta_ = s;
+    ++shapeVersion_;
     MarkWorldDirty();
 }
 
@@ -457,11 +469,13 @@ void Node::SetAnchors(Vec2 min, Vec2 max) {
     Vec2 anchored = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
+    ++shapeVersion_;
     SetAnchoredPosition(anchored);
 }
 
 void Node::SetPivot(Vec2 p) {
     pivot_ = p;
+    ++shapeVersion_;
     MarkWorldDirty();
 }
 

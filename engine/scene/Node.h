@@ -90,6 +90,10 @@ public:
     // Changes whenever the world matrix may have changed since it was last read, so
     // callers can skip recomputing what they derived from it.
     std::uint32_t worldVersion() const { return worldVersion_; }
+    // Changes whenever the node's size, rectangle or world scale may have changed (its own
+    // or an ancestor's scale, size, pivot or anchors; a new parent; a turn under a scale
+    // that is not uniform), but not when it only moves or turns.
+    std::uint32_t shapeVersion() const;
     // Watched nodes report their moves: a system that derives something from a node's
     // world matrix (physics) puts a watch on it, and the watch is listed each time the
     // matrix may have changed, so the system looks at what moved instead of at everything
@@ -205,6 +209,7 @@ private:
     mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;
     mutable bool worldSimilar_ = true;  // the world matrix has a uniform positive scale
+    std::uint32_t shapeVersion_ = 0;    // this node's share of shapeVersion()
     std::uint32_t worldVersion_ = 0;
     mutable float worldRotation_ = 0;  // rotation() of the matrix of worldRotationVersion_
     mutable std::uint32_t worldRotationVersion_ = 0;
