@@ -32,6 +32,12 @@ void PrintTime(const char* what) {
 
 void PrintFirstFrame() {
     PrintTime("first frame presented");
+    if (!gTiming) return;
+    // On the clock a launcher reads too, so it can take exec to the first frame.
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+    std::printf("first frame presented at monotonic %.3f ms\n", ms);
+    std::fflush(stdout);
 }
 
 int RunWindow(const Args& args) {

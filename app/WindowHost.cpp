@@ -22,7 +22,7 @@ constexpr float kMaxStep = 0.1f;
 WindowHost::~WindowHost() {
     engine::EventSystem::textInputHook() = nullptr;
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
+    canvas_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -31,6 +31,7 @@ bool WindowHost::Open(int width, int height) {
     // Touch screens send fingers; the mouse events SDL makes up from them would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    WindowCanvas::PrepareVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
         return false;
@@ -42,19 +43,9 @@ bool WindowHost::Open(int width, int height) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_) {
-        engine::Log::Error(std::string("cannot make a renderer: ") + SDL_GetError());
-        return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        engine::Log::Info(std::string("renderer: ") + info.name +
-                          (vsync_ ? " with vsync" : " without vsync"));
-    }
-    renderer_ = std::make_unique<engine::Renderer>(sdl_);
+    canvas_ = std::make_unique<WindowCanvas>(window_);
+    if (!canvas_->ok()) return false;
+    renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());
     SDL_StopTextInput();  // on only while a text field has the focus
     engine::EventSystem::textInputHook() = [](bool on) {
         if (on)
@@ -69,7 +60,7 @@ engine::Vec2 WindowHost::WindowToScreen(float x, float y) const {
     // Window points to output pixels (they differ on high-density displays), then through the letterbox.
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    ow = canvas_->width(), oh = canvas_->height();
     engine::Vec2 output{x * ow / std::max(1, ww), y * oh / std::max(1, wh)};
     return renderer_->OutputToScreen(output);
 }
@@ -182,14 +173,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 }
 
 void WindowHost::Capture() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return;
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0 ||
-        IMG_SavePNG(s, capturePath.c_str()) != 0)
-        engine::Log::Error("cannot capture the window into " + capturePath);
-    SDL_FreeSurface(s);
+    if (!canvas_->SavePng(capturePath)) engine::Log::Error("cannot capture the window into " + capturePath);
 }
 
 void WindowHost::Run(int maxFrames) {
@@ -209,14 +193,19 @@ void WindowHost::Run(int maxFrames) {
         float dt = first ? static_cast<float>(kFrameSeconds) : static_cast<float>((now - last) / tick);
         last = now;
         engine.Step(std::clamp(dt, 0.0f, kMaxStep));
+        // A resized window gets a canvas of its new size, and a renderer drawing into it.
+        if (canvas_->Fit()) {
+            if (!canvas_->ok()) break;
+            renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());
+        }
         renderer_->RenderFrame();
         bool lastFrame = !running_ || (maxFrames > 0 && frame + 1 == maxFrames);
         if (lastFrame && !capturePath.empty()) Capture();
-        SDL_RenderPresent(sdl_);
+        canvas_->Present();
         if (first && onFirstFrame) onFirstFrame();
         first = false;
-        if (!vsync_ && pace) {
-            // No vsync (software or virtual displays): hold the frame to 1/60 s.
+        if (pace) {
+            // A window surface has no vsync: hold the frame to 1/60 s.
             double spent = (SDL_GetPerformanceCounter() - now) / tick;
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
         }

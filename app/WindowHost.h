@@ -2,7 +2,7 @@
 // The desktop window: an SDL2 window in portrait with the layout letterboxed into it,
 // the mouse as finger 0 and touch-screen fingers as 1, 2, ..., F11 for full screen, Esc
 // as the back key, text input for focused fields, and the frame loop (Step, draw,
-// present) at 60 frames per second with vsync.
+// present) at 60 frames per second.
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/WindowCanvas.h"
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
@@ -25,10 +26,11 @@ public:
     bool Open(int width, int height);
     // Runs frames until the window closes (or maxFrames frames, when positive).
     void Run(int maxFrames = 0);
-    // Holds each frame to 1/60 s when the display has no vsync (off in tests).
+    // Holds each frame to 1/60 s (off in tests).
     bool pace = true;
     // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).
     std::string capturePath;
+    SDL_Window* window() const { return window_; }
     // Called once the first frame is on the screen (start-up timing).
     void (*onFirstFrame)() = nullptr;
 
@@ -39,11 +41,10 @@ private:
     int FingerFor(SDL_FingerID id, bool create);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<WindowCanvas> canvas_;
     std::unique_ptr<engine::Renderer> renderer_;
     bool running_ = true;
     bool mouseDown_ = false;
-    bool vsync_ = false;
     bool minimized_ = false;
     std::map<SDL_FingerID, int> fingers_;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/WindowHost.h"
@@ -167,4 +170,36 @@ TEST_F(WindowHostTest, CtrlZUndoesAndCtrlShiftZOrCtrlYRedo) {
     host.Run(1);
     EventSystem::editCommandHook() = nullptr;
     EXPECT_EQ(got, (std::vector<EditCommand>{EditCommand::Undo, EditCommand::Redo, EditCommand::Redo}));
+}
+
+// The window draws into a canvas of its own pixel size and copies it onto its surface:
+// the letterbox's bars and the layout land where they belong, and a resized window gets
+// a canvas of its new size at the next frame.
+TEST_F(WindowHostTest, DrawsThroughACanvasOfItsPixelSizeAndFollowsAResize) {
+    const std::string path = ::testing::TempDir() + "window-capture.png";
+    const SDL_Color bar = {24, 26, 40, 255};  // Renderer::barColor
+    auto captured = [&](int w, int h, int barX) {
+        host.capturePath = path;
+        host.Run(1);
+        SDL_Surface* picture = IMG_Load(path.c_str());
+        ASSERT_TRUE(picture);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(picture);
+        ASSERT_TRUE(argb);
+        EXPECT_EQ(argb->w, w);
+        EXPECT_EQ(argb->h, h);
+        auto pixel = [&](int x, int y) {
+            Uint8 r, g, b;
+            Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+            SDL_GetRGB(p, argb->format, &r, &g, &b);
+            return SDL_Color{r, g, b, 255};
+        };
+        SDL_Color side = pixel(barX, h / 2), middle = pixel(w / 2, h / 2);
+        EXPECT_EQ(std::tie(side.r, side.g, side.b), std::tie(bar.r, bar.g, bar.b)) << w << "x" << h;
+        EXPECT_NE(std::tie(middle.r, middle.g, middle.b), std::tie(bar.r, bar.g, bar.b)) << w << "x" << h;
+        SDL_FreeSurface(argb);
+    };
+    captured(900, 800, 100);  // bars of 225 px left and right
+    SDL_SetWindowSize(host.window(), 600, 800);
+    captured(600, 800, 50);  // bars of 75 px
 }

@@ -39,6 +39,7 @@ Node* Collision2D::node() const {
 }
 
 Collider2D::~Collider2D() {
+    if (watch_.node) watch_.node->Unwatch(watch_);
     Detach();
 }
 
@@ -47,10 +48,13 @@ void Collider2D::OnEnable() {
     Engine::Get().AddFixedStepSystem(&world);
     if (serial_ == 0) serial_ = world.nextSerial_++;
     world.colliders_.push_back(this);
+    watch_.owner = this;
+    node()->Watch(watch_);
     Attach();
 }
 
 void Collider2D::OnDisable() {
+    node()->Unwatch(watch_);
     Detach();
     auto& list = PhysicsWorld::Get().colliders_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -79,12 +83,11 @@ void Collider2D::Attach() {
         lastRot_ = n->rotation();
         lastMatrix_.Remember(*n);
         implicitBody_ = world.CreateBody(b2_staticBody, lastPos_, lastRot_ * kDeg2Rad, 0);
-        world.implicit_.push_back(this);
         target = implicitBody_;
         toBody = RigidInverse(*n) * n->LocalToWorld();
     }
     builtScale_ = n->lossyScale();
-    builtScaleMatrix_.Forget();
+    builtShapeVersion_ = n->shapeVersion();
     CreateFixtures(target, toBody);
     if (!fixtures_.empty()) shapeErrorReported_ = false;
     if (body_) body_->UpdateMass();
@@ -96,8 +99,6 @@ void Collider2D::Detach() {
     if (implicitBody_) {
         world.DestroyBody(implicitBody_);
         implicitBody_ = nullptr;
-        world.implicit_.erase(std::remove(world.implicit_.begin(), world.implicit_.end(), this),
-                              world.implicit_.end());
     }
     if (body_) {
         auto& list = body_->colliders_;
@@ -124,10 +125,7 @@ void Collider2D::Refresh() {
 }
 
 bool Collider2D::ScaleOutdated() const {
-    // The square roots only when the matrix moved.
-    if (!SameScale(builtScale_, node()->lossyScale())) return true;
-    builtScaleMatrix_.Remember(*node());
-    return false;
+    return !SameScale(builtScale_, node()->lossyScale());
 }
 
 void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {

@@ -130,25 +130,12 @@ private:
     Vec2 lastWrittenPos_{};
     float lastWrittenRot_ = 0;
     SeenMatrix lastWrittenMatrix_;  // the node's matrix that lastWrittenPos_/Rot_ were read from
-    // After a write-back the rotation is left to be read from lastWrittenMatrix_ when first
-    // needed: a moving body rarely needs it, and it costs an arc tangent.
-    bool lastWrittenRotPending_ = false;
     void SetLastWrittenPose(Vec2 pos, float rot) {
         lastWrittenPos_ = pos;
         lastWrittenRot_ = rot;
-        lastWrittenRotPending_ = false;
-    }
-    float LastWrittenRot() {
-        if (lastWrittenRotPending_) {
-            lastWrittenRot_ = lastWrittenMatrix_.matrix().RotationDeg();
-            lastWrittenRotPending_ = false;
-        }
-        return lastWrittenRot_;
     }
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
-    Vec2 followPos_{};
-    float followAngle_ = 0;  // radians
     Vec2 ownVelocity_{};
     float ownAngularVelocity_ = 0;
 };
@@ -199,9 +186,17 @@ protected:
     friend class ContactTracker;
     // Appends the shape in the body's local frame (world units) to the fixture list.
     virtual void CreateFixtures(b2Body* body, const Affine& toBody) = 0;
-    // Whether the shape no longer matches the node (checked every step, so the case of an
-    // unmoved node is inline).
-    virtual bool ShapeOutdated() const { return !builtScaleMatrix_.Unchanged(*node()) && ScaleOutdated(); }
+    // Whether the shape no longer matches the node: looked at only once the node's shape
+    // version moved on, since a move or a turn alone never outdates a shape.
+    bool ShapeOutdated() const {
+        const std::uint32_t version = node()->shapeVersion();
+        if (version == builtShapeVersion_) return false;
+        if (ShapeChanged()) return true;
+        builtShapeVersion_ = version;
+        return false;
+    }
+    // Whether what the shape was built from differs from the node now.
+    virtual bool ShapeChanged() const { return ScaleOutdated(); }
     // Whether the node's world scale is no longer the one the shape was built for.
     bool ScaleOutdated() const;
     // Adds one fixture with this collider's material; the shape must be valid.
@@ -219,9 +214,10 @@ protected:
     Vec2 builtScale_{};
     Vec2 lastPos_{};  // implicit body: node pose at the last sync
     float lastRot_ = 0;
-    SeenMatrix lastMatrix_;                // the node's matrix that lastPos_/lastRot_ were read from
-    mutable SeenMatrix builtScaleMatrix_;  // a matrix whose scale was found to match builtScale_
-    bool listedAsSensor_ = false;          // in PhysicsWorld::sensors_
+    SeenMatrix lastMatrix_;                        // the node's matrix that lastPos_/lastRot_ were read from
+    mutable std::uint32_t builtShapeVersion_ = 0;  // a shape version found to match the shape
+    bool listedAsSensor_ = false;                  // in PhysicsWorld::sensors_
+    NodeWatch watch_;                              // on the node while enabled: tells the world of its moves
     bool shapeErrorReported_ = false;
 };
 
@@ -238,7 +234,7 @@ public:
 
 protected:
     void CreateFixtures(b2Body* body, const Affine& toBody) override;
-    bool ShapeOutdated() const override;
+    bool ShapeChanged() const override;
 
 private:
     Vec2 builtSize_{};
@@ -284,16 +280,18 @@ private:
     void DestroyBody(b2Body* body);
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
+    void TakeMovedColliders();
     void RebuildOutdatedShapes();
 
     b2World* world_ = nullptr;
     std::unique_ptr<ContactTracker> contacts_;
     Vec2 gravity_{0, -9.81f};
-    std::vector<Rigidbody2D*> bodies_;    // live rigid bodies, in order of enabling
-    std::vector<Collider2D*> colliders_;  // live colliders, in order of enabling
-    std::vector<Collider2D*> implicit_;   // colliders on an implicit static body
-    std::vector<Collider2D*> sensors_;    // colliders with trigger fixtures
-    std::vector<Collider2D*> scratch_;    // reused list of colliders to rebuild
+    std::vector<Rigidbody2D*> bodies_;      // live rigid bodies, in order of enabling
+    std::vector<Collider2D*> colliders_;    // live colliders, in order of enabling
+    std::vector<Collider2D*> sensors_;      // colliders with trigger fixtures
+    std::vector<Collider2D*> scratch_;      // reused list of colliders to rebuild
+    std::vector<NodeWatch*> movedWatches_;  // colliders' watches listed since the last step
+    std::vector<Collider2D*> moved_;        // their live colliders, in creation order
     std::uint32_t nextSerial_ = 1;
 };
 

@@ -58,6 +58,7 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
 
 void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
+    TakeMovedColliders();
     RebuildOutdatedShapes();
     SyncBeforeStep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
@@ -66,9 +67,19 @@ void PhysicsWorld::FixedStep(float dt) {
     contacts_->Deliver();
 }
 
+void PhysicsWorld::TakeMovedColliders() {
+    // Only colliders whose nodes moved (or changed size or scale) can need a new shape or
+    // pose; their nodes told us. In creation order, so every run does the same.
+    Node::TakeMovedWatches(movedWatches_);
+    moved_.clear();
+    for (NodeWatch* w : movedWatches_) moved_.push_back(static_cast<Collider2D*>(w->owner));
+    std::sort(moved_.begin(), moved_.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+}
+
 void PhysicsWorld::RebuildOutdatedShapes() {
     scratch_.clear();
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : moved_)
         if (c->ShapeOutdated()) scratch_.push_back(c);
     for (Collider2D* c : scratch_) c->Refresh();
 }
@@ -76,7 +87,8 @@ void PhysicsWorld::RebuildOutdatedShapes() {
 void PhysicsWorld::SyncBeforeStep(float dt) {
     // Poses are read from the nodes' matrices only when these changed since the last look
     // (most colliders of a level never move).
-    for (Collider2D* c : implicit_) {
+    for (Collider2D* c : moved_) {
+        if (!c->implicitBody_) continue;
         Node* n = c->node();
         if (c->lastMatrix_.Unchanged(*n)) continue;
         c->lastMatrix_.Remember(*n);
@@ -100,7 +112,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
         Node* n = rb->node();
         if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
-        const float lastRot = rb->LastWrittenRot();  // before the matrix it comes from is replaced
+        const float lastRot = rb->lastWrittenRot_;
         rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
@@ -114,10 +126,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         bool reachable = (target - body->GetPosition()).LengthSquared() <= b2_maxTranslationSquared &&
                          std::fabs(turn) <= b2_maxRotation;
         if (rb->bodyType_ == BodyType::Kinematic && reachable) {
-            // Driven there during the step so it pushes what it meets; snapped afterwards.
+            // Driven there by velocity during the step, so it pushes what it meets.
             rb->following_ = true;
-            rb->followPos_ = {target.x, target.y};
-            rb->followAngle_ = angle + turn;
             rb->ownVelocity_ = ToVec(body->GetLinearVelocity());
             rb->ownAngularVelocity_ = body->GetAngularVelocity();
             body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
@@ -133,7 +143,8 @@ void PhysicsWorld::WriteBackAfterStep() {
         b2Body* body = rb->body_;
         if (!body || rb->bodyType_ == BodyType::Static || !body->IsEnabled()) continue;
         if (rb->following_) {
-            body->SetTransform(b2Vec2(rb->followPos_.x, rb->followPos_.y), rb->followAngle_);
+            // Box2D drove it to its node's pose (to the last bit of rounding): it stays
+            // there, and a teleport that would rebuild its contacts is not needed.
             body->SetLinearVelocity(b2Vec2(rb->ownVelocity_.x, rb->ownVelocity_.y));
             body->SetAngularVelocity(rb->ownAngularVelocity_);
             rb->following_ = false;
@@ -148,7 +159,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         const Affine& m = n->LocalToWorld();
         Vec2 nodePos = seen ? rb->lastWrittenPos_ : Vec2{m.tx, m.ty};
         // Worked out only where the answer depends on it.
-        auto nodeRot = [&] { return seen ? rb->LastWrittenRot() : n->rotation(); };
+        auto nodeRot = [&] { return seen ? rb->lastWrittenRot_ : n->rotation(); };
         // Unchanged bodies leave their nodes alone (no needless transform updates).
         float rot = rb->freezeRotation_ ? nodeRot() : Remainder(body->GetAngle() * kRad2Deg, 360.0f);
         if (pos == nodePos && rot == nodeRot()) continue;
@@ -156,8 +167,7 @@ void PhysicsWorld::WriteBackAfterStep() {
         if (!rb->freezeRotation_) n->SetRotation(rot);
         // Read back: the node's own rounding must not look like a move by code.
         const Affine& written = n->LocalToWorld();
-        rb->lastWrittenPos_ = {written.tx, written.ty};
-        rb->lastWrittenRotPending_ = true;
+        rb->SetLastWrittenPose({written.tx, written.ty}, n->rotation());
         rb->lastWrittenMatrix_.Remember(*n);
     }
 }

@@ -24,8 +24,8 @@ b2PolygonShape ToShape(const ConvexPiece& piece) {
 
 }  // namespace
 
-bool BoxCollider2D::ShapeOutdated() const {
-    return Collider2D::ShapeOutdated() || (autoSize && !(node()->Size() == builtSize_));
+bool BoxCollider2D::ShapeChanged() const {
+    return Collider2D::ShapeChanged() || (autoSize && !(node()->Size() == builtSize_));
 }
 
 void BoxCollider2D::CreateFixtures(b2Body* body, const Affine& toBody) {

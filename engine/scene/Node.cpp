@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
@@ -10,10 +11,74 @@ namespace engine {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
+namespace {
+// Degrees in (-180, 180], as an arc tangent gives them.
+float HalfTurnRange(float degrees) {
+    if (degrees > 180.0f || degrees <= -180.0f) degrees -= 360.0f * std::floor((degrees + 180.0f) / 360.0f);
+    if (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+// Watches whose nodes moved since the list was last taken.
+std::vector<NodeWatch*>& MovedWatches() {
+    static auto* list = new std::vector<NodeWatch*>();  // never destroyed: nodes may outlive statics
+    return *list;
+}
+
+void List(NodeWatch* w) {
+    if (w->listed) return;
+    w->listed = true;
+    MovedWatches().push_back(w);
+}
+
+void Unlist(NodeWatch* w) {
+    if (!w->listed) return;
+    w->listed = false;
+    std::erase(MovedWatches(), w);
+}
+}  // namespace
+
 Node::~Node() {
     // Children first, then this node's components; all OnDestroy calls happened before.
     children_.clear();
     components_.clear();
+    while (watches_) Unwatch(*watches_);
+}
+
+std::uint32_t Node::shapeVersion() const {
+    std::uint32_t sum = 0;  // wraps around, as versions do
+    for (const Node* n = this; n; n = n->parent_) sum += n->shapeVersion_;
+    return sum;
+}
+
+void Node::Watch(NodeWatch& watch) {
+    if (watch.node) watch.node->Unwatch(watch);
+    watch.node = this;
+    watch.next = watches_;
+    watches_ = &watch;
+    // Dirty already: the change that made it so came before the watch, and still counts.
+    if (worldDirty_) List(&watch);
+}
+
+void Node::Unwatch(NodeWatch& watch) {
+    if (watch.node != this) return;
+    for (NodeWatch** at = &watches_; *at; at = &(*at)->next)
+        if (*at == &watch) {
+            *at = watch.next;
+            break;
+        }
+    Unlist(&watch);
+    watch.node = nullptr;
+    watch.next = nullptr;
+}
+
+void Node::TakeMovedWatches(std::vector<NodeWatch*>& out) {
+    out.clear();
+    out.swap(MovedWatches());
+    for (NodeWatch* w : out) {
+        w->listed = false;
+        w->node->LocalToWorld();  // clean again, so its next change lists it again
+    }
 }
 
 Node* Node::Create(std::string name, Node* parent) {
@@ -44,6 +109,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     raw->parent_ = this;
     raw->scene_ = nullptr;
     children_.push_back(std::move(child));
+    ++raw->shapeVersion_;
     raw->MarkWorldDirty();
     raw->RefreshLive();
     return raw;
@@ -63,6 +129,7 @@ std::unique_ptr<Node> Node::Detach() {
         self = scene_->TakeRoot(this);
         scene_ = nullptr;
     }
+    ++shapeVersion_;
     MarkWorldDirty();
     RefreshLive();
     return self;
@@ -292,6 +359,9 @@ void Node::MarkWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++worldVersion_;
+    // Under a scale that is not uniform, a turn changes the scale along the world axes too.
+    if (!worldSimilar_) ++shapeVersion_;
+    for (NodeWatch* w = watches_; w; w = w->next) List(w);
     for (auto& c : children_) c->MarkWorldDirty();
 }
 
@@ -307,18 +377,22 @@ void Node::SetLocalRotation(float degrees) {
 
 void Node::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    ++shapeVersion_;
     MarkWorldDirty();
 }
 
 const Affine& Node::LocalToWorld() const {
     if (worldDirty_) {
         Affine local = Affine::TRS(localPosition_.xy(), localRotation_, localScale_.xy());
+        const bool uniform = localScale_.x == localScale_.y && localScale_.x > 0;
         if (parent_) {
             world_ = parent_->LocalToWorld() * local;
             worldZ_ = parent_->worldZ_ + localPosition_.z;
+            worldSimilar_ = uniform && parent_->worldSimilar_;
         } else {
             world_ = local;
             worldZ_ = localPosition_.z;
+            worldSimilar_ = uniform;
         }
         worldDirty_ = false;
     }
@@ -342,7 +416,10 @@ void Node::SetPosition(Vec3 world) {
 float Node::rotation() const {
     const Affine& m = LocalToWorld();
     if (!worldRotationKnown_ || worldRotationVersion_ != worldVersion_) {
-        worldRotation_ = m.RotationDeg();
+        // Under uniform scales the world rotation is the sum of the local ones: no arc tangent.
+        worldRotation_ = worldSimilar_
+                             ? HalfTurnRange((parent_ ? parent_->rotation() : 0.0f) + localRotation_)
+                             : m.RotationDeg();
         worldRotationVersion_ = worldVersion_;
         worldRotationKnown_ = true;
     }
@@ -378,6 +455,7 @@ Vec2 Node::Size() const {
 
 void Node::SetSizeDelta(Vec2 s) {
     sizeDelta_ = s;
+    ++shapeVersion_;
     MarkWorldDirty();
 }
 
@@ -391,11 +469,13 @@ void Node::SetAnchors(Vec2 min, Vec2 max) {
     Vec2 anchored = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
+    ++shapeVersion_;
     SetAnchoredPosition(anchored);
 }
 
 void Node::SetPivot(Vec2 p) {
     pivot_ = p;
+    ++shapeVersion_;
     MarkWorldDirty();
 }
 

@@ -18,6 +18,14 @@ namespace engine {
 
 class Scene;
 
+// A watch on a node's world matrix, owned by the watcher (see Node::Watch).
+struct NodeWatch {
+    void* owner = nullptr;      // the watcher's own record, for it to find again
+    Node* node = nullptr;       // the node watched, while it is
+    NodeWatch* next = nullptr;  // the node's next watch
+    bool listed = false;        // in the list of moved watches
+};
+
 class Node : public Object {
 public:
     explicit Node(std::string name = "Node");
@@ -82,10 +90,22 @@ public:
     // Changes whenever the world matrix may have changed since it was last read, so
     // callers can skip recomputing what they derived from it.
     std::uint32_t worldVersion() const { return worldVersion_; }
+    // Changes whenever the node's size, rectangle or world scale may have changed (its own
+    // or an ancestor's scale, size, pivot or anchors; a new parent; a turn under a scale
+    // that is not uniform), but not when it only moves or turns.
+    std::uint32_t shapeVersion() const;
+    // Watched nodes report their moves: a system that derives something from a node's
+    // world matrix (physics) puts a watch on it, and the watch is listed each time the
+    // matrix may have changed, so the system looks at what moved instead of at everything
+    // it watches. TakeMovedWatches hands over the listed watches (each once, in the order
+    // of their first listing; their nodes' matrices up to date) and starts a new list.
+    void Watch(NodeWatch& watch);
+    void Unwatch(NodeWatch& watch);
+    static void TakeMovedWatches(std::vector<NodeWatch*>& out);
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 position() const;
     void SetPosition(Vec3 world);
-    // World rotation in degrees, from the world matrix (kept until the matrix changes).
+    // World rotation in degrees, in (-180, 180] (kept until the matrix changes).
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vec2 lossyScale() const { return LocalToWorld().Scale(); }
@@ -188,10 +208,13 @@ private:
     mutable Affine world_;
     mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;
+    mutable bool worldSimilar_ = true;  // the world matrix has a uniform positive scale
+    std::uint32_t shapeVersion_ = 0;    // this node's share of shapeVersion()
     std::uint32_t worldVersion_ = 0;
     mutable float worldRotation_ = 0;  // rotation() of the matrix of worldRotationVersion_
     mutable std::uint32_t worldRotationVersion_ = 0;
     mutable bool worldRotationKnown_ = false;
+    NodeWatch* watches_ = nullptr;  // listed whenever this node is dirty
 };
 
 }  // namespace engine

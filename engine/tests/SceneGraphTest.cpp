@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -69,6 +70,16 @@ TEST_F(SceneGraphTest, WorldRotationFollowsEveryChangeAfterARead) {
          -160},
         {"moved under another", [](Node&, Node& c, Node& o) { c.SetParent(&o); }, 100},
         {"moved keeping the world", [](Node&, Node& c, Node& o) { c.SetParent(&o, true); }, 40},
+        // Summed angles come back in (-180, 180], as from the matrix.
+        {"turned past a half turn", [](Node&, Node& c, Node&) { c.SetLocalRotation(170); }, -160},
+        {"turned to a half turn", [](Node&, Node& c, Node&) { c.SetLocalRotation(150); }, 180},
+        {"turned to minus a half turn", [](Node&, Node& c, Node&) { c.SetLocalRotation(-210); }, 180},
+        {"turned many times", [](Node&, Node& c, Node&) { c.SetLocalRotation(10 + 7 * 360); }, 40},
+        {"parent stretched and turned",
+         [](Node& p, Node&, Node&) {
+             p.SetLocalScale({2, 1, 1});
+         },
+         30 + std::atan2(std::sin(10 * kDeg2Rad), 2 * std::cos(10 * kDeg2Rad)) * kRad2Deg},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

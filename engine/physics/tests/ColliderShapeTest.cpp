@@ -101,6 +101,22 @@ TEST_F(ColliderShapes, CollidersScaleWithTheNodeWorldScale) {
     EXPECT_TRUE(circle->OverlapPoint({0.7f, 0}));
 }
 
+// Under a parent stretched along one axis, a turn changes the node's scale along the
+// world axes: the box is rebuilt, and still covers the stretched square.
+TEST_F(ColliderShapes, ATurnUnderAStretchedParentRebuildsTheShape) {
+    Node* parent = Node::Create("Parent");
+    parent->SetLocalScale({2, 1, 1});
+    Node* n = Node::Create("Box", parent);
+    auto* box = n->AddComponent<BoxCollider2D>();
+    box->SetSize({1, 1});
+    EXPECT_TRUE(box->OverlapPoint({0.9f, 0}));
+    EXPECT_FALSE(box->OverlapPoint({0, 0.9f}));
+    n->SetLocalRotation(90);
+    E().Step(kDt);
+    EXPECT_TRUE(box->OverlapPoint({0.9f, 0}));
+    EXPECT_FALSE(box->OverlapPoint({0, 0.9f}));
+}
+
 TEST_F(ColliderShapes, ShapeShrunkToNothingIsReportedOnceAndComesBack) {
     Node* n = Node::Create("Popping");
     auto* box = n->AddComponent<BoxCollider2D>();
