@@ -17,6 +17,10 @@ namespace {
 // 256 bits each; only a hash of the token is stored.
 constexpr size_t kSessionRandomBytes = 32;
 
+// An upload sent again within this time (a retry, or a signed request replayed)
+// answers with the level the first one made.
+constexpr int64_t kSameUploadWindowMs = 10 * 60 * 1000;
+
 ServiceAnswer Fail(Errno code, std::string_view detail = {}) {
     return {code, ErrorAnswer(code, detail)};
 }
@@ -190,10 +194,16 @@ ServiceAnswer LevelService::UploadOrEdit(const ServiceRequest& request, bool edi
 
     if (auto problem = PlayerNameProblem(playerName)) return Fail(Errno::InvalidPlayerName, *problem);
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
-    if (auto refusal = ReplayRefusal(policy_.replayer, content)) return *refusal;
 
     const NewLevel level{session->playerId, playerName, content, clock_()};
-    if (!edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved
+    const int64_t sameSinceMs = level.nowMs - kSameUploadWindowMs;
+    // A repeated upload costs no second replay.
+    if (!edit) {
+        if (auto same = store_.FindSameLevel(level, sameSinceMs)) return Ok(UploadAnswer(*same));
+    }
+    if (auto refusal = ReplayRefusal(policy_.replayer, content)) return *refusal;
+    // Listed only once approved.
+    if (!edit) return Ok(UploadAnswer(store_.AddLevelOnce(level, sameSinceMs)));
     // An edited level goes back to review.
     if (!store_.ReplaceLevel(levelId, level)) return Fail(Errno::NoSuchLevel);
     return Changed(Ok(OkAnswer()));
@@ -255,7 +265,7 @@ ServiceAnswer LevelService::Feedback(std::string_view body) {
     if (!store_.AddToCounter(levelId, like ? LevelCounter::Like : LevelCounter::Unlike)) {
         return Fail(Errno::NoSuchLevel);
     }
-    return Changed(Ok(OkAnswer()));
+    return Ok(OkAnswer());  // counts move no level in or out of a list: kept heads stay
 }
 
 ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
@@ -265,7 +275,7 @@ ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
-    return Changed(Ok(OkAnswer()));
+    return Ok(OkAnswer());  // as Feedback: the numbers shown lag by at most the cache lifetime
 }
 
 ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {

@@ -1,8 +1,8 @@
 #pragma once
 // The head of each ordered lobby list, kept as written answer bytes, so that a
-// list request costs a copy rather than a query. Every write that can change a
-// list drops it (Invalidate); a head also ages out after `lifetime`, which bounds
-// how stale it can be when other servers write to the same database.
+// list request costs a copy rather than a query. Every write that changes which
+// levels a list holds drops it (Invalidate); a head also ages out after `lifetime`,
+// which bounds how stale counts, and writes through other servers, can leave it.
 #include <array>
 #include <atomic>
 #include <chrono>

@@ -15,7 +15,7 @@ namespace vorbel::server {
 
 class PgConnection;
 
-inline constexpr int kPgSchemaVersion = 1;
+inline constexpr int kPgSchemaVersion = 2;
 
 class PgLevelStore final : public LevelStore {
 public:
@@ -30,6 +30,8 @@ public:
     std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
 
     int64_t AddLevel(const NewLevel& level) override;
+    std::optional<int64_t> FindSameLevel(const NewLevel& level, int64_t sinceMs) override;
+    int64_t AddLevelOnce(const NewLevel& level, int64_t sinceMs) override;
     bool ReplaceLevel(int64_t levelId, const NewLevel& level) override;
     bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
 

@@ -91,10 +91,11 @@ struct SqliteLevelStore::Writer {
         "DELETE FROM sessions WHERE player_id = ?1 AND id NOT IN"
         " (SELECT id FROM sessions WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2)");
     SqliteStatement insertLevel = Prepare(
-        "INSERT INTO levels (player_id, player_name, content, content_json, created_at, updated_at)"
-        " VALUES (?1, ?2, ?3, ?5, ?4, ?4)");
+        "INSERT INTO levels (player_id, player_name, content_json, created_at, updated_at)"
+        " VALUES (?1, ?2, ?3, ?4, ?4)");
+    SqliteStatement sameLevel = Prepare(kSqliteSameLevelSql);
     SqliteStatement replaceLevel = Prepare(
-        "UPDATE levels SET player_name = ?3, content = ?4, content_json = ?6, approved = 0, deleted = 0,"
+        "UPDATE levels SET player_name = ?3, content_json = ?4, approved = 0, deleted = 0,"
         " recommended = 0, updated_at = ?5 WHERE id = ?1 AND player_id = ?2");
     SqliteStatement deleteLevel = Prepare("DELETE FROM levels WHERE id = ?1 AND player_id = ?2");
     // One statement per counter; SET expressions see the row before the update.
@@ -148,6 +149,7 @@ struct SqliteLevelStore::Reader {
     SqliteStatement levelById = Prepare(kSqliteLevelByIdSql);
     SqliteStatement listOwn = Prepare(kSqliteOwnListSql);
     SqliteStatement listPending = Prepare(kSqlitePendingListSql);
+    SqliteStatement sameLevel = Prepare(kSqliteSameLevelSql);
 };
 
 #undef WIN_RATE
@@ -235,14 +237,43 @@ std::optional<SessionRecord> SqliteLevelStore::FindSession(std::string_view toke
     return SessionRecord{s->Int(0), s->Text(1)};
 }
 
+namespace {
+std::optional<int64_t> SameLevel(SqliteStatement& same, const NewLevel& level, const std::string& contentJson,
+                                 int64_t sinceMs) {
+    StatementUse s(same);
+    s->Bind(1, level.playerId).Bind(2, contentJson).Bind(3, sinceMs);
+    if (!s->Step()) return std::nullopt;
+    return s->Int(0);
+}
+
+int64_t InsertLevel(SqliteStatement& insert, SqliteDatabase& db, const NewLevel& level,
+                    const std::string& contentJson) {
+    StatementUse s(insert);
+    s->Bind(1, level.playerId).Bind(2, level.playerName).Bind(3, contentJson).Bind(4, level.nowMs).Run();
+    return db.LastInsertId();
+}
+}  // namespace
+
 int64_t SqliteLevelStore::AddLevel(const NewLevel& level) {
     const std::string contentJson = ContentJson(level.content);
     Writer& w = *writer_;
     std::lock_guard lock(w.mutex);
-    StatementUse s(w.insertLevel);
-    s->Bind(1, level.playerId).Bind(2, level.playerName).Bind(3, level.content).Bind(4, level.nowMs);
-    s->Bind(5, contentJson).Run();
-    return w.db.LastInsertId();
+    return InsertLevel(w.insertLevel, w.db, level, contentJson);
+}
+
+int64_t SqliteLevelStore::AddLevelOnce(const NewLevel& level, int64_t sinceMs) {
+    const std::string contentJson = ContentJson(level.content);
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);  // the one writer: nothing comes between look and insert
+    if (auto same = SameLevel(w.sameLevel, level, contentJson, sinceMs)) return *same;
+    return InsertLevel(w.insertLevel, w.db, level, contentJson);
+}
+
+std::optional<int64_t> SqliteLevelStore::FindSameLevel(const NewLevel& level, int64_t sinceMs) {
+    const std::string contentJson = ContentJson(level.content);
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    return SameLevel(r.sameLevel, level, contentJson, sinceMs);
 }
 
 bool SqliteLevelStore::ReplaceLevel(int64_t levelId, const NewLevel& level) {
@@ -250,8 +281,8 @@ bool SqliteLevelStore::ReplaceLevel(int64_t levelId, const NewLevel& level) {
     Writer& w = *writer_;
     std::lock_guard lock(w.mutex);
     StatementUse s(w.replaceLevel);
-    s->Bind(1, levelId).Bind(2, level.playerId).Bind(3, level.playerName).Bind(4, level.content);
-    s->Bind(5, level.nowMs).Bind(6, contentJson).Run();
+    s->Bind(1, levelId).Bind(2, level.playerId).Bind(3, level.playerName).Bind(4, contentJson);
+    s->Bind(5, level.nowMs).Run();
     return w.db.ChangedRows() > 0;
 }
 

@@ -24,6 +24,8 @@ public:
     std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
 
     int64_t AddLevel(const NewLevel& level) override;
+    std::optional<int64_t> FindSameLevel(const NewLevel& level, int64_t sinceMs) override;
+    int64_t AddLevelOnce(const NewLevel& level, int64_t sinceMs) override;
     bool ReplaceLevel(int64_t levelId, const NewLevel& level) override;
     bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
 

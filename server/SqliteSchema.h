@@ -7,7 +7,7 @@ namespace vorbel::server {
 
 class SqliteDatabase;
 
-inline constexpr int kSqliteSchemaVersion = 2;
+inline constexpr int kSqliteSchemaVersion = 3;
 
 // Brings the database to kSqliteSchemaVersion. Throws StoreError when a step
 // fails, or when the database is newer than this server knows.

@@ -92,8 +92,9 @@ TEST_P(ListOrderTest, LimitIsCappedAndExcludesApply) {
     }
 }
 
-// Lists are kept between requests; every write through the server must show in
-// the next list at once.
+// Lists are kept between requests. A write that moves a level in or out of a list
+// must show in the next list at once; counts (likes, starts, wins) keep the lists,
+// which show them once the kept head has aged out.
 TEST_P(ListOrderTest, EveryWriteShowsInTheNextList) {
     const testkit::Session s = Login("device-writer");
     const int64_t a = Upload(s, testkit::SampleLevelContent(6, 1));
@@ -112,13 +113,21 @@ TEST_P(ListOrderTest, EveryWriteShowsInTheNextList) {
     };
     const std::string aId = std::to_string(a);
 
+    const auto ageOut = [this] { nowMs_ += ServicePolicy{}.listCacheMs; };
     EXPECT_EQ(ListIds(3), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(ListIds(2), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(field(5, a, "challengeCount"), 0);
+    EXPECT_EQ(field(4, a, "winCount"), 0);
     post("/level/feedback", R"({"like":true,"levelId":)" + aId + "}");
+    post("/level/challenge_count", testkit::LevelIdBody(a));
+    post("/level/win_count", testkit::LevelIdBody(a));
+    EXPECT_EQ(field(3, a, "likeCount"), 0) << "a count keeps the kept list";
+    EXPECT_EQ(ListIds(2), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(field(5, a, "challengeCount"), 0);
+    ageOut();
     EXPECT_EQ(field(3, a, "likeCount"), 1);
     EXPECT_EQ(ListIds(2), (std::vector<int64_t>{a, b}));
-    post("/level/challenge_count", testkit::LevelIdBody(a));
     EXPECT_EQ(field(5, a, "challengeCount"), 1);
-    post("/level/win_count", testkit::LevelIdBody(a));
     EXPECT_EQ(field(4, a, "winCount"), 1);
     EXPECT_EQ(ListIds(1), (std::vector<int64_t>{b, a}));
     EXPECT_EQ(Moderate("/tools/recommend", testkit::LevelIdBody(a)).errnoValue, 0);

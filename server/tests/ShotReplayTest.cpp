@@ -148,6 +148,8 @@ TEST_P(ReplayedUploadTest, OnlyAShotThatWinsIsStored) {
     const int64_t won = Upload(s, WonTry());
     EXPECT_GT(won, 0);
     EXPECT_EQ(replayer_.replays, 1);
+    EXPECT_EQ(Upload(s, WonTry()), won);
+    EXPECT_EQ(replayer_.replays, 1) << "an upload sent again is not replayed again";
 
     const testkit::Reply lost = TryUpload(s, LostShot());
     EXPECT_EQ(lost.errnoValue, 10) << lost.body;

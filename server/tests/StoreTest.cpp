@@ -118,9 +118,9 @@ TEST_F(PgStoreTest, EveryOrderedListIsReadInIndexOrderWithoutSorting) {
     PgConnection db(conninfo_);
     db.Execute(
         "INSERT INTO players (device_id, platform, created_at) VALUES ('d', 3, 0);"
-        "INSERT INTO levels (player_id, player_name, content, content_json, like_count, unlike_count,"
+        "INSERT INTO levels (player_id, player_name, content_json, like_count, unlike_count,"
         " challenge_count, win_count, win_rate, like_rate, approved, recommended, created_at, updated_at)"
-        " SELECT 1, 'n', '{}', '\"{}\"', i % 50, i % 7, s, s / 3, CASE WHEN s > 0 THEN (s / 3)::float8 / s "
+        " SELECT 1, 'n', '\"{}\"', i % 50, i % 7, s, s / 3, CASE WHEN s > 0 THEN (s / 3)::float8 / s "
         "END,"
         " (i % 50)::float8 / (i % 50 + i % 7 + 1), i % 5 <> 0, i % 100 = 0, i, i"
         " FROM generate_series(1, 20000) AS i, LATERAL (SELECT CASE WHEN i % 3 = 0 THEN 0 ELSE i % 400 END "
