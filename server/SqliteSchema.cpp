@@ -110,10 +110,14 @@ void MigrateSqliteSchema(SqliteDatabase& db) {
     if (compact) db.Execute("VACUUM");  // outside any transaction
 }
 
+std::vector<std::string> SqliteFilesOf(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
+    return {path, path + "-wal", path + "-shm", path + "-journal"};
+}
+
 void RestrictSqliteFiles(const std::string& path) {
-    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
-    Restrict(path, /*create=*/true);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) Restrict(path + suffix, /*create=*/false);
+    const std::vector<std::string> files = SqliteFilesOf(path);
+    for (size_t i = 0; i < files.size(); ++i) Restrict(files[i], /*create=*/i == 0);
 }
 
 }  // namespace vorbel::server

@@ -18,7 +18,9 @@
 #include "server/PgLevelStore.h"
 #include "server/ServerSettings.h"
 #include "server/ShotReplay.h"
+#include "server/ShotReplayIsolation.h"
 #include "server/SqliteLevelStore.h"
+#include "server/SqliteSchema.h"
 
 namespace {
 
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
         return loaded.help ? 0 : 2;
     }
     ServerSettings& settings = *loaded.settings;
+    // Nothing of the server's for a replay child to find (see ShotReplayIsolation.h).
+    SealServerProcess({"VORBEL_APP_SECRET", "VORBEL_MODERATOR_KEY"});
+    if (!IsPostgresUrl(settings.dbPath)) settings.replay.hiddenFiles = SqliteFilesOf(settings.dbPath);
     if (settings.replay.program.empty()) settings.replay.program = SiblingReplayProgram();
     // Without its replay the server would store shots nobody checked.
     if (access(settings.replay.program.c_str(), X_OK) != 0) {

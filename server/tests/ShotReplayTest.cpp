@@ -62,6 +62,8 @@ std::string Script(const std::string& name, const std::string& body) {
     return path;
 }
 
+// The replay runs confined as the server starts it: were it to make a data folder or
+// any file, it could not play at all.
 TEST(ShotReplayTest, TheGamesRulesJudgeTheRecordedShot) {
     struct Case {
         const char* name;
@@ -94,7 +96,9 @@ TEST(ShotReplayTest, AProgramThatMisbehavesNeverCountsAsAWin) {
         const char* detail;
     };
     const Case cases[] = {
-        {"crashes", Script("crash", "kill -SEGV $$"), Kind::Refused, "the replay broke down"},
+        // A fault the kernel signals: the child may send no signal, not even to itself.
+        {"crashes", Script("crash", "exec python3 -c 'import ctypes; ctypes.string_at(0)'"), Kind::Refused,
+         "the replay broke down"},
         {"says nonsense", Script("nonsense", "cat >/dev/null; echo win"), Kind::Refused,
          "the replay gave no result"},
         {"leaves before reading", Script("leave", "exit 0"), Kind::Refused, "the replay gave no result"},
