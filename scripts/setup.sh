@@ -11,7 +11,7 @@ PACKAGES=(
   libgif-dev libseccomp-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth wrk curl python3
+  xvfb xauth wrk curl python3 sqlite3
   postgresql libpq-dev
   clang libclang-rt-14-dev
   appstream desktop-file-utils

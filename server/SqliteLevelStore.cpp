@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <mutex>
 #include <random>
 #include <unordered_set>
@@ -376,12 +377,56 @@ std::vector<LevelRecord> SqliteLevelStore::ListPending(int limit) {
     return ReadLevels(*s);
 }
 
+struct SqliteLevelStore::CountBatch {
+    struct Count {
+        int64_t levelId;
+        LevelCounter counter;
+    };
+    std::vector<Count> counts;
+    std::vector<bool> found;  // per count, once committed
+    std::exception_ptr failure;
+    bool committed = false;
+};
+
+void SqliteLevelStore::CommitCounts(CountBatch& batch) {
+    try {
+        Writer& w = *writer_;
+        std::lock_guard lock(w.mutex);
+        SqliteTransaction transaction(w.db);
+        for (const CountBatch::Count& c : batch.counts) {
+            StatementUse s(w.counters[static_cast<size_t>(c.counter)]);
+            s->Bind(1, c.levelId).Run();
+            batch.found.push_back(w.db.ChangedRows() > 0);
+        }
+        transaction.Commit();
+    } catch (...) {
+        batch.failure = std::current_exception();  // the whole batch failed: nothing of it is kept
+    }
+}
+
 bool SqliteLevelStore::AddToCounter(int64_t levelId, LevelCounter counter) {
-    Writer& w = *writer_;
-    std::lock_guard lock(w.mutex);
-    StatementUse s(w.counters[static_cast<size_t>(counter)]);
-    s->Bind(1, levelId).Run();
-    return w.db.ChangedRows() > 0;
+    std::unique_lock lock(countsMutex_);
+    if (!openCounts_) openCounts_ = std::make_shared<CountBatch>();
+    const std::shared_ptr<CountBatch> mine = openCounts_;
+    const size_t index = mine->counts.size();
+    mine->counts.push_back({levelId, counter});
+    while (!mine->committed) {
+        if (committingCounts_) {
+            countsCommitted_.wait(lock);
+            continue;
+        }
+        // Commit what has gathered, ours included unless an earlier commit took it.
+        committingCounts_ = true;
+        const std::shared_ptr<CountBatch> batch = std::move(openCounts_);
+        lock.unlock();
+        CommitCounts(*batch);
+        lock.lock();
+        batch->committed = true;
+        committingCounts_ = false;
+        countsCommitted_.notify_all();
+    }
+    if (mine->failure) std::rethrow_exception(mine->failure);
+    return mine->found[index];
 }
 
 bool SqliteLevelStore::Review(int64_t levelId, bool approved, bool deleted) {

@@ -3,6 +3,7 @@
 // reading ones, each used by one thread at a time; every statement is prepared
 // once with bound parameters.
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,9 +49,18 @@ private:
     static std::vector<int64_t> SampleListedIds(Reader& r, const ListQuery& query,
                                                 const std::string& excludesJson);
 
+    // Counts arriving together share one transaction, so one wait for the disk: the
+    // first to come commits every count queued by then, the others wait for it.
+    struct CountBatch;
+    void CommitCounts(CountBatch& batch);
+
     std::unique_ptr<Writer> writer_;
     std::vector<std::unique_ptr<Reader>> readers_;
     std::atomic<size_t> nextReader_{0};
+    std::mutex countsMutex_;  // guards openCounts_ and committingCounts_
+    std::condition_variable countsCommitted_;
+    std::shared_ptr<CountBatch> openCounts_;
+    bool committingCounts_ = false;
 };
 
 }  // namespace vorbel::server

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "server/PgDatabase.h"
 #include "server/tests/ServerFixture.h"
@@ -42,6 +44,36 @@ protected:
     std::string path_;
     std::unique_ptr<LevelStore> store_;
 };
+
+// Counts from many threads at once, committed together, each counted once, and a
+// count of a missing level among them answered as such.
+TEST_P(StoreTest, CountsArrivingTogetherAreEachCountedOnce) {
+    const std::vector<int64_t> ids = AddListed(2);
+    constexpr int kThreads = 8, kEach = 25;
+    std::atomic<int> missing{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const LevelCounter counter = i % 2 == 0 ? LevelCounter::Challenge : LevelCounter::Win;
+                if (!store_->AddToCounter(ids[static_cast<size_t>(t % 2)], counter)) ++refused;
+            }
+            if (!store_->AddToCounter(ids.back() + 1000, LevelCounter::Like)) ++missing;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(missing, kThreads);
+    ListQuery query;
+    query.list = LevelList::Newest;
+    int64_t starts = 0, wins = 0;
+    for (const LevelRecord& level : store_->ListApproved(query)) {
+        starts += level.challengeCount;
+        wins += level.winCount;
+    }
+    EXPECT_EQ(starts, kThreads * ((kEach + 1) / 2));
+    EXPECT_EQ(wins, kThreads * (kEach / 2));
+}
 
 TEST_P(StoreTest, RandomDrawsDistinctListedLevelsOutsideTheExcludes) {
     const std::vector<int64_t> ids = AddListed(300);
