@@ -37,9 +37,12 @@ sigset_t StopSignals() {
 // Keeps freed memory in the process: list answers are a few hundred KiB each,
 // and handing those pages back to the kernel after every request made page
 // faults the largest cost of serving a list.
+// Two arenas rather than one per worker: each arena keeps what its threads freed, so
+// more of them only hold more memory, and list answers are copies, not lock waits.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_ARENA_MAX, 2);
 }
 
 }  // namespace
