@@ -17,20 +17,42 @@ void ListCache::Invalidate() {
 
 std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const ListQuery& query,
                                                           const Loader& load) {
-    const auto fresh = [this](const std::shared_ptr<const Head>& head) {
-        if (!head || head->generation != generation_.load(std::memory_order_acquire)) return false;
-        const int64_t age = clock_() - head->loadedAtMs;  // a clock set back counts as old
-        return age >= 0 && age < lifetime_.count();
+    // A head is good while no write has dropped it and it is younger than the lifetime;
+    // past half of that, one request loads the next while the others go on with it.
+    const auto age = [this](const std::shared_ptr<const Head>& head) {
+        if (!head || head->generation != generation_.load(std::memory_order_acquire)) return int64_t{-1};
+        return clock_() - head->loadedAtMs;  // a clock set back counts as old
     };
+    const int64_t lifetime = lifetime_.count();
+    std::shared_ptr<const Head> current;
     {
         std::lock_guard lock(mutex_);
-        if (fresh(heads_[list])) return heads_[list];
+        current = heads_[list];
+    }
+    const int64_t currentAge = age(current);
+    if (currentAge >= 0 && currentAge < lifetime / 2) return current;
+    if (currentAge >= 0 && currentAge < lifetime) {
+        std::unique_lock loading(loading_[list], std::try_to_lock);
+        if (!loading.owns_lock()) return current;  // another request is loading the next
+        {
+            std::lock_guard lock(mutex_);
+            const int64_t loadedAge = age(heads_[list]);
+            if (loadedAge >= 0 && loadedAge < lifetime / 2) return heads_[list];  // just loaded
+        }
+        return Load(list, query, load);
     }
     std::lock_guard loading(loading_[list]);
     {
         std::lock_guard lock(mutex_);
-        if (fresh(heads_[list])) return heads_[list];  // loaded while this one waited
+        const int64_t loadedAge = age(heads_[list]);
+        if (loadedAge >= 0 && loadedAge < lifetime) return heads_[list];  // loaded while this one waited
     }
+    return Load(list, query, load);
+}
+
+// Under loading_[list].
+std::shared_ptr<const ListCache::Head> ListCache::Load(size_t list, const ListQuery& query,
+                                                       const Loader& load) {
     // Taken before the load: a write during it leaves the head already old.
     const uint64_t generation = generation_.load(std::memory_order_acquire);
     auto head = std::make_shared<Head>();

@@ -3,6 +3,8 @@
 // list request costs a copy rather than a query. Every write that changes which
 // levels a list holds drops it (Invalidate); a head also ages out after `lifetime`,
 // which bounds how stale counts, and writes through other servers, can leave it.
+// Past half its lifetime one request loads the next head while the others are still
+// answered from the current one, so that a reload stalls no list.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -46,6 +48,7 @@ private:
         bool whole = false;               // no listed level lies beyond it
     };
     std::shared_ptr<const Head> Current(size_t list, const ListQuery& query, const Loader& load);
+    std::shared_ptr<const Head> Load(size_t list, const ListQuery& query, const Loader& load);
 
     std::chrono::milliseconds lifetime_;
     Clock clock_;

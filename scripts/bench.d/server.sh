@@ -128,7 +128,6 @@ done
 # start, win and like counts arrive at about 500 a second; then orders 1-6 with the
 # list cache off; the server's memory once all seven have been listed; the size of
 # the database next to the content it holds; and uploads with the real replay.
-counts_lua=server/bench/counts.lua
 db=$work/lists.sqlite
 "$seed_bin" "$db" 100000 || exit 1
 content_mb=$(sqlite3 "$db" 'SELECT sum(length(content_json)) / 1048576.0 FROM levels' | awk '{printf "%.1f", $1}')
@@ -144,8 +143,9 @@ side_by_side() {  # name body goal-ratio [server options...]: one order, server 
   local spid=$!; pids+=("$spid")
   local sport; sport=$(wait_for_port "$work/static.out") || exit 1
   if [ "$with_counts" = 1 ]; then
-    env VORBEL_LEVELS=100000 VORBEL_DELAY_MS=190 wrk -t1 -c100 -d"${seconds}s" --timeout 5s -s "$counts_lua" \
-      "http://127.0.0.1:$server_port" | grep '^COUNTS' >"$work/counts.txt" &
+    # 100 connections, each waiting 190 ms after an answer: about 500 a second.
+    env VORBEL_COUNTS=100000 VORBEL_DELAY_MS=190 VORBEL_LABEL=COUNTS wrk -t1 -c100 -d"${seconds}s" --timeout 5s \
+      -s "$lua" "http://127.0.0.1:$server_port" | grep '^COUNTS' >"$work/counts.txt" &
     local cwrk=$!
   fi
   wrk_run "$server_port" 64 VORBEL_BODY="$body" >"$work/served.txt" &
@@ -196,7 +196,7 @@ replays=4
 "$server_bin" --port 0 --db "$db" --replays "$replays" >"$work/server.out" 2>/dev/null &
 server_pid=$!; pids+=("$server_pid")
 server_port=$(wait_for_port "$work/server.out") || exit 1
-python3 server/bench/upload_bodies.py "$server_port" "$VORBEL_APP_SECRET" server/tests/data/won-try.json 32 60 \
+python3 server/bench/upload-bodies.py "$server_port" "$VORBEL_APP_SECRET" server/tests/data/won-try.json 32 60 \
   "$work/uploads.txt" || exit 1
 one_ms=$(for _ in $(seq 11); do
   start=$(date +%s%N)
@@ -210,8 +210,9 @@ most=0
     sleep 0.02
   done ) >"$work/children.txt" &
 watcher=$!
-uploads=$(env VORBEL_UPLOADS="$work/uploads.txt" VORBEL_THREADS=4 wrk -t4 -c16 -d"${seconds}s" --timeout 10s \
-  -s server/bench/upload.lua "http://127.0.0.1:$server_port" | grep '^UPLOADS')
+# Taken: stored (errno 0), or replayed and refused (errno 10).
+uploads=$(env VORBEL_REQUESTS="$work/uploads.txt" VORBEL_THREADS=4 VORBEL_OK_ERRNOS=0,10 VORBEL_LABEL=UPLOADS \
+  wrk -t4 -c16 -d"${seconds}s" --timeout 10s -s "$lua" "http://127.0.0.1:$server_port" | grep '^UPLOADS')
 stop "$server_pid"
 wait "$watcher" 2>/dev/null
 most=$(sort -n "$work/children.txt" | tail -1)

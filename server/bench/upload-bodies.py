@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Signed upload requests for server/bench/upload.lua: signs in DEVICES devices on the
+"""Signed upload requests for server/bench/list.lua (VORBEL_REQUESTS): signs in DEVICES devices on the
 server at PORT and writes, for each, one upload of the won try per variant, so that no
 upload repeats another (the server answers a repeat from the stored level).
 
