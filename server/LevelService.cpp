@@ -248,6 +248,12 @@ ServiceAnswer LevelService::List(std::string_view body) {
     query.list = static_cast<LevelList>(type);
     query.limit = static_cast<int>(std::min<int64_t>(limit, kMaxListLimit));
     query.mostHardMinStarts = policy_.mostHardMinStarts;
+    if (query.list == LevelList::Random) {
+        const auto ids = [this] { return store_.ListedIds(); };
+        const auto rows = [this](const std::vector<int64_t>& chosen) { return store_.ListedLevels(chosen); };
+        if (auto drawn = lists_.RandomAnswer(query, ids, rows)) return Ok(std::move(*drawn));
+        return Ok(LevelsAnswer(store_.ListApproved(query)));
+    }
     const auto load = [this](const ListQuery& q) { return store_.ListApproved(q); };
     if (auto kept = lists_.Answer(query, load)) return Ok(std::move(*kept));
     return Ok(LevelsAnswer(store_.ListApproved(query)));

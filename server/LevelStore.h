@@ -96,6 +96,10 @@ public:
     virtual bool DeleteLevel(int64_t levelId, int64_t ownerId) = 0;
 
     virtual std::vector<LevelRecord> ListApproved(const ListQuery& query) = 0;
+    // For Random drawn by the server: the id of every listed level, ascending; and
+    // the levels among `ids` that are still listed, in the order of `ids`.
+    virtual std::vector<int64_t> ListedIds() = 0;
+    virtual std::vector<LevelRecord> ListedLevels(const std::vector<int64_t>& ids) = 0;
     // Newest first.
     virtual std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) = 0;
     // Awaiting review, oldest first.

@@ -355,12 +355,31 @@ std::vector<LevelRecord> PgLevelStore::SampleListed(PgConnection& db, const List
         std::shuffle(ids.begin(), ids.end(), random);
         if (ids.size() > wanted) ids.resize(wanted);
     }
+    return ListedInOrder(db, ids);
+}
+
+// The listed levels among `ids`, in the order of `ids`.
+std::vector<LevelRecord> PgLevelStore::ListedInOrder(PgConnection& db, const std::vector<int64_t>& ids) {
     std::vector<LevelRecord> rows = ReadLevels(db.Run("listedRows", {PgIntArray(ids)}));
     std::unordered_map<int64_t, size_t> order;
     for (size_t i = 0; i < ids.size(); ++i) order[ids[i]] = i;
     std::sort(rows.begin(), rows.end(),
               [&order](const LevelRecord& a, const LevelRecord& b) { return order[a.id] < order[b.id]; });
     return rows;
+}
+
+std::vector<int64_t> PgLevelStore::ListedIds() {
+    Lease db = Take();
+    const PgResult all = db->Run("listedAll", {PgIntArray({})});
+    std::vector<int64_t> ids;
+    ids.reserve(static_cast<size_t>(all.Rows()));
+    for (int i = 0; i < all.Rows(); ++i) ids.push_back(all.Int(i, 0));
+    return ids;
+}
+
+std::vector<LevelRecord> PgLevelStore::ListedLevels(const std::vector<int64_t>& ids) {
+    Lease db = Take();
+    return ListedInOrder(*db, ids);
 }
 
 std::vector<LevelRecord> PgLevelStore::ListApproved(const ListQuery& query) {

@@ -36,6 +36,8 @@ public:
     bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
 
     std::vector<LevelRecord> ListApproved(const ListQuery& query) override;
+    std::vector<int64_t> ListedIds() override;
+    std::vector<LevelRecord> ListedLevels(const std::vector<int64_t>& ids) override;
     std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) override;
     std::vector<LevelRecord> ListPending(int limit) override;
 
@@ -55,6 +57,7 @@ private:
     class Lease;
     Lease Take();
     std::vector<LevelRecord> SampleListed(PgConnection& db, const ListQuery& query);
+    static std::vector<LevelRecord> ListedInOrder(PgConnection& db, const std::vector<int64_t>& ids);
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<size_t> next_{0};

@@ -350,13 +350,40 @@ std::vector<LevelRecord> SqliteLevelStore::ListApproved(const ListQuery& query) 
         if (query.list == LevelList::MostHard) s->Bind(3, query.mostHardMinStarts);
         while (s->Step()) ids.push_back(s->Int(0));
     }
+    std::vector<LevelRecord> levels = ReadByIds(r, ids, /*listedOnly=*/false);
+    snapshot.Commit();
+    return levels;
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ReadByIds(Reader& r, const std::vector<int64_t>& ids,
+                                                     bool listedOnly) {
     std::vector<LevelRecord> levels;
     levels.reserve(ids.size());
     for (int64_t id : ids) {
         StatementUse s(r.levelById);
         s->Bind(1, id);
-        if (s->Step()) levels.push_back(ReadLevel(*s));
+        if (!s->Step()) continue;
+        LevelRecord level = ReadLevel(*s);
+        if (!listedOnly || (level.approved && !level.deleted)) levels.push_back(std::move(level));
     }
+    return levels;
+}
+
+std::vector<int64_t> SqliteLevelStore::ListedIds() {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    std::vector<int64_t> ids;
+    StatementUse s(r.listedAll);
+    s->Bind(1, std::string_view("[]"));
+    while (s->Step()) ids.push_back(s->Int(0));
+    return ids;
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ListedLevels(const std::vector<int64_t>& ids) {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    SqliteTransaction snapshot(r.db, SqliteTransaction::Kind::Read);
+    std::vector<LevelRecord> levels = ReadByIds(r, ids, /*listedOnly=*/true);
     snapshot.Commit();
     return levels;
 }

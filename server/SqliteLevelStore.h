@@ -31,6 +31,8 @@ public:
     bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
 
     std::vector<LevelRecord> ListApproved(const ListQuery& query) override;
+    std::vector<int64_t> ListedIds() override;
+    std::vector<LevelRecord> ListedLevels(const std::vector<int64_t>& ids) override;
     std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) override;
     std::vector<LevelRecord> ListPending(int limit) override;
 
@@ -48,6 +50,7 @@ private:
     Reader& LockReader(std::unique_lock<std::mutex>& lock);
     static std::vector<int64_t> SampleListedIds(Reader& r, const ListQuery& query,
                                                 const std::string& excludesJson);
+    static std::vector<LevelRecord> ReadByIds(Reader& r, const std::vector<int64_t>& ids, bool listedOnly);
 
     // Counts arriving together share one transaction, so one wait for the disk: the
     // first to come commits every count queued by then, the others wait for it.

@@ -75,6 +75,20 @@ TEST_P(StoreTest, CountsArrivingTogetherAreEachCountedOnce) {
     EXPECT_EQ(wins, kThreads * (kEach / 2));
 }
 
+// The server's own Random draw: every listed id, and rows of drawn ids that are
+// still listed, in the drawn order.
+TEST_P(StoreTest, ListedIdsAndTheRowsOfDrawnOnes) {
+    const std::vector<int64_t> ids = AddListed(5);
+    store_->Review(ids[1], false, true);  // rejected
+    EXPECT_EQ(store_->ListedIds(), (std::vector<int64_t>{ids[0], ids[2], ids[3], ids[4]}));
+    std::vector<int64_t> rows;
+    for (const LevelRecord& level : store_->ListedLevels({ids[4], ids[1], ids[0], ids[4] + 100, ids[2]})) {
+        EXPECT_FALSE(level.contentJson.empty());
+        rows.push_back(level.id);
+    }
+    EXPECT_EQ(rows, (std::vector<int64_t>{ids[4], ids[0], ids[2]}));
+}
+
 TEST_P(StoreTest, RandomDrawsDistinctListedLevelsOutsideTheExcludes) {
     const std::vector<int64_t> ids = AddListed(300);
     store_->Review(ids[150], false, true);  // rejected: never drawn
