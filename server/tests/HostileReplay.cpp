@@ -117,5 +117,6 @@ int main() {
     report += std::string(" connect=") + Connects(std::atoi(Argument(args, "--port").c_str()));
     report += std::string(" ptrace=") + Traces(server);
     std::printf("{\"result\":\"unplayable\",\"error\":\"%s\"}\n", report.c_str());
+    std::fflush(stdout);  // before exit: a sanitizer's leak check, which may not trace here, ends it hard
     return 0;
 }
