@@ -180,6 +180,36 @@ TEST_F(PgStoreTest, EveryOrderedListIsReadInIndexOrderWithoutSorting) {
     }
 }
 
+TEST_F(PgStoreTest, TheFirstSchemaIsMigratedToContentStoredOnce) {
+    int64_t id = 0;
+    {
+        PgLevelStore store(conninfo_);
+        const int64_t author = store.FindOrCreatePlayer("device", 3, "", 1);
+        id = store.AddLevel({author, "Author", testkit::SampleLevelContent(6, 1), 5});
+        store.Review(id, true, false);
+    }
+    {
+        // Back to the first schema, which kept a plain copy of the content beside it.
+        PgConnection db(conninfo_);
+        db.Execute(
+            "ALTER TABLE levels ADD COLUMN content TEXT NOT NULL DEFAULT '{}';"
+            "UPDATE vorbel_schema SET version = 1");
+    }
+    PgLevelStore store(conninfo_);
+    ListQuery query;
+    query.list = LevelList::Newest;
+    const auto levels = store.ListApproved(query);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].id, id);
+    PgConnection db(conninfo_);
+    db.Prepare("contentColumns",
+               "SELECT count(*) FROM information_schema.columns WHERE table_name = 'levels' AND column_name "
+               "= 'content'");
+    EXPECT_EQ(db.Run("contentColumns", {}).Int(0, 0), 0);
+    db.Prepare("version", "SELECT version FROM vorbel_schema");
+    EXPECT_EQ(db.Run("version", {}).Int(0, 0), kPgSchemaVersion);
+}
+
 TEST_F(PgStoreTest, ASchemaNewerThanTheServerIsRefused) {
     { PgLevelStore store(conninfo_); }
     { PgLevelStore again(conninfo_); }  // an up-to-date schema opens as it is
