@@ -17,6 +17,10 @@ namespace {
 // 256 bits each; only a hash of the token is stored.
 constexpr size_t kSessionRandomBytes = 32;
 
+// An upload sent again within this time (a retry, or a signed request replayed)
+// answers with the level the first one made.
+constexpr int64_t kSameUploadWindowMs = 10 * 60 * 1000;
+
 ServiceAnswer Fail(Errno code, std::string_view detail = {}) {
     return {code, ErrorAnswer(code, detail)};
 }
@@ -229,12 +233,19 @@ std::variant<ServiceAnswer, PendingUpload> LevelService::CheckUpload(const Servi
 
     if (auto problem = PlayerNameProblem(playerName)) return Fail(Errno::InvalidPlayerName, *problem);
     if (auto problem = ContentProblem(content)) return Fail(Errno::InvalidContent, *problem);
+    // A repeated upload costs no second replay: it is answered with the level it repeats.
+    if (!edit) {
+        const NewLevel level{session->playerId, playerName, content, clock_()};
+        if (auto same = store_.FindSameLevel(level, level.nowMs - kSameUploadWindowMs))
+            return Ok(UploadAnswer(*same));
+    }
     return PendingUpload{edit, session->playerId, levelId, std::move(playerName), std::move(content)};
 }
 
 ServiceAnswer LevelService::StoreUpload(const PendingUpload& upload) {
     const NewLevel level{upload.playerId, upload.playerName, upload.content, clock_()};
-    if (!upload.edit) return Ok(UploadAnswer(store_.AddLevel(level)));  // listed only once approved
+    // Listed only once approved; the same upload made twice during the replay is stored once.
+    if (!upload.edit) return Ok(UploadAnswer(store_.AddLevelOnce(level, level.nowMs - kSameUploadWindowMs)));
     // An edited level goes back to review.
     if (!store_.ReplaceLevel(upload.levelId, level)) return Fail(Errno::NoSuchLevel);
     return Changed(Ok(OkAnswer()));
@@ -279,6 +290,16 @@ ServiceAnswer LevelService::List(std::string_view body) {
     query.list = static_cast<LevelList>(type);
     query.limit = static_cast<int>(std::min<int64_t>(limit, kMaxListLimit));
     query.mostHardMinStarts = policy_.mostHardMinStarts;
+    if (query.list == LevelList::Random) {
+        const auto ids = [this] { return store_.ListedIds(); };
+        const auto rows = [this](const std::vector<int64_t>& chosen) { return store_.ListedLevels(chosen); };
+        if (auto drawn = lists_.RandomAnswer(query, ids, rows)) {
+            ++counters_.listHits;
+            return Ok(std::move(*drawn));
+        }
+        ++counters_.listMisses;
+        return Ok(LevelsAnswer(store_.ListApproved(query)));
+    }
     bool loaded = false;
     const auto load = [this, &loaded](const ListQuery& q) {
         loaded = true;
@@ -304,7 +325,7 @@ ServiceAnswer LevelService::Feedback(std::string_view body) {
     if (!store_.AddToCounter(levelId, like ? LevelCounter::Like : LevelCounter::Unlike)) {
         return Fail(Errno::NoSuchLevel);
     }
-    return Changed(Ok(OkAnswer()));
+    return Ok(OkAnswer());  // counts move no level in or out of a list: kept heads stay
 }
 
 ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
@@ -314,7 +335,7 @@ ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
     int64_t levelId = 0;
     if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
     if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
-    return Changed(Ok(OkAnswer()));
+    return Ok(OkAnswer());  // as Feedback: the numbers shown lag by at most the cache lifetime
 }
 
 ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {

@@ -23,9 +23,10 @@ struct ServicePolicy {
     int64_t sessionLifetimeMs = int64_t{30} * 24 * 3600 * 1000;
     int sessionsPerPlayer = 8;
     int64_t mostHardMinStarts = 10;
-    // How long a kept list head may be served; 0 keeps none. Writes through this
-    // server drop the heads at once; the lifetime bounds what writes made through
-    // other servers on the same database can leave stale.
+    // How long a kept list head may be served; 0 keeps none. Writes that move a level
+    // in or out of a list (review, upload edit, delete, recommend) drop the heads at
+    // once; counts (starts, wins, likes) do not, so the numbers and order they change
+    // show after at most this long, as do writes made through other servers.
     int64_t listCacheMs = 2000;
     // Replays the recorded shot of uploaded and edited content; none: not replayed.
     ShotReplayer* replayer = nullptr;

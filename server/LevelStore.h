@@ -85,11 +85,21 @@ public:
 
     // Levels. A new or replaced level awaits review.
     virtual int64_t AddLevel(const NewLevel& level) = 0;
+    // The player's level with the same content created at or after `sinceMs`: the
+    // level an upload sent again made.
+    virtual std::optional<int64_t> FindSameLevel(const NewLevel& level, int64_t sinceMs) = 0;
+    // AddLevel, unless FindSameLevel finds one: then its id, with nothing added.
+    // The look and the insert are one step.
+    virtual int64_t AddLevelOnce(const NewLevel& level, int64_t sinceMs) = 0;
     // False when the level does not exist or belongs to someone else.
     virtual bool ReplaceLevel(int64_t levelId, const NewLevel& level) = 0;
     virtual bool DeleteLevel(int64_t levelId, int64_t ownerId) = 0;
 
     virtual std::vector<LevelRecord> ListApproved(const ListQuery& query) = 0;
+    // For Random drawn by the server: the id of every listed level, ascending; and
+    // the levels among `ids` that are still listed, in the order of `ids`.
+    virtual std::vector<int64_t> ListedIds() = 0;
+    virtual std::vector<LevelRecord> ListedLevels(const std::vector<int64_t>& ids) = 0;
     // Newest first.
     virtual std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) = 0;
     // Awaiting review, oldest first.

@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <random>
+#include <unordered_set>
 
 #include "server/Answers.h"
 
@@ -15,48 +17,48 @@ void ListCache::Invalidate() {
     generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
-std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const ListQuery& query,
-                                                          const Loader& load) {
-    const auto fresh = [this](const std::shared_ptr<const Head>& head) {
-        if (!head || head->generation != generation_.load(std::memory_order_acquire)) return false;
-        const int64_t age = clock_() - head->loadedAtMs;  // a clock set back counts as old
-        return age >= 0 && age < lifetime_.count();
+std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const Builder& build) {
+    // A head is good while no write has dropped it and it is younger than the lifetime;
+    // past half of that, one request loads the next while the others go on with it.
+    const auto age = [this](const std::shared_ptr<const Head>& head) {
+        if (!head || head->generation != generation_.load(std::memory_order_acquire)) return int64_t{-1};
+        return clock_() - head->loadedAtMs;  // a clock set back counts as old
     };
+    const int64_t lifetime = lifetime_.count();
+    std::shared_ptr<const Head> current;
     {
         std::lock_guard lock(mutex_);
-        if (fresh(heads_[list])) return heads_[list];
+        current = heads_[list];
+    }
+    const int64_t currentAge = age(current);
+    if (currentAge >= 0 && currentAge < lifetime / 2) return current;
+    if (currentAge >= 0 && currentAge < lifetime) {
+        std::unique_lock loading(loading_[list], std::try_to_lock);
+        if (!loading.owns_lock()) return current;  // another request is loading the next
+        {
+            std::lock_guard lock(mutex_);
+            const int64_t loadedAge = age(heads_[list]);
+            if (loadedAge >= 0 && loadedAge < lifetime / 2) return heads_[list];  // just loaded
+        }
+        return Load(list, build);
     }
     std::lock_guard loading(loading_[list]);
     {
         std::lock_guard lock(mutex_);
-        if (fresh(heads_[list])) return heads_[list];  // loaded while this one waited
+        const int64_t loadedAge = age(heads_[list]);
+        if (loadedAge >= 0 && loadedAge < lifetime) return heads_[list];  // loaded while this one waited
     }
+    return Load(list, build);
+}
+
+// Under loading_[list].
+std::shared_ptr<const ListCache::Head> ListCache::Load(size_t list, const Builder& build) {
     // Taken before the load: a write during it leaves the head already old.
     const uint64_t generation = generation_.load(std::memory_order_acquire);
     auto head = std::make_shared<Head>();
     head->generation = generation;
     head->loadedAtMs = clock_();
-    ListQuery all = query;
-    all.excludes.clear();
-    all.limit = kDepth;
-    std::vector<LevelRecord> levels = load(all);
-    head->whole = levels.size() < static_cast<size_t>(kDepth);
-    size_t bytes = 0;
-    for (LevelRecord& level : levels) {
-        std::string text;
-        AppendLevelJson(text, level);
-        const int64_t id = level.id;
-        level = LevelRecord();  // its content's memory serves the next level's text
-        bytes += text.size();
-        if (bytes > kMaxBytesPerList) {
-            head->whole = false;
-            break;
-        }
-        head->ids.push_back(id);
-        head->levels.push_back(std::move(text));
-    }
-    levels.clear();
-    levels.shrink_to_fit();
+    build(*head);
     {
         std::lock_guard lock(mutex_);
         heads_[list] = head;
@@ -67,11 +69,33 @@ std::shared_ptr<const ListCache::Head> ListCache::Current(size_t list, const Lis
     return head;
 }
 
+void ListCache::FillHead(Head& head, const ListQuery& query, const Loader& load) {
+    ListQuery all = query;
+    all.excludes.clear();
+    all.limit = kDepth;
+    std::vector<LevelRecord> levels = load(all);
+    head.whole = levels.size() < static_cast<size_t>(kDepth);
+    size_t bytes = 0;
+    for (LevelRecord& level : levels) {
+        std::string text;
+        AppendLevelJson(text, level);
+        const int64_t id = level.id;
+        level = LevelRecord();  // its content's memory serves the next level's text
+        bytes += text.size();
+        if (bytes > kMaxBytesPerList) {
+            head.whole = false;
+            break;
+        }
+        head.ids.push_back(id);
+        head.levels.push_back(std::move(text));
+    }
+}
+
 std::optional<std::string> ListCache::Answer(const ListQuery& query, const Loader& load) {
     const size_t list = static_cast<size_t>(query.list) - static_cast<size_t>(LevelList::Recommend);
-    if (lifetime_.count() <= 0 || query.list == LevelList::Random || list >= heads_.size())
-        return std::nullopt;
-    const std::shared_ptr<const Head> head = Current(list, query, load);
+    if (lifetime_.count() <= 0 || list >= kRandom) return std::nullopt;
+    const std::shared_ptr<const Head> head =
+        Current(list, [&](Head& fresh) { FillHead(fresh, query, load); });
 
     std::vector<int64_t> excluded = query.excludes;
     std::sort(excluded.begin(), excluded.end());
@@ -83,6 +107,31 @@ std::optional<std::string> ListCache::Answer(const ListQuery& query, const Loade
     }
     if (chosen.size() < wanted && !head->whole) return std::nullopt;
     return LevelsAnswerOfJson(chosen);
+}
+
+std::optional<std::string> ListCache::RandomAnswer(const ListQuery& query, const IdsLoader& ids,
+                                                   const RowsLoader& rows) {
+    if (lifetime_.count() <= 0) return std::nullopt;
+    const std::shared_ptr<const Head> listed = Current(kRandom, [&](Head& fresh) {
+        fresh.ids = ids();
+        fresh.whole = true;
+    });
+    const size_t wanted = static_cast<size_t>(std::max(query.limit, 0));
+    if (wanted == 0) return LevelsAnswer({});
+    const std::vector<int64_t>& all = listed->ids;
+    if (all.empty()) return LevelsAnswer({});
+    const std::unordered_set<int64_t> excluded(query.excludes.begin(), query.excludes.end());
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+    std::unordered_set<int64_t> taken;
+    std::vector<int64_t> chosen;
+    for (size_t tries = wanted * 4 + 8; tries > 0 && chosen.size() < wanted; --tries) {
+        const int64_t id = all[pick(random)];
+        if (excluded.count(id) == 0 && taken.insert(id).second) chosen.push_back(id);
+    }
+    // Few levels left after the excludes: the store draws from what remains.
+    if (chosen.size() < wanted) return std::nullopt;
+    return LevelsAnswer(rows(chosen));
 }
 
 }  // namespace vorbel::server

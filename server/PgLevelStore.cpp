@@ -58,6 +58,10 @@ CREATE INDEX listed_hard ON levels(win_rate, challenge_count DESC, id DESC)
   WHERE approved AND NOT deleted AND win_rate IS NOT NULL;
 CREATE INDEX listed_ids ON levels(id) WHERE approved AND NOT deleted;
 )sql",
+    // The content is kept once, as the JSON string the answers send.
+    R"sql(
+ALTER TABLE levels DROP COLUMN content;
+)sql",
 };
 static_assert(std::size(kSteps) == kPgSchemaVersion);
 
@@ -100,10 +104,15 @@ const Named kStatements[] = {
      " (SELECT id FROM sessions WHERE player_id = $1 ORDER BY id DESC LIMIT $2)"},
     {"findSession", "SELECT player_id, secret FROM sessions WHERE token_hash = $1 AND created_at >= $2"},
     {"insertLevel",
-     "INSERT INTO levels (player_id, player_name, content, content_json, created_at, updated_at)"
-     " VALUES ($1, $2, $3, $4, $5, $5) RETURNING id"},
+     "INSERT INTO levels (player_id, player_name, content_json, created_at, updated_at)"
+     " VALUES ($1, $2, $3, $4, $4) RETURNING id"},
+    // One upload of a player at a time between the look for the same level and the insert.
+    {"lockPlayerUploads", "SELECT pg_advisory_xact_lock(7305, ($1 % 2147483647)::integer)"},
+    {"sameLevel",
+     "SELECT id FROM levels WHERE player_id = $1 AND created_at >= $3 AND content_json = $2"
+     " ORDER BY id LIMIT 1"},
     {"replaceLevel",
-     "UPDATE levels SET player_name = $3, content = $4, content_json = $6, approved = false, deleted = false,"
+     "UPDATE levels SET player_name = $3, content_json = $4, approved = false, deleted = false,"
      " recommended = false, updated_at = $5 WHERE id = $1 AND player_id = $2"},
     {"deleteLevel", "DELETE FROM levels WHERE id = $1 AND player_id = $2"},
     // SET expressions see the row before the update.
@@ -270,18 +279,49 @@ std::optional<SessionRecord> PgLevelStore::FindSession(std::string_view tokenHas
     return SessionRecord{r.Int(0, 0), r.Text(0, 1)};
 }
 
-int64_t PgLevelStore::AddLevel(const NewLevel& level) {
-    Lease db = Take();
-    const PgResult r =
-        db->Run("insertLevel", {PgInt(level.playerId), PgText(level.playerName), PgText(level.content),
-                                ContentJson(level.content), PgInt(level.nowMs)});
+namespace {
+std::optional<int64_t> SameLevel(PgConnection& db, const NewLevel& level, const std::string& contentJson,
+                                 int64_t sinceMs) {
+    const PgResult r = db.Run("sameLevel", {PgInt(level.playerId), contentJson, PgInt(sinceMs)});
+    if (r.Rows() == 0) return std::nullopt;
     return r.Int(0, 0);
+}
+
+int64_t InsertLevel(PgConnection& db, const NewLevel& level, const std::string& contentJson) {
+    return db
+        .Run("insertLevel",
+             {PgInt(level.playerId), PgText(level.playerName), contentJson, PgInt(level.nowMs)})
+        .Int(0, 0);
+}
+}  // namespace
+
+int64_t PgLevelStore::AddLevel(const NewLevel& level) {
+    const std::string contentJson = ContentJson(level.content);
+    Lease db = Take();
+    return InsertLevel(*db, level, contentJson);
+}
+
+int64_t PgLevelStore::AddLevelOnce(const NewLevel& level, int64_t sinceMs) {
+    const std::string contentJson = ContentJson(level.content);
+    Lease db = Take();
+    PgTransaction transaction(*db);
+    db->Run("lockPlayerUploads", {PgInt(level.playerId)});
+    const std::optional<int64_t> same = SameLevel(*db, level, contentJson, sinceMs);
+    const int64_t id = same ? *same : InsertLevel(*db, level, contentJson);
+    transaction.Commit();
+    return id;
+}
+
+std::optional<int64_t> PgLevelStore::FindSameLevel(const NewLevel& level, int64_t sinceMs) {
+    const std::string contentJson = ContentJson(level.content);
+    Lease db = Take();
+    return SameLevel(*db, level, contentJson, sinceMs);
 }
 
 bool PgLevelStore::ReplaceLevel(int64_t levelId, const NewLevel& level) {
     Lease db = Take();
     return db->Run("replaceLevel", {PgInt(levelId), PgInt(level.playerId), PgText(level.playerName),
-                                    PgText(level.content), PgInt(level.nowMs), ContentJson(level.content)})
+                                    ContentJson(level.content), PgInt(level.nowMs)})
                .Affected() > 0;
 }
 
@@ -315,12 +355,31 @@ std::vector<LevelRecord> PgLevelStore::SampleListed(PgConnection& db, const List
         std::shuffle(ids.begin(), ids.end(), random);
         if (ids.size() > wanted) ids.resize(wanted);
     }
+    return ListedInOrder(db, ids);
+}
+
+// The listed levels among `ids`, in the order of `ids`.
+std::vector<LevelRecord> PgLevelStore::ListedInOrder(PgConnection& db, const std::vector<int64_t>& ids) {
     std::vector<LevelRecord> rows = ReadLevels(db.Run("listedRows", {PgIntArray(ids)}));
     std::unordered_map<int64_t, size_t> order;
     for (size_t i = 0; i < ids.size(); ++i) order[ids[i]] = i;
     std::sort(rows.begin(), rows.end(),
               [&order](const LevelRecord& a, const LevelRecord& b) { return order[a.id] < order[b.id]; });
     return rows;
+}
+
+std::vector<int64_t> PgLevelStore::ListedIds() {
+    Lease db = Take();
+    const PgResult all = db->Run("listedAll", {PgIntArray({})});
+    std::vector<int64_t> ids;
+    ids.reserve(static_cast<size_t>(all.Rows()));
+    for (int i = 0; i < all.Rows(); ++i) ids.push_back(all.Int(i, 0));
+    return ids;
+}
+
+std::vector<LevelRecord> PgLevelStore::ListedLevels(const std::vector<int64_t>& ids) {
+    Lease db = Take();
+    return ListedInOrder(*db, ids);
 }
 
 std::vector<LevelRecord> PgLevelStore::ListApproved(const ListQuery& query) {

@@ -15,7 +15,7 @@ namespace vorbel::server {
 
 class PgConnection;
 
-inline constexpr int kPgSchemaVersion = 1;
+inline constexpr int kPgSchemaVersion = 2;
 
 class PgLevelStore final : public LevelStore {
 public:
@@ -30,10 +30,14 @@ public:
     std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
 
     int64_t AddLevel(const NewLevel& level) override;
+    std::optional<int64_t> FindSameLevel(const NewLevel& level, int64_t sinceMs) override;
+    int64_t AddLevelOnce(const NewLevel& level, int64_t sinceMs) override;
     bool ReplaceLevel(int64_t levelId, const NewLevel& level) override;
     bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
 
     std::vector<LevelRecord> ListApproved(const ListQuery& query) override;
+    std::vector<int64_t> ListedIds() override;
+    std::vector<LevelRecord> ListedLevels(const std::vector<int64_t>& ids) override;
     std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) override;
     std::vector<LevelRecord> ListPending(int limit) override;
 
@@ -53,6 +57,7 @@ private:
     class Lease;
     Lease Take();
     std::vector<LevelRecord> SampleListed(PgConnection& db, const ListQuery& query);
+    static std::vector<LevelRecord> ListedInOrder(PgConnection& db, const std::vector<int64_t>& ids);
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::atomic<size_t> next_{0};

@@ -7,8 +7,9 @@
 namespace vorbel::server {
 
 // Why `name` cannot be shown as an author name, or none when it can: it must be
-// well-formed UTF-8 of 1 to 32 code points, hold no control character and not be
-// made only of white space.
+// well-formed UTF-8 of 1 to 32 code points, hold no control character, bidirectional
+// control or line separator, and show something: not only white space, zero-width
+// characters and fillers.
 std::optional<std::string> PlayerNameProblem(std::string_view name);
 
 }  // namespace vorbel::server

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 // An answer is one short JSON line; more than this is not our program talking.
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
+// Exit statuses of a child that never became the replay program.
+constexpr int kCannotStart = 127;
+constexpr int kCannotConfine = 126;
 
 ReplayVerdict Verdict(ReplayVerdict::Kind kind, std::string detail) {
     return {kind, std::move(detail)};
@@ -85,7 +88,10 @@ std::string SiblingReplayProgram() {
     if (n <= 0) return "vorbel-replay";
     std::string self(path.data(), static_cast<size_t>(n));
     const size_t slash = self.rfind('/');
-    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "vorbel-replay";
+    const std::string folder = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+    const std::string beside = folder + "vorbel-replay";
+    const std::string installed = folder + "../libexec/vorbel/vorbel-replay";
+    return access(beside.c_str(), X_OK) != 0 && access(installed.c_str(), X_OK) == 0 ? installed : beside;
 }
 
 ReplayVerdict VerdictFromAnswer(std::string_view answer) {
@@ -104,7 +110,9 @@ ReplayVerdict VerdictFromAnswer(std::string_view answer) {
 }
 
 ProcessReplayer::ProcessReplayer(ReplaySettings settings)
-    : settings_(std::move(settings)), slots_(std::clamp(settings_.maxParallel, 1, 64)) {}
+    : settings_(std::move(settings)),
+      confinement_(settings_.hiddenFiles),
+      slots_(std::clamp(settings_.maxParallel, 1, 64)) {}
 
 ReplayVerdict ProcessReplayer::Replay(std::string_view content) {
     slots_.acquire();
@@ -115,24 +123,31 @@ ReplayVerdict ProcessReplayer::Replay(std::string_view content) {
 
     Pipe in, out;
     if (!in.Open() || !out.Open()) return Verdict(ReplayVerdict::Kind::Unavailable, "no pipe for the replay");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.fd[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.fd[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // Client sockets and the database stay with the server.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-
     std::vector<std::string> args = {settings_.program, "--frames", std::to_string(settings_.maxFrames)};
     std::vector<std::string> env = ChildEnvironment();
     auto argv = Pointers(args);
     auto envp = Pointers(env);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, settings_.program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return Verdict(ReplayVerdict::Kind::Unavailable, "the replay program cannot be started");
+    if (!confinement_.ready())
+        return Verdict(ReplayVerdict::Kind::Unavailable, "the replay cannot be confined");
+    const pid_t pid = fork();
+    if (pid < 0) return Verdict(ReplayVerdict::Kind::Unavailable, "the replay program cannot be started");
+    if (pid == 0) {
+        // The child of a threaded process: system calls only, up to exec. The server's
+        // blocked and ignored signals are not the replay's.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (dup2(in.fd[0], STDIN_FILENO) < 0 || dup2(out.fd[1], STDOUT_FILENO) < 0 ||
+            dup2(null, STDERR_FILENO) < 0)
+            _exit(kCannotStart);
+        // Client sockets and the database stay with the server.
+        close_range(STDERR_FILENO + 1, ~0U, 0);
+        if (!confinement_.EnterInChild()) _exit(kCannotConfine);
+        execve(settings_.program.c_str(), argv.data(), envp.data());
+        _exit(kCannotStart);
+    }
     in.Close(0);
     out.Close(1);
     // A full pipe must not block the loop that watches the clock.
@@ -181,7 +196,9 @@ ReplayVerdict ProcessReplayer::Replay(std::string_view content) {
     if (timedOut) return Verdict(ReplayVerdict::Kind::Refused, "the replay ran out of time");
     if (tooLong) return Verdict(ReplayVerdict::Kind::Refused, "the replay gave no result");
     if (WIFSIGNALED(status)) return Verdict(ReplayVerdict::Kind::Refused, "the replay broke down");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotConfine && answer.empty())
+        return Verdict(ReplayVerdict::Kind::Unavailable, "the replay cannot be confined");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == kCannotStart)
         return Verdict(ReplayVerdict::Kind::Unavailable, "the replay program cannot be started");
     return VerdictFromAnswer(answer);
 }

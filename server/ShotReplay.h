@@ -2,11 +2,14 @@
 // Replays the recorded shot of uploaded level content with the game's own rules. The
 // replay runs in a child process (vorbel-replay): the play engine is process-wide and
 // single-threaded, and hostile content must not be able to hang, crash or bloat the
-// server; the child is killed when its time is up.
+// server; the child is killed when its time is up, and confined (ShotReplayIsolation.h).
 #include <cstddef>
 #include <semaphore>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "server/ShotReplayIsolation.h"
 
 namespace vorbel::server {
 
@@ -32,9 +35,12 @@ struct ReplaySettings {
     int wallSeconds = 10;      // the child is killed after this
     int maxFrames = 210 * 60;  // 1/60 s frames of play: a won try flies at most 200 s
     int maxParallel = 4;       // replays at once; further uploads wait their turn
+    // Files the child must not read, even through a path: the database and its journals.
+    std::vector<std::string> hiddenFiles;
 };
 
-// The vorbel-replay program that sits next to the running executable.
+// The vorbel-replay program beside the running executable (a build tree), or in
+// ../libexec/vorbel from it (an installed copy).
 std::string SiblingReplayProgram();
 
 class ProcessReplayer : public ShotReplayer {
@@ -44,6 +50,7 @@ public:
 
 private:
     ReplaySettings settings_;
+    ReplayConfinement confinement_;
     std::counting_semaphore<64> slots_;
 };
 

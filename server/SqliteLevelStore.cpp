@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <mutex>
 #include <random>
 #include <unordered_set>
@@ -91,10 +92,11 @@ struct SqliteLevelStore::Writer {
         "DELETE FROM sessions WHERE player_id = ?1 AND id NOT IN"
         " (SELECT id FROM sessions WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2)");
     SqliteStatement insertLevel = Prepare(
-        "INSERT INTO levels (player_id, player_name, content, content_json, created_at, updated_at)"
-        " VALUES (?1, ?2, ?3, ?5, ?4, ?4)");
+        "INSERT INTO levels (player_id, player_name, content_json, created_at, updated_at)"
+        " VALUES (?1, ?2, ?3, ?4, ?4)");
+    SqliteStatement sameLevel = Prepare(kSqliteSameLevelSql);
     SqliteStatement replaceLevel = Prepare(
-        "UPDATE levels SET player_name = ?3, content = ?4, content_json = ?6, approved = 0, deleted = 0,"
+        "UPDATE levels SET player_name = ?3, content_json = ?4, approved = 0, deleted = 0,"
         " recommended = 0, updated_at = ?5 WHERE id = ?1 AND player_id = ?2");
     SqliteStatement deleteLevel = Prepare("DELETE FROM levels WHERE id = ?1 AND player_id = ?2");
     // One statement per counter; SET expressions see the row before the update.
@@ -148,6 +150,7 @@ struct SqliteLevelStore::Reader {
     SqliteStatement levelById = Prepare(kSqliteLevelByIdSql);
     SqliteStatement listOwn = Prepare(kSqliteOwnListSql);
     SqliteStatement listPending = Prepare(kSqlitePendingListSql);
+    SqliteStatement sameLevel = Prepare(kSqliteSameLevelSql);
 };
 
 #undef WIN_RATE
@@ -235,14 +238,43 @@ std::optional<SessionRecord> SqliteLevelStore::FindSession(std::string_view toke
     return SessionRecord{s->Int(0), s->Text(1)};
 }
 
+namespace {
+std::optional<int64_t> SameLevel(SqliteStatement& same, const NewLevel& level, const std::string& contentJson,
+                                 int64_t sinceMs) {
+    StatementUse s(same);
+    s->Bind(1, level.playerId).Bind(2, contentJson).Bind(3, sinceMs);
+    if (!s->Step()) return std::nullopt;
+    return s->Int(0);
+}
+
+int64_t InsertLevel(SqliteStatement& insert, SqliteDatabase& db, const NewLevel& level,
+                    const std::string& contentJson) {
+    StatementUse s(insert);
+    s->Bind(1, level.playerId).Bind(2, level.playerName).Bind(3, contentJson).Bind(4, level.nowMs).Run();
+    return db.LastInsertId();
+}
+}  // namespace
+
 int64_t SqliteLevelStore::AddLevel(const NewLevel& level) {
     const std::string contentJson = ContentJson(level.content);
     Writer& w = *writer_;
     std::lock_guard lock(w.mutex);
-    StatementUse s(w.insertLevel);
-    s->Bind(1, level.playerId).Bind(2, level.playerName).Bind(3, level.content).Bind(4, level.nowMs);
-    s->Bind(5, contentJson).Run();
-    return w.db.LastInsertId();
+    return InsertLevel(w.insertLevel, w.db, level, contentJson);
+}
+
+int64_t SqliteLevelStore::AddLevelOnce(const NewLevel& level, int64_t sinceMs) {
+    const std::string contentJson = ContentJson(level.content);
+    Writer& w = *writer_;
+    std::lock_guard lock(w.mutex);  // the one writer: nothing comes between look and insert
+    if (auto same = SameLevel(w.sameLevel, level, contentJson, sinceMs)) return *same;
+    return InsertLevel(w.insertLevel, w.db, level, contentJson);
+}
+
+std::optional<int64_t> SqliteLevelStore::FindSameLevel(const NewLevel& level, int64_t sinceMs) {
+    const std::string contentJson = ContentJson(level.content);
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    return SameLevel(r.sameLevel, level, contentJson, sinceMs);
 }
 
 bool SqliteLevelStore::ReplaceLevel(int64_t levelId, const NewLevel& level) {
@@ -250,8 +282,8 @@ bool SqliteLevelStore::ReplaceLevel(int64_t levelId, const NewLevel& level) {
     Writer& w = *writer_;
     std::lock_guard lock(w.mutex);
     StatementUse s(w.replaceLevel);
-    s->Bind(1, levelId).Bind(2, level.playerId).Bind(3, level.playerName).Bind(4, level.content);
-    s->Bind(5, level.nowMs).Bind(6, contentJson).Run();
+    s->Bind(1, levelId).Bind(2, level.playerId).Bind(3, level.playerName).Bind(4, contentJson);
+    s->Bind(5, level.nowMs).Run();
     return w.db.ChangedRows() > 0;
 }
 
@@ -318,13 +350,40 @@ std::vector<LevelRecord> SqliteLevelStore::ListApproved(const ListQuery& query) 
         if (query.list == LevelList::MostHard) s->Bind(3, query.mostHardMinStarts);
         while (s->Step()) ids.push_back(s->Int(0));
     }
+    std::vector<LevelRecord> levels = ReadByIds(r, ids, /*listedOnly=*/false);
+    snapshot.Commit();
+    return levels;
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ReadByIds(Reader& r, const std::vector<int64_t>& ids,
+                                                     bool listedOnly) {
     std::vector<LevelRecord> levels;
     levels.reserve(ids.size());
     for (int64_t id : ids) {
         StatementUse s(r.levelById);
         s->Bind(1, id);
-        if (s->Step()) levels.push_back(ReadLevel(*s));
+        if (!s->Step()) continue;
+        LevelRecord level = ReadLevel(*s);
+        if (!listedOnly || (level.approved && !level.deleted)) levels.push_back(std::move(level));
     }
+    return levels;
+}
+
+std::vector<int64_t> SqliteLevelStore::ListedIds() {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    std::vector<int64_t> ids;
+    StatementUse s(r.listedAll);
+    s->Bind(1, std::string_view("[]"));
+    while (s->Step()) ids.push_back(s->Int(0));
+    return ids;
+}
+
+std::vector<LevelRecord> SqliteLevelStore::ListedLevels(const std::vector<int64_t>& ids) {
+    std::unique_lock<std::mutex> lock;
+    Reader& r = LockReader(lock);
+    SqliteTransaction snapshot(r.db, SqliteTransaction::Kind::Read);
+    std::vector<LevelRecord> levels = ReadByIds(r, ids, /*listedOnly=*/true);
     snapshot.Commit();
     return levels;
 }
@@ -345,12 +404,56 @@ std::vector<LevelRecord> SqliteLevelStore::ListPending(int limit) {
     return ReadLevels(*s);
 }
 
+struct SqliteLevelStore::CountBatch {
+    struct Count {
+        int64_t levelId;
+        LevelCounter counter;
+    };
+    std::vector<Count> counts;
+    std::vector<bool> found;  // per count, once committed
+    std::exception_ptr failure;
+    bool committed = false;
+};
+
+void SqliteLevelStore::CommitCounts(CountBatch& batch) {
+    try {
+        Writer& w = *writer_;
+        std::lock_guard lock(w.mutex);
+        SqliteTransaction transaction(w.db);
+        for (const CountBatch::Count& c : batch.counts) {
+            StatementUse s(w.counters[static_cast<size_t>(c.counter)]);
+            s->Bind(1, c.levelId).Run();
+            batch.found.push_back(w.db.ChangedRows() > 0);
+        }
+        transaction.Commit();
+    } catch (...) {
+        batch.failure = std::current_exception();  // the whole batch failed: nothing of it is kept
+    }
+}
+
 bool SqliteLevelStore::AddToCounter(int64_t levelId, LevelCounter counter) {
-    Writer& w = *writer_;
-    std::lock_guard lock(w.mutex);
-    StatementUse s(w.counters[static_cast<size_t>(counter)]);
-    s->Bind(1, levelId).Run();
-    return w.db.ChangedRows() > 0;
+    std::unique_lock lock(countsMutex_);
+    if (!openCounts_) openCounts_ = std::make_shared<CountBatch>();
+    const std::shared_ptr<CountBatch> mine = openCounts_;
+    const size_t index = mine->counts.size();
+    mine->counts.push_back({levelId, counter});
+    while (!mine->committed) {
+        if (committingCounts_) {
+            countsCommitted_.wait(lock);
+            continue;
+        }
+        // Commit what has gathered, ours included unless an earlier commit took it.
+        committingCounts_ = true;
+        const std::shared_ptr<CountBatch> batch = std::move(openCounts_);
+        lock.unlock();
+        CommitCounts(*batch);
+        lock.lock();
+        batch->committed = true;
+        committingCounts_ = false;
+        countsCommitted_.notify_all();
+    }
+    if (mine->failure) std::rethrow_exception(mine->failure);
+    return mine->found[index];
 }
 
 bool SqliteLevelStore::Review(int64_t levelId, bool approved, bool deleted) {

@@ -3,6 +3,7 @@
 // reading ones, each used by one thread at a time; every statement is prepared
 // once with bound parameters.
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,10 +25,14 @@ public:
     std::optional<SessionRecord> FindSession(std::string_view tokenHash, int64_t notBeforeMs) override;
 
     int64_t AddLevel(const NewLevel& level) override;
+    std::optional<int64_t> FindSameLevel(const NewLevel& level, int64_t sinceMs) override;
+    int64_t AddLevelOnce(const NewLevel& level, int64_t sinceMs) override;
     bool ReplaceLevel(int64_t levelId, const NewLevel& level) override;
     bool DeleteLevel(int64_t levelId, int64_t ownerId) override;
 
     std::vector<LevelRecord> ListApproved(const ListQuery& query) override;
+    std::vector<int64_t> ListedIds() override;
+    std::vector<LevelRecord> ListedLevels(const std::vector<int64_t>& ids) override;
     std::vector<LevelRecord> ListOwn(int64_t playerId, int limit) override;
     std::vector<LevelRecord> ListPending(int limit) override;
 
@@ -45,10 +50,20 @@ private:
     Reader& LockReader(std::unique_lock<std::mutex>& lock);
     static std::vector<int64_t> SampleListedIds(Reader& r, const ListQuery& query,
                                                 const std::string& excludesJson);
+    static std::vector<LevelRecord> ReadByIds(Reader& r, const std::vector<int64_t>& ids, bool listedOnly);
+
+    // Counts arriving together share one transaction, so one wait for the disk: the
+    // first to come commits every count queued by then, the others wait for it.
+    struct CountBatch;
+    void CommitCounts(CountBatch& batch);
 
     std::unique_ptr<Writer> writer_;
     std::vector<std::unique_ptr<Reader>> readers_;
     std::atomic<size_t> nextReader_{0};
+    std::mutex countsMutex_;  // guards openCounts_ and committingCounts_
+    std::condition_variable countsCommitted_;
+    std::shared_ptr<CountBatch> openCounts_;
+    bool committingCounts_ = false;
 };
 
 }  // namespace vorbel::server

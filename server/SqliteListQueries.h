@@ -51,4 +51,9 @@ inline constexpr const char* kSqlitePendingListSql =
     " FROM levels WHERE approved = 0 AND deleted = 0 ORDER BY updated_at ASC, id ASC LIMIT ?1";
 #undef VORBEL_LEVEL_COLUMNS
 
+// The player's level with content ?2 (as stored) created at or after ?3.
+inline constexpr const char* kSqliteSameLevelSql =
+    "SELECT id FROM levels INDEXED BY levels_by_player"
+    " WHERE player_id = ?1 AND created_at >= ?3 AND content_json = ?2 ORDER BY id LIMIT 1";
+
 }  // namespace vorbel::server

@@ -65,7 +65,14 @@ CREATE INDEX listed_played ON levels(challenge_count) WHERE approved = 1 AND del
 CREATE INDEX listed_hard ON levels(win_rate, challenge_count DESC, id DESC) WHERE approved = 1 AND deleted = 0;
 CREATE INDEX listed_ids ON levels(id) WHERE approved = 1 AND deleted = 0;
 )sql",
+    // The content is kept once, as the JSON string the answers send; the plain copy
+    // beside it was never read.
+    R"sql(
+ALTER TABLE levels DROP COLUMN content;
+)sql",
 };
+// Steps after which the file is rewritten, so that the space they freed goes back.
+constexpr int kCompactAfterStep = 2;
 static_assert(std::size(kSteps) == kSqliteSchemaVersion);
 
 void Restrict(const std::string& file, bool create) {
@@ -92,18 +99,25 @@ void MigrateSqliteSchema(SqliteDatabase& db) {
         throw StoreError("database schema version " + std::to_string(version) +
                          " is newer than this server's " + std::to_string(kSqliteSchemaVersion));
     }
+    bool compact = false;
     for (; version < kSqliteSchemaVersion; ++version) {
         SqliteTransaction transaction(db);
         db.Execute(kSteps[version]);
         db.Execute(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
         transaction.Commit();
+        compact = compact || version == kCompactAfterStep;
     }
+    if (compact) db.Execute("VACUUM");  // outside any transaction
+}
+
+std::vector<std::string> SqliteFilesOf(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
+    return {path, path + "-wal", path + "-shm", path + "-journal"};
 }
 
 void RestrictSqliteFiles(const std::string& path) {
-    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
-    Restrict(path, /*create=*/true);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) Restrict(path + suffix, /*create=*/false);
+    const std::vector<std::string> files = SqliteFilesOf(path);
+    for (size_t i = 0; i < files.size(); ++i) Restrict(files[i], /*create=*/i == 0);
 }
 
 }  // namespace vorbel::server

@@ -24,7 +24,9 @@
 #include "server/ServerLog.h"
 #include "server/ServerSettings.h"
 #include "server/ShotReplay.h"
+#include "server/ShotReplayIsolation.h"
 #include "server/SqliteLevelStore.h"
+#include "server/SqliteSchema.h"
 
 namespace {
 
@@ -42,9 +44,12 @@ sigset_t HandledSignals() {
 // Keeps freed memory in the process: list answers are a few hundred KiB each,
 // and handing those pages back to the kernel after every request made page
 // faults the largest cost of serving a list.
+// Two arenas rather than one per worker: each arena keeps what its threads freed, so
+// more of them only hold more memory, and list answers are copies, not lock waits.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_ARENA_MAX, 2);
 }
 
 }  // namespace
@@ -59,6 +64,9 @@ int main(int argc, char** argv) {
         return loaded.help ? 0 : 2;
     }
     ServerSettings& settings = *loaded.settings;
+    // Nothing of the server's for a replay child to find (see ShotReplayIsolation.h).
+    SealServerProcess({"VORBEL_APP_SECRET", "VORBEL_MODERATOR_KEY"});
+    if (!IsPostgresUrl(settings.dbPath)) settings.replay.hiddenFiles = SqliteFilesOf(settings.dbPath);
     std::string logProblem;
     if (!StartServerLog(settings.logFormat == "json" ? LogFormat::Json : LogFormat::Text, settings.logFile,
                         logProblem)) {

@@ -18,8 +18,10 @@ fail() { echo "$*"; exit 1; }
 
 secret=$(sed -n 's/.*"release".*"secret": *"\([^"]*\)".*/\1/p' "$(dirname "$0")/../../assets/Vorbel/Config/ServerConfigs.json")
 key="round-trip-$$-$RANDOM"
+# Counts show in a kept list only once it ages out: this server keeps none, so that
+# the lobby's list shows them at once.
 VORBEL_APP_SECRET=$secret VORBEL_MODERATOR_KEY=$key "$server" --host 127.0.0.1 --port 0 --db "$work/levels.db" \
-  >"$work/server.out" 2>"$work/server.log" &
+  --list-cache-ms 0 >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do
   grep -q 'listening on' "$work/server.out" 2>/dev/null && break

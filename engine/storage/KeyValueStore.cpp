@@ -187,6 +187,12 @@ void KeyValueStore::ReopenDefault() {
     DefaultStoreSlot().reset();
 }
 
+void KeyValueStore::KeepDefaultInMemory() {
+    auto& slot = DefaultStoreSlot();
+    slot = std::make_unique<KeyValueStore>();
+    slot->Open(":memory:");
+}
+
 // ----------------------------------------------------------------- credentials
 
 CredentialStore::CredentialStore(std::string path) : path_(std::move(path)) {}

@@ -36,6 +36,9 @@ public:
     static KeyValueStore& Default();
     // Re-points the default store (after the data folder changed, and in tests).
     static void ReopenDefault();
+    // Keeps the default store in memory until the next ReopenDefault: for a process
+    // that may leave nothing behind.
+    static void KeepDefaultInMemory();
 
 private:
     struct Row {

@@ -4,7 +4,8 @@
 # served statically by the same HTTP front (both loaded at once, 64 connections
 # each, so that a busy machine slows both alike), one-connection latency, ordinary
 # clients while 500 trickling and 500 idle connections are held, writes, and
-# the server's memory under list load.
+# the server's memory under list load; then every order at 100k levels under
+# counts and with the list cache off, the database's size, and uploads.
 #   VORBEL_BENCH_SECONDS   length of each wrk run (default 10)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -201,4 +202,105 @@ echo "   beside 16 pipelining connections that never read: ${during#RESULT }"
 report "list p99 beside 16 non-reading pipeliners" "$(p99_counting_failures "$during")" "ms" "<=" 250
 report "list errors beside 16 non-reading pipeliners" "$(field errors "$during")" "answers" "<=" 0
 stop "$server_pid"
+
+# Lists at 100k levels under real traffic. Each order is loaded at 64 connections
+# beside the same answer bytes served statically (both at once, as above) while
+# start, win and like counts arrive at about 500 a second; then orders 1-6 with the
+# list cache off; the server's memory once all seven have been listed; the size of
+# the database next to the content it holds; and uploads with the real replay.
+db=$work/lists.sqlite
+"$seed_bin" "$db" 100000 || exit 1
+content_mb=$(sqlite3 "$db" 'SELECT sum(length(content_json)) / 1048576.0 FROM levels' | awk '{printf "%.1f", $1}')
+db_mb=$(du -m "$db" | cut -f1)
+report "database at 100k levels / content held" "$(awk -v a="$db_mb" -v b="$content_mb" 'BEGIN{printf "%.2f", a/b}')" \
+  "ratio" "<=" 1.25 "($db_mb MB for $content_mb MB of content: stored once)"
+
+side_by_side() {  # name body goal-ratio [server options...]: one order, server beside static
+  local name=$1 body=$2 goal=$3; shift 3
+  curl -s -X POST -H 'Content-Type: application/json' -d "$body" \
+    "http://127.0.0.1:$server_port/level/list" >"$work/order.json"
+  "$static_bin" 0 "$work/order.json" >"$work/static.out" 2>&1 &
+  local spid=$!; pids+=("$spid")
+  local sport; sport=$(wait_for_port "$work/static.out") || exit 1
+  if [ "$with_counts" = 1 ]; then
+    # 100 connections, each waiting 190 ms after an answer: about 500 a second.
+    env VORBEL_COUNTS=100000 VORBEL_DELAY_MS=190 VORBEL_LABEL=COUNTS wrk -t1 -c100 -d"${seconds}s" --timeout 5s \
+      -s "$lua" "http://127.0.0.1:$server_port" | grep '^COUNTS' >"$work/counts.txt" &
+    local cwrk=$!
+  fi
+  wrk_run "$server_port" 64 VORBEL_BODY="$body" >"$work/served.txt" &
+  local swrk=$!
+  wrk_run "$sport" 64 VORBEL_BODY="$body" >"$work/static.txt"
+  wait "$swrk"
+  local served static counts=""
+  served=$(cat "$work/served.txt"); static=$(cat "$work/static.txt")
+  if [ "$with_counts" = 1 ]; then wait "$cwrk"; counts=$(cat "$work/counts.txt"); fi
+  echo "   $name: server: ${served#RESULT }; static: ${static#RESULT }${counts:+; ${counts}}"
+  local rps srps p99 sp99
+  rps=$(field req_per_s "$served"); srps=$(field req_per_s "$static")
+  p99=$(field p99_ms "$served"); sp99=$(field p99_ms "$static")
+  report "$name / static throughput" "$(awk -v a="$rps" -v b="$srps" 'BEGIN{printf "%.2f", a/b}')" "ratio" ">=" "$goal" \
+    "($rps against $srps req/s)"
+  if [ "$with_counts" = 1 ]; then
+    report "$name p99" "$p99" "ms" "<=" "$(awk -v b="$sp99" 'BEGIN{printf "%.3f", 2*b}')" "(2x static p99 $sp99 ms)"
+    report "$name: counts arriving" "$(field req_per_s "$counts")" "req/s" ">=" 450 "(errors $(field errors "$counts"))"
+  fi
+  report "$name errors" "$(field errors "$served")" "answers" "<=" 0
+  stop "$spid"
+}
+
+start_server "$db"
+with_counts=1
+for order in 1 2 3 4 5 6 7; do
+  side_by_side "list order $order, 100k levels, under counts" "{\"limit\":30,\"type\":$order,\"excludes\":[]}" 0.5
+done
+rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$server_pid/status")
+report "server RSS after all seven orders under load" "$(awk -v k="$rss_kb" 'BEGIN{printf "%.1f", k/1024}')" "MB" "<=" 30
+stop "$server_pid"
+
+"$server_bin" --port 0 --db "$db" --list-cache-ms 0 >"$work/server.out" 2>/dev/null &
+server_pid=$!; pids+=("$server_pid")
+server_port=$(wait_for_port "$work/server.out") || exit 1
+with_counts=0
+for order in 1 2 3 4 5 6; do
+  side_by_side "list order $order, 100k levels, cache off" "{\"limit\":30,\"type\":$order,\"excludes\":[]}" 0.4
+done
+stop "$server_pid"
+rm -f "$db" "$db-wal" "$db-shm"
+
+# Uploads: each a content of its own from a player of its own, so that every one is
+# replayed; the floor is what --replays replays at once take, one replay's median
+# time each, measured here too.
+db=$work/uploads.sqlite
+replays=4
+"$server_bin" --port 0 --db "$db" --replays "$replays" >"$work/server.out" 2>/dev/null &
+server_pid=$!; pids+=("$server_pid")
+server_port=$(wait_for_port "$work/server.out") || exit 1
+python3 server/bench/upload-bodies.py "$server_port" "$VORBEL_APP_SECRET" server/tests/data/won-try.json 32 60 \
+  "$work/uploads.txt" || exit 1
+one_ms=$(for _ in $(seq 11); do
+  start=$(date +%s%N)
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/server/vorbel-replay" <server/tests/data/won-try.json >/dev/null 2>&1
+  echo $((($(date +%s%N) - start) / 1000))
+done | sort -n | sed -n 6p | awk '{printf "%.1f", $1 / 1000}')
+most=0
+( while kill -0 "$server_pid" 2>/dev/null; do
+    n=$(pgrep -c -P "$server_pid" 2>/dev/null || true)
+    echo "${n:-0}"
+    sleep 0.02
+  done ) >"$work/children.txt" &
+watcher=$!
+# Taken: stored (errno 0), or replayed and refused (errno 10).
+uploads=$(env VORBEL_REQUESTS="$work/uploads.txt" VORBEL_THREADS=4 VORBEL_OK_ERRNOS=0,10 VORBEL_LABEL=UPLOADS \
+  wrk -t4 -c16 -d"${seconds}s" --timeout 10s -s "$lua" "http://127.0.0.1:$server_port" | grep '^UPLOADS')
+stop "$server_pid"
+wait "$watcher" 2>/dev/null
+most=$(sort -n "$work/children.txt" | tail -1)
+echo "   uploads at 16 connections, --replays $replays, one replay ${one_ms} ms: ${uploads#UPLOADS }"
+report "uploads taken, real replay, --replays $replays" "$(field req_per_s "$uploads")" "per s" ">=" \
+  "$(awk -v r="$replays" -v ms="$one_ms" 'BEGIN{printf "%.1f", 0.5 * r * 1000 / ms}')" \
+  "(half of $replays replays at once, $one_ms ms each)"
+report "replays at once, most seen" "${most:-0}" "replays" "<=" "$replays"
+report "upload errors" "$(field errors "$uploads")" "answers" "<=" 0
+rm -f "$db" "$db-wal" "$db-shm"
 exit $status

@@ -8,19 +8,25 @@
 // balloons go on while a player aims. So the shot is tried with the release 0, 1, 2, ...
 // frames later, until one wins, the latest release (--hold-frames) has been tried, or
 // the frames of play (--budget) are spent.
+//
+// It writes nothing anywhere but its answer: the profile of the attempts is kept in
+// memory, and there is no data folder. The server starts it confined (see
+// server/ShotReplayIsolation.h); once it has its input it also gives up starting any
+// program or process (ReplaySandbox.h).
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/core/Paths.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/gameplay/HeadlessPlay.h"
 #include "game/level/LevelContent.h"
+#include "server/replay/ReplaySandbox.h"
 
 namespace {
 
@@ -81,13 +87,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The attempt keeps its profile in memory; the engine still wants a data folder.
-    char folder[] = "/tmp/vorbel-replay-XXXXXX";
-    if (!mkdtemp(folder)) {
-        Answer(Unplayable("no data folder"));
+    if (!vorbel::server::GiveUpNewPrograms()) {
+        Answer(Unplayable("the replay cannot be confined"));
         return 1;
     }
-    engine::Paths::SetDataDir(folder);
+    // No data folder: a path under which nothing can be made, and the store in memory.
+    engine::Paths::SetDataDir("/dev/null");
+    engine::KeyValueStore::KeepDefaultInMemory();
 
     vorbel::ShotRequest request;
     request.level = 0;
@@ -111,8 +117,6 @@ int main(int argc, char** argv) {
             if (result->result == "win" || !world->Alive()) break;
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (!result) {
         Answer(Unplayable(error));
         return 0;

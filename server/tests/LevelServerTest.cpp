@@ -65,6 +65,7 @@ TEST_P(LevelServerTest, LevelLifecycleFromUploadToDelete) {
     EXPECT_EQ(client_->Post("/level/win_count", LevelIdBody(id)).errnoValue, 0);
 
     // FetchLevelsResult of ServerLevelConfig, with the client's field names, order and types.
+    nowMs_ += ServicePolicy{}.listCacheMs;  // counts show once the kept list has aged out
     const Reply listed = List(kNewest, 30);
     const auto ordered = nlohmann::ordered_json::parse(listed.body);
     EXPECT_EQ(KeyOrder(ordered), (std::vector<std::string>{"errno", "errmsg", "data"}));
@@ -231,6 +232,23 @@ TEST_P(LevelServerTest, UploadValidatesContentAndPlayerName) {
         {"C1 control", SampleLevelContent(6, 1), "Ann\xC2\x85", Errno::InvalidPlayerName},
         {"only spaces", SampleLevelContent(6, 1), "   ", Errno::InvalidPlayerName},
         {"only wide spaces", SampleLevelContent(6, 1), "\xE3\x80\x80\xC2\xA0", Errno::InvalidPlayerName},
+        {"only zero-width", SampleLevelContent(6, 1), "\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF",
+         Errno::InvalidPlayerName},
+        {"only fillers", SampleLevelContent(6, 1), "\xE3\x85\xA4\xE2\xA0\x80 ", Errno::InvalidPlayerName},
+        {"zero-width joiner in an emoji", SampleLevelContent(6, 1),
+         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x9A\x80", Errno::Ok},
+        {"right-to-left override", SampleLevelContent(6, 1),
+         "Ann\xE2\x80\xAE"
+         "eeL",
+         Errno::InvalidPlayerName},
+        {"left-to-right embedding", SampleLevelContent(6, 1),
+         "\xE2\x80\xAA"
+         "Ann",
+         Errno::InvalidPlayerName},
+        {"first-strong isolate", SampleLevelContent(6, 1), "Ann\xE2\x81\xA8", Errno::InvalidPlayerName},
+        {"pop directional isolate", SampleLevelContent(6, 1), "Ann\xE2\x81\xA9", Errno::InvalidPlayerName},
+        {"line separator", SampleLevelContent(6, 1), "Ann\xE2\x80\xA8Lee", Errno::InvalidPlayerName},
+        {"paragraph separator", SampleLevelContent(6, 1), "Ann\xE2\x80\xA9", Errno::InvalidPlayerName},
     };
     for (const Case& c : cases) {
         const std::string body = UploadBody(s, c.content, c.playerName);
@@ -246,6 +264,31 @@ TEST_P(LevelServerTest, UploadValidatesContentAndPlayerName) {
     const std::string badEdit = EditBody(s, SampleLevelContent(3, 1), "A", id);
     EXPECT_EQ(client_->PostSigned("/level_auth/edit", badEdit, s.secret).errnoValue,
               static_cast<int>(Errno::InvalidContent));
+}
+
+// A retried or replayed signed upload must not store the level twice.
+TEST_P(LevelServerTest, AnUploadSentAgainWithinTenMinutesAnswersWithTheFirstLevel) {
+    const testkit::Session alice = Login("device-again-a");
+    const testkit::Session bob = Login("device-again-b");
+    const std::string content = SampleLevelContent(6, 1);
+    const std::string body = UploadBody(alice, content, "Alice");
+    const auto upload = [&](const std::string& b) {
+        const Reply reply = client_->PostSigned("/level_auth/upload", b, alice.secret);
+        EXPECT_EQ(reply.errnoValue, 0) << reply.body;
+        return reply.json["data"].value("_id", int64_t{0});
+    };
+    const int64_t first = upload(body);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(upload(body), first) << "the same signed request again";
+    EXPECT_EQ(upload(UploadBody(alice, content, "Alice again")), first) << "another name, same content";
+    EXPECT_NE(upload(UploadBody(alice, SampleLevelContent(7, 1), "Alice")), first) << "other content";
+    EXPECT_NE(Upload(bob, content, "Bob"), first) << "another player's upload is his own";
+    nowMs_ += 10 * 60 * 1000 + 1;
+    EXPECT_NE(upload(body), first) << "after ten minutes it is a new level";
+    const Reply mine =
+        client_->PostSigned("/level_auth/my_list", testkit::TokenBody(alice.token), alice.secret);
+    ASSERT_TRUE(mine.json["data"].is_array());
+    EXPECT_EQ(mine.json["data"].size(), 3u);
 }
 
 TEST_P(LevelServerTest, HostileBodiesGetErrorAnswersAndTheServerKeepsServing) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "server/tests/ServerFixture.h"
 
@@ -92,8 +95,9 @@ TEST_P(ListOrderTest, LimitIsCappedAndExcludesApply) {
     }
 }
 
-// Lists are kept between requests; every write through the server must show in
-// the next list at once.
+// Lists are kept between requests. A write that moves a level in or out of a list
+// must show in the next list at once; counts (likes, starts, wins) keep the lists,
+// which show them once the kept head has aged out.
 TEST_P(ListOrderTest, EveryWriteShowsInTheNextList) {
     const testkit::Session s = Login("device-writer");
     const int64_t a = Upload(s, testkit::SampleLevelContent(6, 1));
@@ -112,13 +116,21 @@ TEST_P(ListOrderTest, EveryWriteShowsInTheNextList) {
     };
     const std::string aId = std::to_string(a);
 
+    const auto ageOut = [this] { nowMs_ += ServicePolicy{}.listCacheMs; };
     EXPECT_EQ(ListIds(3), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(ListIds(2), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(field(5, a, "challengeCount"), 0);
+    EXPECT_EQ(field(4, a, "winCount"), 0);
     post("/level/feedback", R"({"like":true,"levelId":)" + aId + "}");
+    post("/level/challenge_count", testkit::LevelIdBody(a));
+    post("/level/win_count", testkit::LevelIdBody(a));
+    EXPECT_EQ(field(3, a, "likeCount"), 0) << "a count keeps the kept list";
+    EXPECT_EQ(ListIds(2), (std::vector<int64_t>{b, a}));
+    EXPECT_EQ(field(5, a, "challengeCount"), 0);
+    ageOut();
     EXPECT_EQ(field(3, a, "likeCount"), 1);
     EXPECT_EQ(ListIds(2), (std::vector<int64_t>{a, b}));
-    post("/level/challenge_count", testkit::LevelIdBody(a));
     EXPECT_EQ(field(5, a, "challengeCount"), 1);
-    post("/level/win_count", testkit::LevelIdBody(a));
     EXPECT_EQ(field(4, a, "winCount"), 1);
     EXPECT_EQ(ListIds(1), (std::vector<int64_t>{b, a}));
     EXPECT_EQ(Moderate("/tools/recommend", testkit::LevelIdBody(a)).errnoValue, 0);
@@ -149,6 +161,46 @@ TEST_P(ListOrderTest, ExcludesReachingPastTheKeptHeadAreAnsweredInFull) {
     const std::vector<int64_t> played(newest.begin(), newest.begin() + ListCache::kDepth - 10);
     EXPECT_EQ(ListIds(3, 30, played), std::vector<int64_t>(newest.begin() + ListCache::kDepth - 10,
                                                            newest.begin() + ListCache::kDepth + 20));
+}
+
+// A head past half its lifetime is reloaded by one request while the others are still
+// answered from it; past the whole lifetime nobody is.
+TEST(ListCacheTest, AnAgeingHeadAnswersWhileOneRequestLoadsTheNext) {
+    std::atomic<int64_t> now{0};
+    ListCache cache(std::chrono::milliseconds(2000), [&now] { return now.load(); });
+    std::atomic<int> loads{0};
+    bool hold = false;  // set while no load runs
+    std::promise<void> entered, released;
+    std::shared_future<void> release = released.get_future().share();
+    const ListCache::Loader load = [&](const ListQuery&) {
+        LevelRecord level;
+        level.id = ++loads;
+        level.contentJson = "\"{}\"";
+        if (hold) {
+            entered.set_value();
+            release.wait();
+        }
+        return std::vector<LevelRecord>{level};
+    };
+    ListQuery query;
+    query.list = LevelList::Newest;
+    const std::optional<std::string> first = cache.Answer(query, load);
+    ASSERT_TRUE(first);
+    now = 1500;
+    hold = true;
+    std::thread reloading([&] { cache.Answer(query, load); });
+    entered.get_future().wait();
+    EXPECT_EQ(cache.Answer(query, load), first) << "answered from the ageing head during the load";
+    EXPECT_EQ(loads, 2);
+    released.set_value();
+    reloading.join();
+    hold = false;
+    const std::optional<std::string> second = cache.Answer(query, load);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(loads, 2) << "the head loaded at 1500 ms is fresh";
+    now = 3500;
+    EXPECT_NE(cache.Answer(query, load), second);
+    EXPECT_EQ(loads, 3) << "a head as old as the lifetime is loaded again before any answer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ListOrderTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

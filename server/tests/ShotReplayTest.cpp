@@ -62,6 +62,8 @@ std::string Script(const std::string& name, const std::string& body) {
     return path;
 }
 
+// The replay runs confined as the server starts it: were it to make a data folder or
+// any file, it could not play at all.
 TEST(ShotReplayTest, TheGamesRulesJudgeTheRecordedShot) {
     struct Case {
         const char* name;
@@ -94,7 +96,9 @@ TEST(ShotReplayTest, AProgramThatMisbehavesNeverCountsAsAWin) {
         const char* detail;
     };
     const Case cases[] = {
-        {"crashes", Script("crash", "kill -SEGV $$"), Kind::Refused, "the replay broke down"},
+        // A fault the kernel signals: the child may send no signal, not even to itself.
+        {"crashes", Script("crash", "exec python3 -c 'import ctypes; ctypes.string_at(0)'"), Kind::Refused,
+         "the replay broke down"},
         {"says nonsense", Script("nonsense", "cat >/dev/null; echo win"), Kind::Refused,
          "the replay gave no result"},
         {"leaves before reading", Script("leave", "exit 0"), Kind::Refused, "the replay gave no result"},
@@ -148,6 +152,8 @@ TEST_P(ReplayedUploadTest, OnlyAShotThatWinsIsStored) {
     const int64_t won = Upload(s, WonTry());
     EXPECT_GT(won, 0);
     EXPECT_EQ(replayer_.replays, 1);
+    EXPECT_EQ(Upload(s, WonTry()), won);
+    EXPECT_EQ(replayer_.replays, 1) << "an upload sent again is not replayed again";
 
     const testkit::Reply lost = TryUpload(s, LostShot());
     EXPECT_EQ(lost.errnoValue, 10) << lost.body;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/JsonText.h"
 #include "server/SqliteDatabase.h"
 #include "server/SqliteLevelStore.h"
 #include "server/SqliteListQueries.h"
@@ -97,20 +98,34 @@ TEST_F(SqliteStoreTest, DatabaseFilesAreReadableOnlyByTheirOwner) {
 }
 
 TEST_F(SqliteStoreTest, OlderSchemasAreMigratedAndNewerOnesRefused) {
-    int64_t id = 0;
+    const std::string content = testkit::SampleLevelContent(6, 1);
     {
-        SqliteLevelStore store(path_);
-        id = AddListed(store, 1).front();
-    }
-    {
-        // The state a database of the first release is in: no version, one list index.
+        // A database of the first release: no version, one list index, the content
+        // kept twice (plain and as a JSON string).
         SqliteDatabase db(path_);
-        for (const char* index : {"listed_recommend", "listed_likes", "listed_newest", "listed_relax",
-                                  "listed_played", "listed_hard", "listed_ids"}) {
-            db.Execute((std::string("DROP INDEX ") + index).c_str());
-        }
         db.Execute(
-            "CREATE INDEX levels_listed ON levels(approved, deleted, created_at); PRAGMA user_version = 0");
+            "CREATE TABLE players (id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT NOT NULL UNIQUE,"
+            " platform INTEGER NOT NULL, social_token_hash TEXT NOT NULL DEFAULT '',"
+            " created_at INTEGER NOT NULL);"
+            "CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL UNIQUE,"
+            " player_id INTEGER NOT NULL REFERENCES players(id), secret TEXT NOT NULL,"
+            " created_at INTEGER NOT NULL);"
+            "CREATE TABLE levels (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " player_id INTEGER NOT NULL REFERENCES players(id), player_name TEXT NOT NULL,"
+            " content TEXT NOT NULL, content_json TEXT NOT NULL, like_count INTEGER NOT NULL DEFAULT 0,"
+            " unlike_count INTEGER NOT NULL DEFAULT 0, challenge_count INTEGER NOT NULL DEFAULT 0,"
+            " win_count INTEGER NOT NULL DEFAULT 0, win_rate REAL, like_rate REAL,"
+            " approved INTEGER NOT NULL DEFAULT 0, deleted INTEGER NOT NULL DEFAULT 0,"
+            " recommended INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL,"
+            " updated_at INTEGER NOT NULL);"
+            "CREATE INDEX levels_listed ON levels(approved, deleted, created_at);"
+            "INSERT INTO players (device_id, platform, created_at) VALUES ('device', 3, 1)");
+        std::string json;
+        AppendJsonString(json, content);
+        SqliteStatement insert(db.Handle(),
+                               "INSERT INTO levels (player_id, player_name, content, content_json, approved,"
+                               " created_at, updated_at) VALUES (1, 'Author', ?1, ?2, 1, 5, 5)");
+        insert.Bind(1, content).Bind(2, json).Run();
     }
     {
         SqliteLevelStore store(path_);
@@ -118,11 +133,17 @@ TEST_F(SqliteStoreTest, OlderSchemasAreMigratedAndNewerOnesRefused) {
         query.list = LevelList::Newest;
         const auto levels = store.ListApproved(query);
         ASSERT_EQ(levels.size(), 1u);
-        EXPECT_EQ(levels[0].id, id);
+        std::string json;
+        AppendJsonString(json, content);
+        EXPECT_EQ(levels[0].contentJson, json);
     }
     {
         SqliteDatabase db(path_);
         EXPECT_EQ(SqliteUserVersion(db), kSqliteSchemaVersion);
+        SqliteStatement columns(db.Handle(),
+                                "SELECT count(*) FROM pragma_table_info('levels') WHERE name = 'content'");
+        ASSERT_TRUE(columns.Step());
+        EXPECT_EQ(columns.Int(0), 0) << "the content is kept once";
         db.Execute("PRAGMA user_version = 99");
     }
     EXPECT_THROW(SqliteLevelStore store(path_), StoreError);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "server/PgDatabase.h"
 #include "server/tests/ServerFixture.h"
@@ -42,6 +44,50 @@ protected:
     std::string path_;
     std::unique_ptr<LevelStore> store_;
 };
+
+// Counts from many threads at once, committed together, each counted once, and a
+// count of a missing level among them answered as such.
+TEST_P(StoreTest, CountsArrivingTogetherAreEachCountedOnce) {
+    const std::vector<int64_t> ids = AddListed(2);
+    constexpr int kThreads = 8, kEach = 25;
+    std::atomic<int> missing{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const LevelCounter counter = i % 2 == 0 ? LevelCounter::Challenge : LevelCounter::Win;
+                if (!store_->AddToCounter(ids[static_cast<size_t>(t % 2)], counter)) ++refused;
+            }
+            if (!store_->AddToCounter(ids.back() + 1000, LevelCounter::Like)) ++missing;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(missing, kThreads);
+    ListQuery query;
+    query.list = LevelList::Newest;
+    int64_t starts = 0, wins = 0;
+    for (const LevelRecord& level : store_->ListApproved(query)) {
+        starts += level.challengeCount;
+        wins += level.winCount;
+    }
+    EXPECT_EQ(starts, kThreads * ((kEach + 1) / 2));
+    EXPECT_EQ(wins, kThreads * (kEach / 2));
+}
+
+// The server's own Random draw: every listed id, and rows of drawn ids that are
+// still listed, in the drawn order.
+TEST_P(StoreTest, ListedIdsAndTheRowsOfDrawnOnes) {
+    const std::vector<int64_t> ids = AddListed(5);
+    store_->Review(ids[1], false, true);  // rejected
+    EXPECT_EQ(store_->ListedIds(), (std::vector<int64_t>{ids[0], ids[2], ids[3], ids[4]}));
+    std::vector<int64_t> rows;
+    for (const LevelRecord& level : store_->ListedLevels({ids[4], ids[1], ids[0], ids[4] + 100, ids[2]})) {
+        EXPECT_FALSE(level.contentJson.empty());
+        rows.push_back(level.id);
+    }
+    EXPECT_EQ(rows, (std::vector<int64_t>{ids[4], ids[0], ids[2]}));
+}
 
 TEST_P(StoreTest, RandomDrawsDistinctListedLevelsOutsideTheExcludes) {
     const std::vector<int64_t> ids = AddListed(300);
@@ -118,9 +164,9 @@ TEST_F(PgStoreTest, EveryOrderedListIsReadInIndexOrderWithoutSorting) {
     PgConnection db(conninfo_);
     db.Execute(
         "INSERT INTO players (device_id, platform, created_at) VALUES ('d', 3, 0);"
-        "INSERT INTO levels (player_id, player_name, content, content_json, like_count, unlike_count,"
+        "INSERT INTO levels (player_id, player_name, content_json, like_count, unlike_count,"
         " challenge_count, win_count, win_rate, like_rate, approved, recommended, created_at, updated_at)"
-        " SELECT 1, 'n', '{}', '\"{}\"', i % 50, i % 7, s, s / 3, CASE WHEN s > 0 THEN (s / 3)::float8 / s "
+        " SELECT 1, 'n', '\"{}\"', i % 50, i % 7, s, s / 3, CASE WHEN s > 0 THEN (s / 3)::float8 / s "
         "END,"
         " (i % 50)::float8 / (i % 50 + i % 7 + 1), i % 5 <> 0, i % 100 = 0, i, i"
         " FROM generate_series(1, 20000) AS i, LATERAL (SELECT CASE WHEN i % 3 = 0 THEN 0 ELSE i % 400 END "
@@ -132,6 +178,36 @@ TEST_F(PgStoreTest, EveryOrderedListIsReadInIndexOrderWithoutSorting) {
         EXPECT_EQ(plan.find("Sort"), std::string::npos) << static_cast<int>(list) << "\n" << plan;
         EXPECT_NE(plan.find("Index"), std::string::npos) << static_cast<int>(list) << "\n" << plan;
     }
+}
+
+TEST_F(PgStoreTest, TheFirstSchemaIsMigratedToContentStoredOnce) {
+    int64_t id = 0;
+    {
+        PgLevelStore store(conninfo_);
+        const int64_t author = store.FindOrCreatePlayer("device", 3, "", 1);
+        id = store.AddLevel({author, "Author", testkit::SampleLevelContent(6, 1), 5});
+        store.Review(id, true, false);
+    }
+    {
+        // Back to the first schema, which kept a plain copy of the content beside it.
+        PgConnection db(conninfo_);
+        db.Execute(
+            "ALTER TABLE levels ADD COLUMN content TEXT NOT NULL DEFAULT '{}';"
+            "UPDATE vorbel_schema SET version = 1");
+    }
+    PgLevelStore store(conninfo_);
+    ListQuery query;
+    query.list = LevelList::Newest;
+    const auto levels = store.ListApproved(query);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].id, id);
+    PgConnection db(conninfo_);
+    db.Prepare("contentColumns",
+               "SELECT count(*) FROM information_schema.columns WHERE table_name = 'levels' AND column_name "
+               "= 'content'");
+    EXPECT_EQ(db.Run("contentColumns", {}).Int(0, 0), 0);
+    db.Prepare("version", "SELECT version FROM vorbel_schema");
+    EXPECT_EQ(db.Run("version", {}).Int(0, 0), kPgSchemaVersion);
 }
 
 TEST_F(PgStoreTest, ASchemaNewerThanTheServerIsRefused) {

@@ -83,8 +83,13 @@ kill -TERM "$pid_b"
 # SIGTERM: not ready at once, lists still served; the listener closes; the upload
 # held in its replay is still answered; then exit 0.
 [ "$(status "$p" /readyz)" = 200 ] || fail "not ready before the drain"
-body2=${body/Ops/Ops2}
-post "$p" /level_auth/upload "$body2" "?checksum=$(sha1 "$body2$secret")" >"$work/upload2" &
+# From another player: the same content again from the first would be answered at once
+# with the level it repeats, never reaching a replay.
+login2=$(post "$p" /session/login "{\"facebookToken\":\"\",\"deviceId\":\"dev2\",\"platform\":3,\"checksum\":\"$(sha1 "dev2$VORBEL_APP_SECRET")\"}")
+token2=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["token"])' <<<"$login2")
+secret2=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["secret"])' <<<"$login2")
+body2=$(python3 -c 'import json,sys; print(json.dumps({"token":sys.argv[1],"content":open(sys.argv[2]).read(),"playerName":"Ops2"}))' "$token2" "$content_file")
+post "$p" /level_auth/upload "$body2" "?checksum=$(sha1 "$body2$secret2")" >"$work/upload2" &
 held=$!
 until curl -s "http://127.0.0.1:$p/metrics" | grep -qx 'vorbel_replays_running 1'; do :; done
 kill -TERM "$pid_a"

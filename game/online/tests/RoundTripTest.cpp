@@ -39,6 +39,7 @@ protected:
         server::ServicePolicy policy;
         policy.appSecret = kAppSecret;
         policy.moderatorKey = kModeratorKey;
+        policy.listCacheMs = 0;  // counts show in the next list, not once a kept one ages out
         service_ = std::make_unique<server::LevelService>(*store_, policy);
         server::HttpLimits limits;
         limits.keepAliveRequests = 1;  // stopping never waits on an idle connection
