@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <regex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "server/PgDatabase.h"
@@ -15,7 +18,10 @@ namespace {
 class StoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + "vorbel-store-" + StoreName({GetParam(), 0}) + ".sqlite";
+        // A file of its own: the cases run at once in separate processes.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path_ = ::testing::TempDir() + "vorbel-store-" + std::to_string(getpid()) + "-" +
+                std::regex_replace(test, std::regex("[^A-Za-z0-9]"), "_") + ".sqlite";
         Remove();
         std::string skip;
         store_ = OpenStore(GetParam(), path_, skip);
