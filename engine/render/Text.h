@@ -38,6 +38,10 @@ public:
     // Size of the laid-out text in layout units (wrapped at the rectangle's width when wrap
     // is on); zero when the font is missing.
     Vec2 PreferredSize() const;
+    // Where the text's pixels fall in the node's space at its layout size: the laid-out
+    // text placed by the alignment (scaled by shrinkToFit), trimmed to the pixels that are
+    // drawn. Empty when nothing is drawn. Layout checks compare it with the rectangle.
+    Rect InkRect() const;
 
     void Awake() override;
     void Draw(RenderContext& ctx) override;
