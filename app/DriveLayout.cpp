@@ -19,7 +19,9 @@ namespace {
 
 constexpr float kSlack = 1;         // pixels of antialiasing and rounding
 constexpr float kMinTouch = 43.5f;  // 44 px, less rounding
-constexpr float kOpaque = 0.9f;     // an image at least this opaque hides what is under it
+constexpr float kOpaque = 0.9f;
+constexpr float kLabelPadding = 8;  // pixels between a button's label and its sides     // an image at least
+                                    // this opaque hides what is under it
 
 using engine::Node;
 using engine::Rect;
@@ -49,7 +51,8 @@ std::string Px(const Rect& r) {
 
 const engine::Image* DrawnImage(const Node* node) {
     auto* image = node->GetComponent<engine::Image>();
-    return image && image->isActiveAndEnabled() && image->sprite() && image->color.a > 0.01f ? image : nullptr;
+    return image && image->isActiveAndEnabled() && image->sprite() && image->color.a > 0.01f ? image
+                                                                                             : nullptr;
 }
 
 // Whether anything in the subtree draws (a button may be a bare touch area).
@@ -137,12 +140,20 @@ private:
             Found(item.name + " (" + Px(item.box) + ") is cut by the mask of " + NodePath(mask));
         if (!item.overlaps)
             if (const Node* over = PartlyOver(item))
-                Found(item.name + " (" + Px(item.box) + ") is partly covered by the image " + NodePath(over) + " (" +
-                      Px(ScreenRect(over)) + ")");
-        if (!item.overhangs)
-            if (const Node* panel = Panel(node); panel && !Within(item.box, ScreenRect(panel)))
-                Found(item.name + " (" + Px(item.box) + ") reaches past its panel " + NodePath(panel) + " (" +
-                      Px(ScreenRect(panel)) + ")");
+                Found(item.name + " (" + Px(item.box) + ") is partly covered by the image " + NodePath(over) +
+                      " (" + Px(ScreenRect(over)) + ")");
+        if (const Node* panel = item.overhangs ? nullptr : Panel(node);
+            panel && !Within(item.box, ScreenRect(panel))) {
+            Found(item.name + " (" + Px(item.box) + ") reaches past its panel " + NodePath(panel) + " (" +
+                  Px(ScreenRect(panel)) + ")");
+        } else if (panel && item.text && panel->GetComponent<engine::Selectable>()) {
+            // A label that touches the sides of its button reads as cut.
+            const Rect b = ScreenRect(panel);
+            if (item.box.xMin() < b.xMin() + kLabelPadding || item.box.xMax() > b.xMax() - kLabelPadding)
+                Found(item.name + " (" + Px(item.box) + ") comes within " +
+                      std::to_string(int(kLabelPadding)) + " px of the sides of its button " +
+                      NodePath(panel) + " (" + Px(b) + ")");
+        }
         if (item.text) {
             const Rect box = ScreenRect(node);
             if (!Within(item.box, box))
@@ -169,10 +180,12 @@ private:
         Found(a.name + " (" + Px(a.box) + ") overlaps " + b.name + " (" + Px(b.box) + ")");
     }
 
-    // The nearest framed image (a sliced sprite) the node sits in.
+    // The nearest framed image (a sliced sprite, or the picture of a control) the node sits in.
     const Node* Panel(const Node* node) const {
         for (const Node* a = node->parent(); a; a = a->parent())
-            if (const engine::Image* image = DrawnImage(a); image && image->imageType == engine::ImageType::Sliced)
+            if (const engine::Image* image = DrawnImage(a);
+                image &&
+                (image->imageType == engine::ImageType::Sliced || a->GetComponent<engine::Selectable>()))
                 return a;
         return nullptr;
     }

@@ -2,12 +2,14 @@
 // `check-layout`: the faults of layout a player sees on the current frame, each naming its
 // nodes. On the visible buttons and texts (ink, for texts), leaving out what an opaque
 // image drawn later hides and what a scrolling list has moved out of its view:
-//   - a text wider or taller than its rectangle, or cut by a mask;
+//   - a text wider or taller than its rectangle, cut by a mask, partly under an opaque
+//     image drawn over it, or closer than 8 px to the sides of the button it labels;
 //   - two texts, or a text and a button it is not part of, that overlap where neither
 //     contains the other;
 //   - a button or text partly outside the canvas, or outside the panel that holds it
 //     (the nearest framed, sliced image above it);
-//   - a button whose touch area is under 44 x 44 pixels.
+//   - a button whose touch area is under 44 x 44 pixels, or, in front of a dialog's
+//     backdrop, partly under an opaque image that is not its own.
 // A template's `LayoutMark` lets its subtree overlap (`overlaps`) or reach past its panel
 // (`overhangs`); nothing else is skipped.
 #include <string>
