@@ -20,6 +20,7 @@ namespace {
 constexpr float kSlack = 1;         // pixels of antialiasing and rounding
 constexpr float kMinTouch = 43.5f;  // 44 px, less rounding
 constexpr float kOpaque = 0.9f;
+constexpr float kPanelShare = 0.25f;  // a dialog's panel covers at least this share of the canvas
 constexpr float kLabelPadding = 8;  // pixels between a button's label and its sides     // an image at least
                                     // this opaque hides what is under it
 
@@ -202,9 +203,13 @@ private:
         for (Node* c : covers_) {
             if (order_.at(c) <= item.order || c->IsChildOf(item.node)) continue;
             if (auto* mark = c->GetComponentInParent<engine::LayoutMark>(); mark && mark->overlaps) continue;
-            // A button behind a dialog's backdrop is out of play: the dialog may cover it.
-            if (!item.text && Backdrop(item.order, order_.at(c))) continue;
-            if (Meets(item.box, ScreenRect(c))) return c;
+            const Rect over = ScreenRect(c);
+            // Behind a dialog's backdrop a button is out of play and the dialog's panel may
+            // cover anything; only a text under one of the dialog's smaller pieces counts.
+            if (Backdrop(item.order, order_.at(c)) &&
+                (!item.text || over.width * over.height > kPanelShare * canvas_.width * canvas_.height))
+                continue;
+            if (Meets(item.box, over)) return c;
         }
         return nullptr;
     }

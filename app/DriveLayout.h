@@ -3,7 +3,9 @@
 // nodes. On the visible buttons and texts (ink, for texts), leaving out what an opaque
 // image drawn later hides and what a scrolling list has moved out of its view:
 //   - a text wider or taller than its rectangle, cut by a mask, partly under an opaque
-//     image drawn over it, or closer than 8 px to the sides of the button it labels;
+//     image drawn over it (behind a dialog's backdrop: under one smaller than the
+//     dialog's panel, such as its diamond counter), or closer than 8 px to the sides of
+//     the control it labels;
 //   - two texts, or a text and a button it is not part of, that overlap where neither
 //     contains the other;
 //   - a button or text partly outside the canvas, or outside the panel that holds it
