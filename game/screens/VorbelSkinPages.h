@@ -92,7 +92,7 @@ class VorbelBalloonSkinPageComponent : public engine::Component {
 public:
     static constexpr int COL_COUNT = 5;
     static constexpr int ROW_COUNT = 1;
-    static constexpr float kCellWidth = 144;
+    static constexpr float kCellWidth = 122;
 
     void InitWith(std::vector<SkinConfig> configs);
 
