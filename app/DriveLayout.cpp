@@ -167,11 +167,15 @@ private:
     }
 
     void Pair(const Item& a, const Item& b) {
-        if (!a.text && !b.text) return;
         if (a.overlaps || b.overlaps) return;
         const Item& text = a.text ? a : b;
         const Item& other = a.text ? b : a;
         if (!other.text && text.node->IsChildOf(other.node)) return;  // the button's own label
+        if (!a.text && !b.text) {
+            // Two controls under one finger; behind a dialog's backdrop they are out of play.
+            if (a.node->IsChildOf(b.node) || b.node->IsChildOf(a.node)) return;
+            if (Backdrop(std::min(a.order, b.order), std::max(a.order, b.order))) return;
+        }
         const Rect meet = Intersection(a.box, b.box);
         if (meet.width <= kSlack || meet.height <= kSlack) return;
         if (Within(a.box, b.box) || Within(b.box, a.box)) return;

@@ -6,8 +6,8 @@
 //     image drawn over it (behind a dialog's backdrop: under one smaller than the
 //     dialog's panel, such as its diamond counter), or closer than 8 px to the sides of
 //     the control it labels;
-//   - two texts, or a text and a button it is not part of, that overlap where neither
-//     contains the other;
+//   - two texts, a text and a button it is not part of, or two buttons in front of the
+//     same backdrop, that overlap where neither contains the other;
 //   - a button or text partly outside the canvas, or outside the panel that holds it
 //     (the nearest framed, sliced image above it);
 //   - a button whose touch area is under 44 x 44 pixels, or, in front of a dialog's
