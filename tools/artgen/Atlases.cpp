@@ -156,6 +156,16 @@ Atlas buildUiAtlas() {
                                  .fill(palette::kYellow);
                          }),
                   Border{32, 32, 32, 32}));
+    // A white rounded ring laid over the promotion banner's edges (480 x 160, 10 px inside
+    // the ring), so that the picture shows through a rounded window and its square corners
+    // fall under the ring. Drawn at its size: a hole in a sliced sprite shows seams.
+    ui.add(sprite("promo_frame", render(500, 180, [](Canvas& cv) {
+                      cv.shape()
+                          .roundRect(-250, -90, 500, 180, 24)
+                          .cut()
+                          .roundRect(-236, -76, 472, 152, 12)
+                          .fill(kWhite);
+                  })));
     ui.add(sprite("claimed", render(72, 72, [](Canvas& cv) {
                       cv.shape().circle({0, 0}, 36).fill(kWhite);
                       cv.shape().circle({0, 0}, 31).fill(palette::kGreen);
