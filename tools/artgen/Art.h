@@ -47,6 +47,9 @@ void star(Canvas& cv, Rgba color, float size);
 void hand(Canvas& cv, float size);
 // The help guide's turning dial: a white wheel with a red and a blue curved arrow.
 void guideControl(Canvas& cv, float size);
+// The help guide's shot, 520 x 380: pulled back from the ball, or released and flying to
+// a balloon.
+void guideShot(Canvas& cv, bool released);
 
 // Flat white glyphs for buttons, drawn in the unit box [-1, 1]; templates tint them.
 const std::vector<std::string>& glyphNames();

@@ -179,6 +179,8 @@ Atlas buildUiAtlas() {
                       hand(cv, 88);
                   })));
     ui.add(sprite("guide_control", render(200, 200, [](Canvas& cv) { guideControl(cv, 196); })));
+    ui.add(sprite("guide_pull", render(520, 380, [](Canvas& cv) { guideShot(cv, false); })));
+    ui.add(sprite("guide_release", render(520, 380, [](Canvas& cv) { guideShot(cv, true); })));
     // Currency and rewards.
     ui.add(sprite("carrot", render(64, 64, [](Canvas& cv) { gem(cv, palette::kGem, 60); })));
     ui.add(sprite("diamond_2", render(128, 128, [](Canvas& cv) {
