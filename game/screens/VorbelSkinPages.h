@@ -84,6 +84,7 @@ public:
     engine::Image* spSkin = nullptr;
     engine::Node* ndUse = nullptr;
     engine::Node* ndUsing = nullptr;
+    engine::Image* spLock = nullptr;  // on a balloon look not owned yet
     std::optional<SkinConfig> skinConfig;
     int itemIndex = 0;
 };
