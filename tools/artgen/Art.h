@@ -51,6 +51,9 @@ void guideControl(Canvas& cv, float size);
 // a balloon.
 void guideShot(Canvas& cv, bool released);
 
+// The game's name drawn as a logo, about 540 x 180 (the loading screen).
+void logo(Canvas& cv);
+
 // Flat white glyphs for buttons, drawn in the unit box [-1, 1]; templates tint them.
 const std::vector<std::string>& glyphNames();
 void glyph(Canvas& cv, const std::string& name, Rgba ink);

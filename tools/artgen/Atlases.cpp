@@ -179,6 +179,7 @@ Atlas buildUiAtlas() {
                       hand(cv, 88);
                   })));
     ui.add(sprite("guide_control", render(200, 200, [](Canvas& cv) { guideControl(cv, 196); })));
+    ui.add(sprite("logo", render(560, 200, [](Canvas& cv) { logo(cv); })));
     ui.add(sprite("guide_pull", render(520, 380, [](Canvas& cv) { guideShot(cv, false); })));
     ui.add(sprite("guide_release", render(520, 380, [](Canvas& cv) { guideShot(cv, true); })));
     // Currency and rewards.
