@@ -9,6 +9,8 @@
 #include "engine/render/KeptPicture.h"
 #include "engine/render/RenderTexture.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -51,6 +53,9 @@ public:
 
 private:
     bool Rasterise(RenderContext& ctx, int pixelSize, float wrapLocal);
+    // The text laid out in white at that pixel size, wrapped at wrapLocal layout units (0:
+    // only at line breaks); null when the font is missing or the text cannot be drawn.
+    SDL_Surface* RenderLines(int pixelSize, float wrapLocal) const;
 
     std::string text_;
     std::string key_;

@@ -248,6 +248,17 @@ void guideShot(Canvas& cv, bool released) {
         return Vec2{u * u * start.x + 2 * u * t * top.x + t * t * target.x,
                     u * u * start.y + 2 * u * t * top.y + t * t * target.y};
     };
+    // The ball, and the finger at the pull point (its tip on the point).
+    auto ballAndFinger = [&](Vec2 ballAt, float hand) {
+        cv.save();
+        cv.translate(ballAt.x, ballAt.y);
+        ball(cv, 0, palette::kRed, darken(palette::kRed, 0.2f), 26);
+        cv.restore();
+        cv.save();
+        cv.translate(pull.x + 15, pull.y + 46);
+        art::hand(cv, hand);
+        cv.restore();
+    };
     cv.save();
     cv.translate(target.x, target.y);
     if (released) {
@@ -271,16 +282,7 @@ void guideShot(Canvas& cv, bool released) {
             cv.shape().circle({0, 0}, 24).fill(withAlpha(palette::kRed, 0.25f + 0.35f * t));
             cv.restore();
         }
-        cv.save();
-        const Vec2 at = flight(0.9f);
-        cv.translate(at.x, at.y);
-        ball(cv, 0, palette::kRed, darken(palette::kRed, 0.2f), 26);
-        cv.restore();
-        // The finger lifted off where it let go.
-        cv.save();
-        cv.translate(pull.x + 16, pull.y + 46);
-        hand(cv, 96);
-        cv.restore();
+        ballAndFinger(flight(0.9f), 96);  // the finger lifted off where it let go
         cv.shape().circle(pull, 9).cut().circle(pull, 5).fill(faint);
     } else {
         // The band from the ball to the finger, and the dots the shot will follow.
@@ -290,14 +292,7 @@ void guideShot(Canvas& cv, bool released) {
             cv.shape().circle({start.x + d.x * t, start.y + d.y * t}, 5).fill(faint);
         }
         for (int i = 1; i < 6; ++i) cv.shape().circle(flight(float(i) / 14), 7).fill(withAlpha(kInk, 0.6f));
-        cv.save();
-        cv.translate(start.x, start.y);
-        ball(cv, 0, palette::kRed, darken(palette::kRed, 0.2f), 26);
-        cv.restore();
-        cv.save();
-        cv.translate(pull.x + 14, pull.y + 46);
-        hand(cv, 100);
-        cv.restore();
+        ballAndFinger(start, 100);
     }
 }
 
