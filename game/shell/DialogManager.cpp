@@ -134,7 +134,11 @@ void DialogManager::ShowOnlyTop() {
 }
 
 void DialogManager::DropDestroyed() {
-    std::erase_if(dialogStack, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); });
+    // A dialog that went without Close (with its scene, say) must not leave the one under
+    // it unseen.
+    if (std::erase_if(dialogStack, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); }) >
+        0)
+        ShowOnlyTop();
 }
 
 bool DialogManager::HasDialog() {
