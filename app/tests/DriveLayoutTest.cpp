@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,13 +65,17 @@ struct Case {
 
 class DriveLayoutTest : public ::testing::TestWithParam<Case> {
 protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/vorbel-layout-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        dataDir = made ? made : "";
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+    }
     void SetUp() override {
-        static const std::string dir = [] {
-            char pattern[] = "/tmp/vorbel-layout-test-XXXXXX";
-            const char* made = mkdtemp(pattern);
-            return std::string(made ? made : "");
-        }();
-        Paths::SetDataDir(dir);
+        Paths::SetDataDir(dataDir);
         vorbel::app::Bootstrap();
         Engine& engine = Engine::Get();
         engine.Reset();
@@ -82,6 +87,7 @@ protected:
         });
         ASSERT_TRUE(engine.scenes().LoadSceneNow("LayoutTestScene"));
     }
+    static inline std::string dataDir;
 };
 
 TEST_P(DriveLayoutTest, NamesWhatIsWrongAndOnlyThat) {
