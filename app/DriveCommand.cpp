@@ -14,6 +14,7 @@
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
+#include "app/DriveLayout.h"
 #include "app/DriveTree.h"
 #include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
@@ -357,6 +358,13 @@ int Execute(const DriveLine& line) {
         case DriveOp::PrintProfile:
             std::printf("%s\n", ProfileJson().dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
             return 0;
+        case DriveOp::CheckLayout: {
+            const std::vector<std::string> found = LayoutFindings();
+            if (found.empty()) return 0;
+            std::string list = std::to_string(found.size()) + " layout fault(s):";
+            for (const std::string& f : found) list += "\n  " + f;
+            return Failed(line, list);
+        }
     }
     return 0;
 }

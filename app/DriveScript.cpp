@@ -202,6 +202,7 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
     if (cmd == "expect-no-text") return restText(DriveOp::ExpectNoText);
     if (cmd == "print-tree") return bare(DriveOp::PrintTree);
     if (cmd == "print-profile") return bare(DriveOp::PrintProfile);
+    if (cmd == "check-layout") return bare(DriveOp::CheckLayout);
     return "unknown command " + cmd;
 }
 

@@ -13,6 +13,7 @@
 //   expect-scene NAME | expect-component TYPE | expect-no-component TYPE
 //   expect-text TEXT | expect-no-text TEXT | expect-profile POINTER OP VALUE
 //   print-tree | print-profile
+//   check-layout                              fails naming the nodes of each fault (DriveLayout.h)
 //
 // "#" at the start of a word begins a comment. TEXT and VALUE are the rest of the line;
 // a VALUE that reads as JSON is that JSON value, any other is a string.
@@ -50,6 +51,7 @@ enum class DriveOp {
     ExpectProfile,
     PrintTree,
     PrintProfile,
+    CheckLayout,
 };
 
 enum class CompareOp { Equal, NotEqual, GreaterEqual, LessEqual, Greater, Less };

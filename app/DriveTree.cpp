@@ -49,7 +49,10 @@ std::string NodePath(const engine::Node* node) {
 }
 
 engine::Rect ScreenRect(const engine::Node* node) {
-    const engine::Rect r = node->rect();
+    return ScreenBox(node, node->rect());
+}
+
+engine::Rect ScreenBox(const engine::Node* node, const engine::Rect& r) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (engine::Vec2 corner : {engine::Vec2{r.xMin(), r.yMin()}, engine::Vec2{r.xMax(), r.yMin()},
                                 engine::Vec2{r.xMin(), r.yMax()}, engine::Vec2{r.xMax(), r.yMax()}}) {

@@ -20,6 +20,8 @@ std::vector<engine::Node*> ActiveNodes(bool visibleOnly);
 std::string NodePath(const engine::Node* node);
 // The node's layout rectangle as a box in screen pixels (origin top left, y down).
 engine::Rect ScreenRect(const engine::Node* node);
+// A rectangle in the node's own space as a box in screen pixels.
+engine::Rect ScreenBox(const engine::Node* node, const engine::Rect& local);
 // The text an enabled label on the node shows, or null.
 const std::string* ShownText(const engine::Node* node);
 // Registered type names of the node's live components.

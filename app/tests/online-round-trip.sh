@@ -66,6 +66,10 @@ level = [l for l in json.loads(sys.argv[1])["data"] if l["_id"] == int(sys.argv[
 sys.exit(0 if level["challengeCount"] == 1 and level["winCount"] == 1 and level["likeCount"] == 1 else 1)
 PY
 
+# The lobby and my levels in day and dark mode, with the approved level listed.
+out=$(cd "$shots" && bash "$drive/layout.sh" "$vorbel" "$drive/layout-lobby.drive" --server "$url" --scene Vorbel_EditorLevelScene 2>&1) ||
+  { printf '%s\n' "$out" | tail -15; fail "layout-lobby.drive failed"; }
+
 # 4. another player binds a social account from the settings (the host's test identity)
 mkdir -p "$work/social"
 printf '{"testIdentity":{"id":"fb-7","token":"social-token-7","email":"ada@example.org","name":"Ada Lovelace"}}\n' \

@@ -40,4 +40,13 @@ public:
 // as an axis-aligned box on the screen.
 class RectMask : public Component {};
 
+// A template's note to the layout check that a node's subtree departs from the plain
+// rules on purpose: `overlaps` (a badge on a button: its texts and buttons may cover
+// others) and `overhangs` (a ribbon over a panel edge: it may reach past its panel).
+class LayoutMark : public Component {
+public:
+    bool overlaps = false;
+    bool overhangs = false;
+};
+
 }  // namespace engine

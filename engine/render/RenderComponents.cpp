@@ -119,6 +119,9 @@ void RegisterRenderComponents() {
         .Custom("raycastTarget", &ReadRaycastTarget<AnimatedImage>);
 
     registry.Register<RectMask>("RectMask");
+    registry.Register<LayoutMark>("LayoutMark")
+        .Field("overlaps", &LayoutMark::overlaps)
+        .Field("overhangs", &LayoutMark::overhangs);
     registry.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);

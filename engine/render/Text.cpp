@@ -83,6 +83,53 @@ Vec2 Text::PreferredSize() const {
     return {w * k, h * k};
 }
 
+SDL_Surface* Text::RenderLines(int pixelSize, float wrapLocal) const {
+    TTF_Font* font = Fonts::Get().Font(bold, pixelSize);
+    if (!font) return nullptr;
+    static constexpr int kLineAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                          TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(font, kLineAlign[Column(align)]);
+    Uint32 wrapPixels =
+        wrapLocal > 0 ? static_cast<Uint32>(std::max(1.0f, wrapLocal * pixelSize / fontSize)) : 0;
+    // Wrapped rendering with a length of 0 still breaks lines at "\n".
+    return TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255}, wrapPixels);
+}
+
+Rect Text::InkRect() const {
+    if (text_.empty() || fontSize <= 0) return {};
+    const int size = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 512);
+    const Rect r = node()->rect();
+    SDL_Surface* s = RenderLines(size, wrap && r.width > 0 ? r.width : 0);
+    if (!s) return {};
+    // The ink's box in surface pixels (rows from the top).
+    int left = s->w, right = -1, top = s->h, bottom = -1;
+    if (SDL_LockSurface(s) == 0) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint8 cr, cg, cb, ca;
+                SDL_GetRGBA(row[x], s->format, &cr, &cg, &cb, &ca);
+                if (ca < 64) continue;  // antialiasing fringe
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        SDL_UnlockSurface(s);
+    }
+    const int sw = s->w, sh = s->h;
+    SDL_FreeSurface(s);
+    if (right < left) return {};
+    float k = fontSize / static_cast<float>(size);
+    float w = sw * k, h = sh * k;
+    if (shrinkToFit && r.width > 0 && w > r.width) k *= r.width / w, w = sw * k, h = sh * k;
+    // The same placement as Draw.
+    const int col = Column(align), row = Row(align);
+    const float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+    const float y = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.yMin();
+    return {x + left * k, y + (sh - 1 - bottom) * k, (right - left + 1) * k, (bottom - top + 1) * k};
+}
+
 bool Text::Rasterise(RenderContext& ctx, int pixelSize, float wrapLocal) {
     rasterText_ = text_;
     rasterSize_ = pixelSize;
@@ -91,15 +138,7 @@ bool Text::Rasterise(RenderContext& ctx, int pixelSize, float wrapLocal) {
     rasterAlign_ = align;
     ++rasterCount_;
     texture_.Reset();
-    TTF_Font* font = Fonts::Get().Font(bold, pixelSize);
-    if (!font) return false;
-    static constexpr int kLineAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
-                                          TTF_WRAPPED_ALIGN_RIGHT};
-    TTF_SetFontWrappedAlign(font, kLineAlign[Column(align)]);
-    Uint32 wrapPixels =
-        wrapLocal > 0 ? static_cast<Uint32>(std::max(1.0f, wrapLocal * pixelSize / fontSize)) : 0;
-    // Wrapped rendering with a length of 0 still breaks lines at "\n".
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255}, wrapPixels);
+    SDL_Surface* s = RenderLines(pixelSize, wrapLocal);
     if (!s) return false;
     texture_.Set(ctx.renderer(), ctx.renderer().CreateTexture(s));
     SDL_FreeSurface(s);

@@ -9,6 +9,8 @@
 #include "engine/render/KeptPicture.h"
 #include "engine/render/RenderTexture.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -38,6 +40,10 @@ public:
     // Size of the laid-out text in layout units (wrapped at the rectangle's width when wrap
     // is on); zero when the font is missing.
     Vec2 PreferredSize() const;
+    // Where the text's pixels fall in the node's space at its layout size: the laid-out
+    // text placed by the alignment (scaled by shrinkToFit), trimmed to the pixels that are
+    // drawn. Empty when nothing is drawn. Layout checks compare it with the rectangle.
+    Rect InkRect() const;
 
     void Awake() override;
     void Draw(RenderContext& ctx) override;
@@ -47,6 +53,9 @@ public:
 
 private:
     bool Rasterise(RenderContext& ctx, int pixelSize, float wrapLocal);
+    // The text laid out in white at that pixel size, wrapped at wrapLocal layout units (0:
+    // only at line breaks); null when the font is missing or the text cannot be drawn.
+    SDL_Surface* RenderLines(int pixelSize, float wrapLocal) const;
 
     std::string text_;
     std::string key_;

@@ -26,8 +26,10 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kDegToRad = 1.0f / kRadToDeg;
-// The button row keeps this gap to the arrows, and half its width inside the area.
-constexpr float kButtonsGap = 58;
+// The button row's centre keeps this distance below the arrows' centres (half an arrow,
+// half the row and a margin), and half its width inside the area.
+constexpr float kArrowRadius = 38;
+constexpr float kButtonsGap = kArrowRadius + 44 + 12;
 constexpr float kButtonsHalfWidth = 140;
 constexpr float kButtonsHalfHeight = 44;
 
@@ -118,12 +120,6 @@ void EditorComponent::Layout(Vec2 half) {
         Vec2 s = gridSigns_[i];
         grids[i]->SetLocalPosition({s.x * half.x, s.y * half.y, 0});
     }
-    for (size_t i = 0; i < arrows.size(); ++i) {
-        Vec2 s = arrowSigns_[i];
-        if (s.x == 0) continue;
-        arrows[i]->SetLocalPosition(
-            {s.x * (half.x + geo::kArrowOffset), s.y * (half.y + geo::kArrowOffset), 0});
-    }
     if (ndFrame) ndFrame->SetSize({half.x * 2, half.y * 2});
     PlaceButtons(half);
 }
@@ -138,6 +134,19 @@ void EditorComponent::PlaceButtons(Vec2 half) {
     const float below = reach.x * s + reach.y * c + kButtonsGap;
     const Vec2 at = node()->localPosition().xy();
     const float H = ndLevelRect.height / 2, W = ndLevelRect.width / 2;
+    // The arrows sit beyond the corners, pushed back onto the board where a corner lies
+    // near its edge, so that none spills onto the palette or the title.
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        const Vec2 sign = arrowSigns_[i];
+        if (sign.x == 0) continue;
+        Vec2 p = at + Rotate({sign.x * reach.x, sign.y * reach.y}, angle);
+        if (W > kArrowRadius && H > kArrowRadius) {
+            p.x = std::clamp(p.x, -W + kArrowRadius, W - kArrowRadius);
+            p.y = std::clamp(p.y, -H + kArrowRadius, H - kArrowRadius);
+        }
+        const Vec2 local = Rotate(p - at, -angle);
+        arrows[i]->SetLocalPosition({local.x, local.y, 0});
+    }
     Vec2 want{at.x, at.y - below};
     if (want.y - kButtonsHalfHeight < -H && H > 0) want.y = at.y + below;
     if (W > kButtonsHalfWidth) want.x = std::clamp(want.x, -W + kButtonsHalfWidth, W - kButtonsHalfWidth);

@@ -1,6 +1,8 @@
 #pragma once
-// The first-level help: a control picture turning one way and then the other, with the
-// hands that show the matching gesture and a tip, switching every GUIDE_STEP seconds.
+// The first-level help: two steps, switching every GUIDE_STEP seconds, each with its
+// pictures and tip (the template draws the pull back from the ball on the first, the
+// release and the flight on the second). The control node turns one way and then the
+// other with the steps; the template shows nothing on it.
 #include "game/shell/Dialog.h"
 
 namespace engine {

@@ -147,6 +147,7 @@ void RegisterEconomyScreens() {
         .Field("spSkin", &VorbelBalloonSkinItemComponent::spSkin)
         .Field("ndUse", &VorbelBalloonSkinItemComponent::ndUse)
         .Field("ndUsing", &VorbelBalloonSkinItemComponent::ndUsing)
+        .Field("spLock", &VorbelBalloonSkinItemComponent::spLock)
         .Handler("UseClicked", &VorbelBalloonSkinItemComponent::UseClicked);
 }
 

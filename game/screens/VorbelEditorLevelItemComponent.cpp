@@ -84,7 +84,7 @@ void VorbelEditorLevelItemComponent::BuildThumbnail() {
     // cell showing another level builds its own.
     if (ndLevel->childCount() > 0 && shownContent_ == levelConfig->content) return;
     shownContent_ = levelConfig->content;
-    ShowLevelThumbnail(ndLevel, levelConfig->content, THUMBNAIL_SCALE);
+    ShowLevelThumbnail(ndLevel, levelConfig->content);
 }
 
 void VorbelEditorLevelItemComponent::LevelClicked() {

@@ -21,7 +21,6 @@ namespace vorbel {
 
 class VorbelEditorLevelItemComponent : public engine::Component {
 public:
-    static constexpr float THUMBNAIL_SCALE = 0.34f;
     static inline const char* const kRemoveQuestion = "Are you sure you want to remove the level?";
     static inline const char* const kDeleteSuccess = "Delete Success!";
 

@@ -18,7 +18,7 @@ class VorbelLevelItemComponent;
 class VorbelLevelPageComponent : public engine::Component {
 public:
     // Vertical distance between the rows, layout units.
-    static constexpr float ROW_SPACING = 260;
+    static constexpr float ROW_SPACING = 284;
 
     int32_t COL_COUNT = 3;
     int32_t ROW_COUNT = 2;

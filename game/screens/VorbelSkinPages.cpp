@@ -19,10 +19,9 @@ namespace vorbel {
 namespace {
 
 constexpr float kFlickerShow = 0.1f;
-// A locked ball skin is drawn as a silhouette: the picture in one dark, half-clear tone.
+// A skin not owned yet, on every tab, is drawn as a silhouette (the picture in one dark,
+// half-clear tone) with the lock on it.
 constexpr engine::Color kSilhouette{0.16f, 0.17f, 0.3f, 0.5f};
-// A balloon look not owned yet is shown faded.
-constexpr engine::Color kFaded{1, 1, 1, 0.45f};
 
 void SetSkinImage(engine::Image* image, const SkinConfig& skin) {
     if (!image) return;
@@ -82,15 +81,11 @@ void VorbelSkinItemComponent::Redraw() {
         ShowSelect(pm.GetCurrentSkinId(itemType) == skinConfig->id);
         return;
     }
+    // One locked look on every tab: the picture as a silhouette with the lock on it.
     ShowSelect(false);
-    if (itemType == ItemType::SKIN) {
-        if (spSkin) spSkin->SetColor(kSilhouette);
-        Show(spSkin, true);
-        Show(spLock, false);
-    } else {
-        Show(spSkin, false);
-        Show(spLock, true);
-    }
+    if (spSkin) spSkin->SetColor(kSilhouette);
+    Show(spSkin, true);
+    Show(spLock, true);
 }
 
 void VorbelSkinItemComponent::ShowSelect(bool on) {
@@ -193,7 +188,8 @@ void VorbelBalloonSkinItemComponent::Redraw() {
     Show(spSelect, current);
     Show(ndUsing, current);
     Show(ndUse, owned && !current);
-    if (spSkin) spSkin->SetColor(owned ? engine::Color::White() : kFaded);
+    if (spSkin) spSkin->SetColor(owned ? engine::Color::White() : kSilhouette);
+    Show(spLock, !owned);
 }
 
 void VorbelBalloonSkinItemComponent::UseClicked() {

@@ -84,6 +84,7 @@ public:
     engine::Image* spSkin = nullptr;
     engine::Node* ndUse = nullptr;
     engine::Node* ndUsing = nullptr;
+    engine::Image* spLock = nullptr;  // on a balloon look not owned yet
     std::optional<SkinConfig> skinConfig;
     int itemIndex = 0;
 };
@@ -92,7 +93,7 @@ class VorbelBalloonSkinPageComponent : public engine::Component {
 public:
     static constexpr int COL_COUNT = 5;
     static constexpr int ROW_COUNT = 1;
-    static constexpr float kCellWidth = 144;
+    static constexpr float kCellWidth = 122;
 
     void InitWith(std::vector<SkinConfig> configs);
 

@@ -9,6 +9,9 @@
 namespace vorbel {
 
 namespace {
+// Hides a dialog while another is open over it, so only the top dialog's frame shows.
+class CoveredDialog final : public engine::CanvasGroup {};
+
 // A node that is already being destroyed, or whose ancestor is (a scene closing its
 // dialogs while it is torn down), goes with that destruction; destroying it again here
 // would free it under the outer teardown.
@@ -80,6 +83,7 @@ void DialogManager::Popup(engine::Node* dlg, const PopupParams& param) {
     } else {
         ShowDialogAnim(dlg);
     }
+    ShowOnlyTop();
     TTEventDispatcher::Instance().DispatchEvent(AppConstant::DialogPoped);
 }
 
@@ -116,10 +120,25 @@ void DialogManager::RestackTop() {
     }
     if (engine::Node* overlay = overLay.get()) overlay->SetAsLastSibling();
     dialogStack.back()->SetAsLastSibling();
+    ShowOnlyTop();
+}
+
+void DialogManager::ShowOnlyTop() {
+    for (size_t i = 0; i < dialogStack.size(); ++i) {
+        engine::Node* dlg = dialogStack[i].get();
+        if (!dlg) continue;
+        auto* cover = dlg->GetComponent<CoveredDialog>();
+        if (!cover) cover = dlg->AddComponent<CoveredDialog>();
+        cover->alpha = i + 1 == dialogStack.size() ? 1.0f : 0.0f;
+    }
 }
 
 void DialogManager::DropDestroyed() {
-    std::erase_if(dialogStack, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); });
+    // A dialog that went without Close (with its scene, say) must not leave the one under
+    // it unseen.
+    if (std::erase_if(dialogStack, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); }) >
+        0)
+        ShowOnlyTop();
 }
 
 bool DialogManager::HasDialog() {

@@ -35,6 +35,8 @@ private:
     engine::Node* EnsureOverlay(engine::Node* canvas);
     void DropDestroyed();
     void RestackTop();
+    // Only the top dialog is drawn; those under it wait, unseen, until it closes.
+    void ShowOnlyTop();
     static void AttachToCanvas(engine::Node* node, engine::Node* canvas);
     static void ShowDialogAnim(engine::Node* dlg);
 };

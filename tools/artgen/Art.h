@@ -47,6 +47,12 @@ void star(Canvas& cv, Rgba color, float size);
 void hand(Canvas& cv, float size);
 // The help guide's turning dial: a white wheel with a red and a blue curved arrow.
 void guideControl(Canvas& cv, float size);
+// The help guide's shot, 520 x 380: pulled back from the ball, or released and flying to
+// a balloon.
+void guideShot(Canvas& cv, bool released);
+
+// The game's name drawn as a logo, about 540 x 180 (the loading screen).
+void logo(Canvas& cv);
 
 // Flat white glyphs for buttons, drawn in the unit box [-1, 1]; templates tint them.
 const std::vector<std::string>& glyphNames();

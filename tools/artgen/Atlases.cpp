@@ -156,6 +156,16 @@ Atlas buildUiAtlas() {
                                  .fill(palette::kYellow);
                          }),
                   Border{32, 32, 32, 32}));
+    // A white rounded ring laid over the promotion banner's edges (480 x 160, 10 px inside
+    // the ring), so that the picture shows through a rounded window and its square corners
+    // fall under the ring. Drawn at its size: a hole in a sliced sprite shows seams.
+    ui.add(sprite("promo_frame", render(500, 180, [](Canvas& cv) {
+                      cv.shape()
+                          .roundRect(-250, -90, 500, 180, 24)
+                          .cut()
+                          .roundRect(-236, -76, 472, 152, 12)
+                          .fill(kWhite);
+                  })));
     ui.add(sprite("claimed", render(72, 72, [](Canvas& cv) {
                       cv.shape().circle({0, 0}, 36).fill(kWhite);
                       cv.shape().circle({0, 0}, 31).fill(palette::kGreen);
@@ -169,6 +179,9 @@ Atlas buildUiAtlas() {
                       hand(cv, 88);
                   })));
     ui.add(sprite("guide_control", render(200, 200, [](Canvas& cv) { guideControl(cv, 196); })));
+    ui.add(sprite("logo", render(560, 200, [](Canvas& cv) { logo(cv); })));
+    ui.add(sprite("guide_pull", render(520, 380, [](Canvas& cv) { guideShot(cv, false); })));
+    ui.add(sprite("guide_release", render(520, 380, [](Canvas& cv) { guideShot(cv, true); })));
     // Currency and rewards.
     ui.add(sprite("carrot", render(64, 64, [](Canvas& cv) { gem(cv, palette::kGem, 60); })));
     ui.add(sprite("diamond_2", render(128, 128, [](Canvas& cv) {

@@ -553,6 +553,21 @@ const std::map<std::string, Draw>& table() {
                  .roundRect(-0.3f, -0.25f, 0.3f, 0.2f, 0.08f)
                  .fill(k);
          }},
+        {"icon_offline",
+         [](Canvas& cv, Rgba k) {
+             // The signal fan, crossed out with a gap on each side of the stroke.
+             const Vec2 c{0, 0.62f};
+             cv.shape()
+                 .arc(c, 0.42f, 225, 315, kStroke)
+                 .arc(c, 0.82f, 225, 315, kStroke)
+                 .arc(c, 1.22f, 228, 312, kStroke)
+                 .circle(c, 0.16f)
+                 .cut()
+                 .line({-0.8f, -0.8f}, {0.8f, 0.8f}, kStroke * 2.4f)
+                 .add()
+                 .line({-0.8f, -0.8f}, {0.8f, 0.8f}, kStroke)
+                 .fill(k);
+         }},
         {"icon_clock",
          [](Canvas& cv, Rgba k) {
              cv.shape()

@@ -234,6 +234,68 @@ void hand(Canvas& cv, float size) {
     cv.restore();
 }
 
+void guideShot(Canvas& cv, bool released) {
+    // The scene of a shot in a 520 x 380 box: the start mark with the ball, a finger that
+    // pulled back from it, and a balloon up ahead. Pulled: the stretched band and the aim
+    // dots; released: the dotted flight and the ball reaching the balloon as it pops.
+    const Vec2 start{-60, 30}, pull{-175, 92}, target{170, -100};
+    const Rgba faint = withAlpha(kInk, 0.35f);
+    for (int i = 0; i < 12; ++i)
+        cv.shape().arc(start, 40, 30.0f * float(i), 30.0f * float(i) + 14.0f, 5).fill(faint);
+    auto flight = [&](float t) {  // the arc from the start mark to the balloon
+        const Vec2 top{10, -215};
+        const float u = 1 - t;
+        return Vec2{u * u * start.x + 2 * u * t * top.x + t * t * target.x,
+                    u * u * start.y + 2 * u * t * top.y + t * t * target.y};
+    };
+    // The ball, and the finger at the pull point (its tip on the point).
+    auto ballAndFinger = [&](Vec2 ballAt, float hand) {
+        cv.save();
+        cv.translate(ballAt.x, ballAt.y);
+        ball(cv, 0, palette::kRed, darken(palette::kRed, 0.2f), 26);
+        cv.restore();
+        cv.save();
+        cv.translate(pull.x + 15, pull.y + 46);
+        art::hand(cv, hand);
+        cv.restore();
+    };
+    cv.save();
+    cv.translate(target.x, target.y);
+    if (released) {
+        for (int i = 0; i < 8; ++i) {
+            const float a = 45.0f * float(i) * 3.14159265f / 180.0f;
+            const Vec2 d{std::cos(a), std::sin(a)};
+            cv.shape().line({d.x * 44, d.y * 44}, {d.x * 66, d.y * 66}, 7).fill(balloonColor(2));
+        }
+        cv.shape().circle({0, 0}, 30).fill(withAlpha(balloonColor(2), 0.35f));
+    } else {
+        cv.scale(1.1f, 1.1f);
+        balloon(cv, 0, balloonColor(2), kWhite, rgb(170, 170, 200));
+    }
+    cv.restore();
+    if (released) {
+        for (int i = 1; i < 14; ++i) cv.shape().circle(flight(float(i) / 14), 6).fill(faint);
+        for (float t : {0.3f, 0.6f}) {  // the ball on its way, fading behind
+            cv.save();
+            const Vec2 at = flight(t);
+            cv.translate(at.x, at.y);
+            cv.shape().circle({0, 0}, 24).fill(withAlpha(palette::kRed, 0.25f + 0.35f * t));
+            cv.restore();
+        }
+        ballAndFinger(flight(0.9f), 96);  // the finger lifted off where it let go
+        cv.shape().circle(pull, 9).cut().circle(pull, 5).fill(faint);
+    } else {
+        // The band from the ball to the finger, and the dots the shot will follow.
+        const Vec2 d{pull.x - start.x, pull.y - start.y};
+        for (int i = 1; i < 9; ++i) {
+            const float t = float(i) / 9;
+            cv.shape().circle({start.x + d.x * t, start.y + d.y * t}, 5).fill(faint);
+        }
+        for (int i = 1; i < 6; ++i) cv.shape().circle(flight(float(i) / 14), 7).fill(withAlpha(kInk, 0.6f));
+        ballAndFinger(start, 100);
+    }
+}
+
 void guideControl(Canvas& cv, float size) {
     const float r = size * 0.5f;
     cv.shape().circle({0, 0.03f * r}, 0.98f * r).fill(withAlpha(kInk, 0.18f));

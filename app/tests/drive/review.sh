@@ -36,6 +36,10 @@ run() {
   VORBEL_SERVER_URL=$url VORBEL_MODERATOR_KEY=$key "$vorbel" --data-dir "$data/game" drive "$@" >"$data/drive.out" 2>&1 ||
     { grep -v '^\[info\]' "$data/drive.out" | tail -20; fail "vorbel drive $*"; }
 }
+# The layout of the list and of a level under review, in day and dark mode, before any
+# decision changes the list.
+VORBEL_SERVER_URL=$url VORBEL_MODERATOR_KEY=$key bash "$drive/layout.sh" "$vorbel" "$drive/layout-review.drive" \
+  --scene ReviewScene >"$data/layout.out" 2>&1 || { tail -20 "$data/layout.out"; fail "layout-review.drive"; }
 run "$drive/review.drive" --scene ReviewScene
 $client listed 3 "$first" || fail "the approved level is not listed"
 $client listed 3 "$second" 2>/dev/null && fail "the deleted level is listed"

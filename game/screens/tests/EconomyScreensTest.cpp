@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -293,6 +294,53 @@ TEST_F(EconomyScreensTest, StorePagesFollowTheCatalogueSizes) {
         EXPECT_FALSE(store->leftButton->node()->activeSelf());
         EXPECT_FALSE(store->rightButton->node()->activeSelf());
         DialogManager::Instance().CloseAll();
+    }
+}
+
+// A skin not owned shows the same way on the three tabs: its picture as a silhouette with
+// the lock on it; an owned one shows its picture as it is, without the lock.
+TEST_F(EconomyScreensTest, EveryTabShowsALockedSkinTheSameWay) {
+    ConfigMan& cm = ConfigMan::Instance();
+    for (auto* list : {&cm.skinConfigs, &cm.skin2Configs, &cm.skin3Configs}) {
+        list->clear();
+        for (int id = 1; id <= 3; ++id) list->push_back(Skin(id));
+    }
+    VorbelStoreComponent* store = VorbelStoreComponent::CreateAndPop(ItemType::SKIN);
+    ASSERT_TRUE(store);
+    struct Look {
+        bool owned, lock;
+        engine::Color color;
+    };
+    auto lookOf = [](engine::Node* cell) -> Look {
+        if (auto* item = cell->GetComponent<VorbelSkinItemComponent>())
+            return {item->Owned(), item->spLock->node()->activeSelf(), item->spSkin->color};
+        auto* item = cell->GetComponent<VorbelBalloonSkinItemComponent>();
+        return {PlayerMan::Instance().HasSkin(item->skinConfig->id, item->itemType),
+                item->spLock->node()->activeSelf(), item->spSkin->color};
+    };
+    std::vector<engine::Color> lockedColors;
+    for (auto* pages : {&store->skinPageViews, &store->eggSkinPageViews, &store->wallSkinPageViews}) {
+        ASSERT_FALSE(pages->empty());
+        engine::Node* page = pages->front();
+        int owned = 0;
+        for (size_t i = 0; i < page->childCount(); ++i) {
+            if (!page->GetChild(i)->activeSelf()) continue;
+            const Look look = lookOf(page->GetChild(i));
+            SCOPED_TRACE(page->GetChild(i)->name());
+            EXPECT_EQ(look.lock, !look.owned);
+            if (look.owned) {
+                ++owned;
+                EXPECT_EQ(look.color, engine::Color::White());
+            } else {
+                lockedColors.push_back(look.color);
+            }
+        }
+        EXPECT_GE(owned, 1);  // a new profile has the first skin of each kind
+    }
+    ASSERT_GE(lockedColors.size(), 3u);
+    for (const engine::Color& c : lockedColors) {
+        EXPECT_EQ(c, lockedColors.front());
+        EXPECT_LT(c.a, 1);
     }
 }
 

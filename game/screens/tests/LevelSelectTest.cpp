@@ -205,8 +205,8 @@ TEST_F(LevelSelectTest, CellsShowLabelsLocksAndStillPreviews) {
     // The cells sit on a 3 x 2 grid, the first row above.
     EXPECT_FLOAT_EQ(Cell(0, 0)->node()->localPosition().x, -240);
     EXPECT_FLOAT_EQ(Cell(0, 2)->node()->localPosition().x, 240);
-    EXPECT_FLOAT_EQ(Cell(0, 0)->node()->localPosition().y, 130);
-    EXPECT_FLOAT_EQ(Cell(0, 4)->node()->localPosition().y, -130);
+    EXPECT_FLOAT_EQ(Cell(0, 0)->node()->localPosition().y, VorbelLevelPageComponent::ROW_SPACING / 2);
+    EXPECT_FLOAT_EQ(Cell(0, 4)->node()->localPosition().y, -VorbelLevelPageComponent::ROW_SPACING / 2);
 }
 
 TEST_F(LevelSelectTest, LockedLevelOnAProfileBelowIt) {

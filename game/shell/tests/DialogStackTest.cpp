@@ -51,6 +51,32 @@ TEST_F(DialogStackTest, OverlayFollowsTheTopDialogWhicheverIsClosedFirst) {
     EXPECT_EQ(closed, 4);
 }
 
+// Only the top dialog is drawn: those under it are faded out whole until they are on top
+// again, whether the one over them is closed or goes without Close.
+TEST_F(DialogStackTest, OnlyTheTopDialogIsDrawn) {
+    auto alpha = [](Node* n) {
+        float a = 1;
+        for (const auto& c : n->components())
+            if (auto* tint = dynamic_cast<engine::SubtreeTint*>(c.get()); tint && c->isActiveAndEnabled())
+                a *= tint->SubtreeColor().a;
+        return a;
+    };
+    Node* bottom = Dialog("Bottom");
+    Node* middle = Dialog("Middle");
+    Node* top = Dialog("Top");
+    for (Node* n : {bottom, middle, top}) DM().Popup(n, {{"withoutAnim", ""}});
+    EXPECT_EQ(alpha(bottom), 0);
+    EXPECT_EQ(alpha(middle), 0);
+    EXPECT_EQ(alpha(top), 1);
+    DM().Close(middle);  // not the top one: nothing shows that did not
+    EXPECT_EQ(alpha(bottom), 0);
+    EXPECT_EQ(alpha(top), 1);
+    Node::Destroy(top);  // gone without Close
+    EXPECT_TRUE(DM().HasDialog());
+    EXPECT_EQ(alpha(bottom), 1);
+    DM().CloseAll();
+}
+
 TEST_F(DialogStackTest, PopupOptionsDecideAnimationAndTint) {
     struct Case {
         PopupParams param;
