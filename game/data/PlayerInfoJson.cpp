@@ -345,7 +345,9 @@ std::string WritePlayerInfo(const PlayerInfo& p, bool withToken) {
 }
 
 std::optional<PlayerInfo> ReadPlayerInfo(std::string_view text, std::string* whyNot) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    bool cut = false;
+    json root = json_read::ParseBounded(text, kMaxProfileDepth, &cut);
+    if (cut) Problem("values nested deeper than " + std::to_string(kMaxProfileDepth) + " are left out");
     if (root.is_discarded() || !root.is_object()) {
         if (whyNot) *whyNot = root.is_discarded() ? "not JSON" : "not a JSON object";
         return std::nullopt;
