@@ -14,7 +14,6 @@ namespace {
 // A frame without a usable delay shows for this long (what browsers do).
 constexpr int kDefaultDelayMs = 100;
 constexpr int kMinDelayMs = 20;
-constexpr char kGifTrailer = 0x3B;
 
 }  // namespace
 
@@ -31,19 +30,51 @@ void AnimatedImage::Clear() {
     elapsedMs_ = 0;
 }
 
+PictureLimits AnimatedImage::Limits() {
+    PictureLimits limits;
+    limits.maxWidth = kMaxWidth;
+    limits.maxHeight = kMaxStripHeight;
+    // The frames are decoded whole, then copied into one strip of the same size.
+    limits.maxDecodedBytes = static_cast<uint64_t>(kMaxWidth) * kMaxStripHeight * 4;
+    return limits;
+}
+
+bool AnimatedImage::Check(const std::string& bytes, std::string& why) {
+    return PictureFits(bytes, Limits(), why);
+}
+
 bool AnimatedImage::Load(const std::string& bytes, std::string& why) {
     Clear();
-    if (bytes.empty()) {
-        why = "empty picture";
-        return false;
-    }
-    // The decoder hands back the frames it got before a cut; a cut file is a damaged one.
-    if (bytes.back() != kGifTrailer) {
-        why = "the picture is cut short";
-        return false;
-    }
+    // Sizes come from the headers first: nothing is decoded that would not fit.
+    if (!Check(bytes, why)) return false;
+    const bool png = bytes.compare(0, 4, "\x89PNG") == 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    IMG_Animation* anim = rw ? IMG_LoadAnimationTyped_RW(rw, 1, "GIF") : nullptr;
+    if (!rw) {
+        why = std::string("cannot read the picture: ") + SDL_GetError();
+        return false;
+    }
+    IMG_Animation* anim = nullptr;
+    if (png) {
+        // A still picture is an animation of one frame.
+        if (SDL_Surface* still = IMG_LoadTyped_RW(rw, 1, "PNG")) {
+            anim = static_cast<IMG_Animation*>(SDL_calloc(1, sizeof(IMG_Animation)));
+            auto** frames = static_cast<SDL_Surface**>(SDL_calloc(1, sizeof(SDL_Surface*)));
+            if (anim && frames) {
+                anim->w = still->w;
+                anim->h = still->h;
+                anim->count = 1;
+                anim->frames = frames;
+                frames[0] = still;
+            } else {
+                SDL_free(anim);
+                SDL_free(frames);
+                SDL_FreeSurface(still);
+                anim = nullptr;
+            }
+        }
+    } else {
+        anim = IMG_LoadAnimationTyped_RW(rw, 1, "GIF");
+    }
     if (!anim) {
         why = std::string("not an animated picture: ") + IMG_GetError();
         return false;

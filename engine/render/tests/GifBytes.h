@@ -71,4 +71,47 @@ inline std::string AnimatedGifBytes(int w, int h, const std::vector<GifTestFrame
     return out;
 }
 
+// A GIF whose headers state a screen and frames of any size, with next to no pixel data
+// (each frame's LZW stream is a clear code and the end): the shape of a decompression
+// bomb, a few dozen bytes that would decode to gigabytes.
+struct GifFrameSize {
+    int w = 0, h = 0;
+};
+inline std::string GifOfSizes(int screenW, int screenH, const std::vector<GifFrameSize>& frames) {
+    std::string out = "GIF89a";
+    auto u16 = [&](int v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    u16(screenW);
+    u16(screenH);
+    out += static_cast<char>(0x81);
+    out += '\0';
+    out += '\0';
+    for (const auto& c : kGifTestColours) out.append(reinterpret_cast<const char*>(c), 3);
+    for (const GifFrameSize& f : frames) {
+        out += '\x2C';
+        u16(0);
+        u16(0);
+        u16(f.w);
+        u16(f.h);
+        out += '\0';
+        out += std::string("\x02\x01\x2C\x00", 4);  // code size 2; one block: clear, end
+    }
+    out += '\x3B';
+    return out;
+}
+
+// The start and end of a PNG that states its size (the IHDR chunk) around no image data.
+inline std::string PngOfSize(uint32_t w, uint32_t h) {
+    auto u32 = [](uint32_t v) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+        return b;
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + u32(13) + "IHDR" + u32(w) + u32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + u32(0) + u32(0) + "IEND" +
+           std::string("\xAE\x42\x60\x82", 4);
+}
+
 }  // namespace render_test
