@@ -29,6 +29,11 @@ std::string& DataDirSlot() {
     return dir;
 }
 
+std::string& CacheDirSlot() {
+    static std::string dir;
+    return dir;
+}
+
 std::vector<std::string>& RootsSlot() {
     static std::vector<std::string> roots;
     return roots;
@@ -49,6 +54,13 @@ std::string DefaultDataDir() {
     return "." + s.dataFolderName + "-data";
 }
 
+std::string DefaultCacheDir() {
+    const Settings& s = Settings::Get();
+    if (const char* xdg = Env("XDG_CACHE_HOME")) return std::string(xdg) + "/" + s.dataFolderName;
+    if (const char* home = Env("HOME")) return std::string(home) + "/.cache/" + s.dataFolderName;
+    return "." + s.dataFolderName + "-cache";
+}
+
 }  // namespace
 
 namespace Paths {
@@ -64,6 +76,20 @@ const std::string& DataDir() {
 
 void SetDataDir(const std::string& dir) {
     DataDirSlot() = dir;
+    MakeDirs(dir);
+}
+
+const std::string& CacheDir() {
+    std::string& dir = CacheDirSlot();
+    if (dir.empty()) {
+        dir = DefaultCacheDir();
+        MakeDirs(dir);
+    }
+    return dir;
+}
+
+void SetCacheDir(const std::string& dir) {
+    CacheDirSlot() = dir;
     MakeDirs(dir);
 }
 
