@@ -31,7 +31,7 @@ declare -A corpus=(
   [config_table_fuzzer]=game/data/fuzz/corpus/config
   [template_fuzzer]=engine/scene/fuzz/corpus
   [server_request_fuzzer]=server/fuzz/corpus
-  [picture_fuzzer]=game/platform/fuzz/corpus
+  [picture_fuzzer]=engine/render/fuzz/corpus
 )
 [ ${#targets[@]} -eq 0 ] && targets=("${!corpus[@]}")
 for t in "${targets[@]}"; do [ -n "${corpus[$t]:-}" ] || { echo "fuzz: no target $t" >&2; exit 2; }; done
