@@ -39,9 +39,9 @@ VorbelGameScene* VorbelGameScene::Instance = nullptr;
 
 namespace {
 constexpr const char* kGameScene = "Vorbel_GameScene";
-constexpr float kResultToAd = 0.6f;  // win/loss recorded -> interstitial
+constexpr float kResultToAd = 0.6f;    // win/loss recorded -> interstitial
 constexpr float kPayOwedDelay = 0.2f;  // scene start -> rewards an earlier run owed
-constexpr float kAdToDialog = 0.4f;  // interstitial (or none) -> dialog
+constexpr float kAdToDialog = 0.4f;    // interstitial (or none) -> dialog
 
 void LoadGameScene() {
     engine::Engine::Get().scenes().LoadScene(kGameScene);

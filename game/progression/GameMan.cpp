@@ -196,7 +196,8 @@ bool GameMan::CanClaimDailyBonus() {
 void GameMan::PayRewardsOwed() {
     if (paidOwedRewards_) return;
     paidOwedRewards_ = true;
-    if (PlayerMan::Instance().PayOwedFromEarlierRun()) engine::Log::Info("GameMan: paid the rewards an earlier run owed");
+    if (PlayerMan::Instance().PayOwedFromEarlierRun())
+        engine::Log::Info("GameMan: paid the rewards an earlier run owed");
 }
 
 void GameMan::CheckDailyBonus() {

@@ -88,9 +88,8 @@ void StoreMan::OnRewardedVideoRewarded() {
         return;
     }
     PlayerMan::Instance().OweReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds);
-    ShowRewardThen(SpriteRef{"UI", "carrot"}, "+" + std::to_string(Constant::WatchAdsDiamonds), [] {
-        PlayerMan::Instance().PayReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds);
-    });
+    ShowRewardThen(SpriteRef{"UI", "carrot"}, "+" + std::to_string(Constant::WatchAdsDiamonds),
+                   [] { PlayerMan::Instance().PayReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds); });
 }
 
 // ------------------------------------------------------------------ granting
