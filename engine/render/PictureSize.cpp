@@ -82,9 +82,15 @@ std::optional<PictureSize> ReadGif(std::string_view bytes, std::string& why) {
         }
         if (block != 0x2C) return Fail(why, "the picture has an unknown block");
         int left = 0, top = 0, w = 0, h = 0;
+        uint8_t codeSize = 0;
         if (!in.U16Le(left) || !in.U16Le(top) || !in.U16Le(w) || !in.U16Le(h) || !in.Byte(packed) ||
-            !in.Skip(ColourTableBytes(packed)) || !in.Byte(ignored) || !in.SkipSubBlocks())
+            !in.Skip(ColourTableBytes(packed)) || !in.Byte(codeSize) || !in.SkipSubBlocks())
             return Fail(why, "the picture is cut short");
+        // What decoders disagree on is refused: a frame without pixels or outside the
+        // screen, a code size no encoder writes.
+        if (w == 0 || h == 0 || left + w > size.width || top + h > size.height)
+            return Fail(why, "a frame of the picture lies outside its screen");
+        if (codeSize < 1 || codeSize > 8) return Fail(why, "the picture has a malformed frame");
         ++size.frames;
         size.largestFrameWidth = std::max(size.largestFrameWidth, w);
         size.largestFrameHeight = std::max(size.largestFrameHeight, h);

@@ -86,7 +86,14 @@ TEST_F(AnimatedImageTest, DamagedPicturesAreRefusedAndClearWhatWasShown) {
                  {"header of another format", "\x89PNG\r\n\x1a\n" + good.substr(8)},
                  {"cut short", good.substr(0, good.size() / 2)},
                  {"cut after the first frame", good.substr(0, good.size() * 2 / 3)},
-                 {"only the trailer missing", good.substr(0, good.size() - 1)}};
+                 {"only the trailer missing", good.substr(0, good.size() - 1)},
+                 {"a frame without pixels", GifOfSizes(8, 8, {{8, 8}, {0, 0}})},
+                 {"a frame wider than the screen", GifOfSizes(8, 8, {{520, 8}})},
+                 {"a frame code size no encoder writes", [] {
+                      std::string bytes = GifOfSizes(8, 8, {{8, 8}});
+                      bytes[bytes.size() - 5] = '\x82';
+                      return bytes;
+                  }()}};
     for (const auto& c : cases) {
         AnimatedImage* anim = Banner();
         std::string why;
@@ -152,7 +159,9 @@ TEST_F(AnimatedImageTest, PicturesTooLargeAreRefusedFromTheirHeadersBeforeAnyPix
             EXPECT_FALSE(anim->Load(c.bytes, why)) << c.what;
             EXPECT_LT(AllocationWatch::largest(), 1u << 20) << c.what;
         }
-        EXPECT_NE(why.find("too large"), std::string::npos) << c.what << ": " << why;
+        EXPECT_TRUE(why.find("too large") != std::string::npos ||
+                    why.find("outside its screen") != std::string::npos)
+            << c.what << ": " << why;
         EXPECT_FALSE(AnimatedImage::Check(c.bytes, why)) << c.what;
         EXPECT_FALSE(anim->loaded()) << c.what;
         Node::DestroyImmediate(anim->node());
