@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderContext.h"
@@ -43,69 +48,119 @@ bool AnimatedImage::Check(const std::string& bytes, std::string& why) {
     return PictureFits(bytes, Limits(), why);
 }
 
+namespace {
+
+// giflib reads from the bytes in memory.
+struct GifSource {
+    const std::string* bytes;
+    size_t at = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted) {
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const size_t n = std::min(static_cast<size_t>(std::max(wanted, 0)), source->bytes->size() - source->at);
+    std::memcpy(out, source->bytes->data() + source->at, n);
+    source->at += n;
+    return static_cast<int>(n);
+}
+
+// Decodes every frame with giflib and composes each onto the canvas left by the one before
+// (as its disposal says), one canvas-sized frame after another down the strip.
+SDL_Surface* DecodeGif(const std::string& bytes, std::vector<int>& delaysMs, std::string& why) {
+    GifSource source{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
+    if (!gif) {
+        why = std::string("not an animated picture: ") + GifErrorString(error);
+        return nullptr;
+    }
+    SDL_Surface* strip = nullptr;
+    if (DGifSlurp(gif) != GIF_OK) {
+        why = std::string("not an animated picture: ") + GifErrorString(gif->Error);
+    } else if (gif->ImageCount < 1 || gif->SWidth < 1 || gif->SHeight < 1) {
+        why = "the picture has no frames";
+    } else {
+        strip = SDL_CreateRGBSurfaceWithFormat(0, gif->SWidth, gif->SHeight * gif->ImageCount, 32,
+                                               SDL_PIXELFORMAT_RGBA32);
+        if (!strip) why = std::string("cannot unpack the frames: ") + SDL_GetError();
+    }
+    const int w = gif->SWidth, h = gif->SHeight;
+    std::vector<uint8_t> canvas(strip ? static_cast<size_t>(w) * h * 4 : 0, 0), before;
+    for (int i = 0; strip && i < gif->ImageCount; ++i) {
+        const SavedImage& frame = gif->SavedImages[i];
+        const GifImageDesc& d = frame.ImageDesc;
+        const ColorMapObject* colours = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        if (!colours || !frame.RasterBits || d.Left < 0 || d.Top < 0 || d.Width < 1 || d.Height < 1 ||
+            d.Left + d.Width > w || d.Top + d.Height > h) {
+            why = "a frame of the picture cannot be shown";
+            SDL_FreeSurface(strip);
+            strip = nullptr;
+            break;
+        }
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        DGifSavedExtensionToGCB(gif, i, &control);
+        if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
+                if (index == control.TransparentColor || index >= colours->ColorCount) continue;
+                const GifColorType& c = colours->Colors[index];
+                uint8_t* p = &canvas[(static_cast<size_t>(d.Top + y) * w + d.Left + x) * 4];
+                p[0] = c.Red;
+                p[1] = c.Green;
+                p[2] = c.Blue;
+                p[3] = 255;
+            }
+        }
+        auto* rows = static_cast<uint8_t*>(strip->pixels) + static_cast<size_t>(i) * h * strip->pitch;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(rows + static_cast<size_t>(y) * strip->pitch, &canvas[static_cast<size_t>(y) * w * 4],
+                        static_cast<size_t>(w) * 4);
+        const int delay = control.DelayTime * 10;
+        delaysMs.push_back(delay >= kMinDelayMs ? delay : kDefaultDelayMs);
+        if (control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = 0; y < d.Height; ++y)
+                std::memset(&canvas[(static_cast<size_t>(d.Top + y) * w + d.Left) * 4], 0,
+                            static_cast<size_t>(d.Width) * 4);
+        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+            canvas = std::move(before);
+        }
+    }
+    DGifCloseFile(gif, &error);
+    if (!strip) delaysMs.clear();
+    return strip;
+}
+
+// A PNG is an animation of one frame.
+SDL_Surface* DecodePng(const std::string& bytes, std::vector<int>& delaysMs, std::string& why) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* still = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!still) {
+        why = std::string("not a picture: ") + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* strip = SDL_ConvertSurfaceFormat(still, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(still);
+    if (!strip) {
+        why = std::string("cannot unpack the picture: ") + SDL_GetError();
+        return nullptr;
+    }
+    delaysMs.push_back(kDefaultDelayMs);
+    return strip;
+}
+
+}  // namespace
+
 bool AnimatedImage::Load(const std::string& bytes, std::string& why) {
     Clear();
     // Sizes come from the headers first: nothing is decoded that would not fit.
     if (!Check(bytes, why)) return false;
     const bool png = bytes.compare(0, 4, "\x89PNG") == 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) {
-        why = std::string("cannot read the picture: ") + SDL_GetError();
-        return false;
-    }
-    IMG_Animation* anim = nullptr;
-    if (png) {
-        // A still picture is an animation of one frame.
-        if (SDL_Surface* still = IMG_LoadTyped_RW(rw, 1, "PNG")) {
-            anim = static_cast<IMG_Animation*>(SDL_calloc(1, sizeof(IMG_Animation)));
-            auto** frames = static_cast<SDL_Surface**>(SDL_calloc(1, sizeof(SDL_Surface*)));
-            if (anim && frames) {
-                anim->w = still->w;
-                anim->h = still->h;
-                anim->count = 1;
-                anim->frames = frames;
-                frames[0] = still;
-            } else {
-                SDL_free(anim);
-                SDL_free(frames);
-                SDL_FreeSurface(still);
-                anim = nullptr;
-            }
-        }
-    } else {
-        anim = IMG_LoadAnimationTyped_RW(rw, 1, "GIF");
-    }
-    if (!anim) {
-        why = std::string("not an animated picture: ") + IMG_GetError();
-        return false;
-    }
-    const int w = anim->w, h = anim->h, count = anim->count;
-    if (w <= 0 || h <= 0 || count <= 0 || w > kMaxWidth || h > kMaxStripHeight / count) {
-        why = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " with " + std::to_string(count) +
-              " frames is too large";
-        IMG_FreeAnimation(anim);
-        return false;
-    }
-    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, w, h * count, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = strip != nullptr;
-    for (int i = 0; ok && i < count; ++i) {
-        SDL_Surface* frame = anim->frames[i];
-        SDL_Rect dst{0, i * h, w, h};
-        ok = frame && SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE) == 0 &&
-             SDL_BlitSurface(frame, nullptr, strip, &dst) == 0;
-        const int delay = anim->delays ? anim->delays[i] : 0;
-        delaysMs_.push_back(delay >= kMinDelayMs ? delay : kDefaultDelayMs);
-    }
-    IMG_FreeAnimation(anim);
-    if (!ok) {
-        why = std::string("cannot unpack the frames: ") + SDL_GetError();
-        if (strip) SDL_FreeSurface(strip);
-        delaysMs_.clear();
-        return false;
-    }
+    SDL_Surface* strip = png ? DecodePng(bytes, delaysMs_, why) : DecodeGif(bytes, delaysMs_, why);
+    if (!strip) return false;
     strip_ = strip;
-    width_ = w;
-    height_ = h;
+    width_ = strip->w;
+    height_ = strip->h / frameCount();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/data/Constant.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/shell/AudioPlayer.h"
+#include "game/shell/NoticeComponent.h"
 
 namespace vorbel {
 
@@ -80,8 +81,21 @@ bool PlayerMan::StoreToken() {
 void PlayerMan::FlushToStorage() {
     if (!player) return;
     if (tokenInText_ && StoreToken()) tokenInText_ = false;
-    if (!engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_)))
-        engine::Log::Error("PlayerMan: could not write the profile");
+    if (engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_))) return;
+    engine::Log::Error("PlayerMan: could not write the profile");
+    TellStorageFull();
+}
+
+void PlayerMan::TellStorageFull() {
+    // Said until the player has closed the notice once a run: a notice that another scene
+    // took away unread comes back at the next failed save. Every save tries again, and the
+    // first that succeeds keeps everything.
+    if (toldStorageFull_ || storageNotice_) return;
+    engine::Ref<engine::Node> self(node());
+    if (NoticeComponent* notice = NoticeComponent::CreateAndPopYes(kStorageFullNotice, [this, self] {
+            if (self) toldStorageFull_ = true;
+        }))
+        storageNotice_ = engine::Ref<engine::Node>(notice->node());
 }
 
 // --- identity

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/Object.h"
 #include "game/core/NodeSingleton.h"
 #include "game/data/PlayerInfo.h"
 
@@ -14,6 +15,7 @@ namespace vorbel {
 class PlayerMan : public NodeSingleton<PlayerMan> {
 public:
     static inline const std::string PLAYER_KEY = "vorbel_player_key";
+    static constexpr const char* kStorageFullNotice = "Not enough storage space: progress cannot be saved";
     // Key of the sign-in token in the credential store.
     static inline const std::string TOKEN_KEY = "vorbel_player_token";
 
@@ -134,6 +136,9 @@ private:
     // The credential store could not take the token: it stays in the profile text, as
     // it was, and each save tries the store again.
     bool tokenInText_ = false;
+    void TellStorageFull();
+    bool toldStorageFull_ = false;
+    engine::Ref<engine::Node> storageNotice_;
     // What the stored profile owed when it was read.
     std::map<ItemType, int32_t> owedAtStart_;
 };
