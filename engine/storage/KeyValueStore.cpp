@@ -141,14 +141,16 @@ void KeyValueStore::OpenInMemoryFor(const std::string& path) {
     for (const std::string& name : {std::string("file:") + path + "?mode=ro", immutable}) {
         if (name == immutable && journal) break;
         sqlite3* file = nullptr;
-        if (sqlite3_open_v2(name.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(name.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
             sqlite3_stmt* rows = nullptr;
-            bool ok = sqlite3_prepare_v2(file, "SELECT key, text_value, int_value FROM kv", -1, &rows, nullptr) ==
-                      SQLITE_OK;
+            bool ok = sqlite3_prepare_v2(file, "SELECT key, text_value, int_value FROM kv", -1, &rows,
+                                         nullptr) == SQLITE_OK;
             int rc = SQLITE_ROW;
             while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
                 sqlite3_reset(upsert_);
-                for (int column = 0; column < 3; ++column) sqlite3_bind_value(upsert_, column + 1, sqlite3_column_value(rows, column));
+                for (int column = 0; column < 3; ++column)
+                    sqlite3_bind_value(upsert_, column + 1, sqlite3_column_value(rows, column));
                 ok = sqlite3_step(upsert_) == SQLITE_DONE;
             }
             sqlite3_reset(upsert_);
@@ -159,8 +161,10 @@ void KeyValueStore::OpenInMemoryFor(const std::string& path) {
         if (copiedFile_) break;
         sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr);
     }
-    Log::Error(copiedFile_ ? "storage falls back to memory with what " + path + " held; it is saved there once space is free"
-                           : "storage falls back to memory and " + path + " cannot be read: it is left as it is");
+    Log::Error(copiedFile_
+                   ? "storage falls back to memory with what " + path +
+                         " held; it is saved there once space is free"
+                   : "storage falls back to memory and " + path + " cannot be read: it is left as it is");
 }
 
 bool KeyValueStore::ReturnToFile() {
@@ -168,9 +172,11 @@ bool KeyValueStore::ReturnToFile() {
     KeyValueStore file;
     if (!file.Open(fallbackFor_)) return false;
     // Memory holds all the file held and every change since: it replaces the file's rows.
-    bool ok = sqlite3_exec(file.db_, "BEGIN IMMEDIATE; DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_exec(file.db_, "BEGIN IMMEDIATE; DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* rows = nullptr;
-    ok = ok && sqlite3_prepare_v2(db_, "SELECT key, text_value, int_value FROM kv", -1, &rows, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db_, "SELECT key, text_value, int_value FROM kv", -1, &rows, nullptr) ==
+                   SQLITE_OK;
     int rc = SQLITE_ROW;
     while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
         sqlite3_reset(file.upsert_);

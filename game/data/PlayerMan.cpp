@@ -81,7 +81,8 @@ bool PlayerMan::StoreToken() {
 void PlayerMan::FlushToStorage() {
     if (!player) return;
     if (tokenInText_ && StoreToken()) tokenInText_ = false;
-    if (engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_))) return;
+    if (engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_)))
+        return;
     engine::Log::Error("PlayerMan: could not write the profile");
     TellStorageFull();
 }
