@@ -39,6 +39,7 @@ PictureLimits AnimatedImage::Limits() {
     PictureLimits limits;
     limits.maxWidth = kMaxWidth;
     limits.maxHeight = kMaxStripHeight;
+    limits.maxStackedHeight = kMaxStripHeight;
     // The frames are decoded whole, then copied into one strip of the same size.
     limits.maxDecodedBytes = static_cast<uint64_t>(kMaxWidth) * kMaxStripHeight * 4;
     return limits;

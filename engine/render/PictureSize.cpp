@@ -139,6 +139,7 @@ bool PictureFits(std::string_view bytes, const PictureLimits& limits, std::strin
         return false;
     }
     if (w > limits.maxWidth || h > limits.maxHeight || size->frames > limits.maxFrames ||
+        static_cast<uint64_t>(size->height) * size->frames > static_cast<uint64_t>(limits.maxStackedHeight) ||
         size->decodedBytes > limits.maxDecodedBytes) {
         why = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " with " +
               std::to_string(size->frames) + " frames (" + std::to_string(size->decodedBytes >> 20) +

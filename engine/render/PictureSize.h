@@ -25,6 +25,7 @@ struct PictureSize {
 struct PictureLimits {
     int maxWidth = 2048;
     int maxHeight = 2048;
+    int maxStackedHeight = 8192;  // all frames one above the other
     int maxFrames = 256;
     uint64_t maxDecodedBytes = 64ull << 20;
 };
