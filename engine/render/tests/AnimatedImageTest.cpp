@@ -140,7 +140,7 @@ private:
 
 TEST_F(AnimatedImageTest, PicturesTooLargeAreRefusedFromTheirHeadersBeforeAnyPixelIsAllocated) {
     const std::vector<render_test::GifFrameSize> tenHuge(10, {20000, 20000}), tenLarge(10, {2000, 2000}),
-        manySmall(300, {8, 8});
+        manySmall(300, {8, 8}), fiveTall(5, {8, 2000});
     const struct {
         const char* what;
         std::string bytes;
@@ -149,6 +149,7 @@ TEST_F(AnimatedImageTest, PicturesTooLargeAreRefusedFromTheirHeadersBeforeAnyPix
                  {"ten 20000x20000 frames", GifOfSizes(20000, 20000, tenHuge)},
                  {"ten 2000x2000 frames: each fits, together they do not", GifOfSizes(2000, 2000, tenLarge)},
                  {"300 small frames", GifOfSizes(8, 8, manySmall)},
+                 {"five frames taller than a strip together", GifOfSizes(8, 2000, fiveTall)},
                  {"a 60000x60000 PNG", PngOfSize(60000, 60000)},
                  {"a PNG as wide as its header can say", PngOfSize(0xFFFFFFFFu, 1)}};
     for (const auto& c : cases) {
