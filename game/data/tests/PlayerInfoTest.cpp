@@ -72,8 +72,10 @@ TEST_F(PlayerInfoTest, FilledProfileRoundTripsToTheSameTextAndRecord) {
     p.itemUseDict[ItemType::MAGNET][1007] = true;
     p.lastClaimDailyBonusId = 3;
     p.lastClaimDailyBonusTime = 1'650'000'000'000;
+    p.owedMap = {{ItemType::DIAMOND, 60}, {ItemType::HINT, 1}};
 
     const std::string text = WritePlayerInfo(p);
+    EXPECT_NE(text.find("\"owedMap\":{\"DIAMOND\":60,\"HINT\":1}}"), std::string::npos) << text;
     EXPECT_NE(text.find("\"abTestGroup\":{\"UnlockChallenge2\":\"c\",\"DailyBonus\":\"b\"}"),
               std::string::npos);
     std::optional<PlayerInfo> back = ReadPlayerInfo(text);
