@@ -65,13 +65,19 @@ std::string DefaultCacheDir() {
 
 namespace Paths {
 
-const std::string& DataDir() {
-    std::string& dir = DataDirSlot();
-    if (dir.empty()) {
-        dir = DefaultDataDir();
-        MakeDirs(dir);
+namespace {
+// The folder in slot, else the default, made on first use.
+const std::string& Folder(std::string& slot, std::string (*fallback)()) {
+    if (slot.empty()) {
+        slot = fallback();
+        MakeDirs(slot);
     }
-    return dir;
+    return slot;
+}
+}  // namespace
+
+const std::string& DataDir() {
+    return Folder(DataDirSlot(), DefaultDataDir);
 }
 
 void SetDataDir(const std::string& dir) {
@@ -80,12 +86,7 @@ void SetDataDir(const std::string& dir) {
 }
 
 const std::string& CacheDir() {
-    std::string& dir = CacheDirSlot();
-    if (dir.empty()) {
-        dir = DefaultCacheDir();
-        MakeDirs(dir);
-    }
-    return dir;
+    return Folder(CacheDirSlot(), DefaultCacheDir);
 }
 
 void SetCacheDir(const std::string& dir) {

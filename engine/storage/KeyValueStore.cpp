@@ -29,6 +29,23 @@ void KeepPrivate(const std::string& path) {
         if (::stat(side.c_str(), &st) == 0 && (st.st_mode & 0077)) ::chmod(side.c_str(), 0600);
     }
 }
+
+// Every row of from's table, through upsert (another database's): false if any is missed.
+bool CopyRows(sqlite3* from, sqlite3_stmt* upsert) {
+    sqlite3_stmt* rows = nullptr;
+    bool ok = sqlite3_prepare_v2(from, "SELECT key, text_value, int_value FROM kv", -1, &rows, nullptr) ==
+              SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        sqlite3_reset(upsert);
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_value(upsert, column + 1, sqlite3_column_value(rows, column));
+        ok = sqlite3_step(upsert) == SQLITE_DONE;
+    }
+    sqlite3_reset(upsert);
+    sqlite3_finalize(rows);
+    return ok && rc == SQLITE_DONE;
+}
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
@@ -143,19 +160,7 @@ void KeyValueStore::OpenInMemoryFor(const std::string& path) {
         sqlite3* file = nullptr;
         if (sqlite3_open_v2(name.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
-            sqlite3_stmt* rows = nullptr;
-            bool ok = sqlite3_prepare_v2(file, "SELECT key, text_value, int_value FROM kv", -1, &rows,
-                                         nullptr) == SQLITE_OK;
-            int rc = SQLITE_ROW;
-            while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-                sqlite3_reset(upsert_);
-                for (int column = 0; column < 3; ++column)
-                    sqlite3_bind_value(upsert_, column + 1, sqlite3_column_value(rows, column));
-                ok = sqlite3_step(upsert_) == SQLITE_DONE;
-            }
-            sqlite3_reset(upsert_);
-            sqlite3_finalize(rows);
-            copiedFile_ = ok && rc == SQLITE_DONE;
+            copiedFile_ = CopyRows(file, upsert_);
         }
         sqlite3_close_v2(file);
         if (copiedFile_) break;
@@ -174,19 +179,8 @@ bool KeyValueStore::ReturnToFile() {
     // Memory holds all the file held and every change since: it replaces the file's rows.
     bool ok =
         sqlite3_exec(file.db_, "BEGIN IMMEDIATE; DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* rows = nullptr;
-    ok = ok && sqlite3_prepare_v2(db_, "SELECT key, text_value, int_value FROM kv", -1, &rows, nullptr) ==
-                   SQLITE_OK;
-    int rc = SQLITE_ROW;
-    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-        sqlite3_reset(file.upsert_);
-        for (int column = 0; column < 3; ++column)
-            sqlite3_bind_value(file.upsert_, column + 1, sqlite3_column_value(rows, column));
-        ok = sqlite3_step(file.upsert_) == SQLITE_DONE;
-    }
-    sqlite3_reset(file.upsert_);
-    sqlite3_finalize(rows);
-    ok = ok && rc == SQLITE_DONE && sqlite3_exec(file.db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && CopyRows(db_, file.upsert_) &&
+         sqlite3_exec(file.db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
         sqlite3_exec(file.db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
