@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -65,9 +66,12 @@ int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted) {
     return static_cast<int>(n);
 }
 
-// Decodes every frame with giflib and composes each onto the canvas left by the one before
-// (as its disposal says), one canvas-sized frame after another down the strip.
-SDL_Surface* DecodeGif(const std::string& bytes, std::vector<int>& delaysMs, std::string& why) {
+// Decodes frame by frame with giflib's record reader, which allocates no pixels itself:
+// each frame is checked against the screen, and against the frames the header check
+// counted, before its pixels are read into a buffer of its size. Each is composed onto the
+// canvas left by the one before (as its disposal says), one canvas-sized frame after
+// another down the strip.
+SDL_Surface* DecodeGif(const std::string& bytes, int frames, std::vector<int>& delaysMs, std::string& why) {
     GifSource source{&bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
@@ -75,35 +79,37 @@ SDL_Surface* DecodeGif(const std::string& bytes, std::vector<int>& delaysMs, std
         why = std::string("not an animated picture: ") + GifErrorString(error);
         return nullptr;
     }
-    SDL_Surface* strip = nullptr;
-    if (DGifSlurp(gif) != GIF_OK) {
-        why = std::string("not an animated picture: ") + GifErrorString(gif->Error);
-    } else if (gif->ImageCount < 1 || gif->SWidth < 1 || gif->SHeight < 1) {
-        why = "the picture has no frames";
-    } else {
-        strip = SDL_CreateRGBSurfaceWithFormat(0, gif->SWidth, gif->SHeight * gif->ImageCount, 32,
-                                               SDL_PIXELFORMAT_RGBA32);
-        if (!strip) why = std::string("cannot unpack the frames: ") + SDL_GetError();
-    }
     const int w = gif->SWidth, h = gif->SHeight;
+    SDL_Surface* strip = w > 0 && h > 0 && frames > 0
+                             ? SDL_CreateRGBSurfaceWithFormat(0, w, h * frames, 32, SDL_PIXELFORMAT_RGBA32)
+                             : nullptr;
     std::vector<uint8_t> canvas(strip ? static_cast<size_t>(w) * h * 4 : 0, 0), before;
-    for (int i = 0; strip && i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        const GifImageDesc& d = frame.ImageDesc;
+    std::vector<GifPixelType> raster;
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    int frame = 0;
+    auto fail = [&](std::string text) {
+        why = std::move(text);
+        return false;
+    };
+    auto readFrame = [&]() {
+        if (DGifGetImageDesc(gif) == GIF_ERROR) return fail("a frame of the picture is damaged");
+        const GifImageDesc& d = gif->Image;
         const ColorMapObject* colours = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        if (!colours || !frame.RasterBits || d.Left < 0 || d.Top < 0 || d.Width < 1 || d.Height < 1 ||
-            d.Left + d.Width > w || d.Top + d.Height > h) {
-            why = "a frame of the picture cannot be shown";
-            SDL_FreeSurface(strip);
-            strip = nullptr;
-            break;
-        }
-        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        DGifSavedExtensionToGCB(gif, i, &control);
+        if (frame >= frames || !colours || d.Left < 0 || d.Top < 0 || d.Width < 1 || d.Height < 1 ||
+            d.Left + d.Width > w || d.Top + d.Height > h)
+            return fail("a frame of the picture cannot be shown");
+        raster.assign(static_cast<size_t>(d.Width) * d.Height, 0);
+        // Interlaced rows come in four passes.
+        static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < (d.Interlace ? 4 : 1); ++pass)
+            for (int y = d.Interlace ? kStart[pass] : 0; y < d.Height; y += d.Interlace ? kStep[pass] : 1)
+                if (DGifGetLine(gif, &raster[static_cast<size_t>(y) * d.Width], d.Width) == GIF_ERROR)
+                    return fail(std::string("a frame of the picture is damaged: ") +
+                                GifErrorString(gif->Error));
         if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
-                const int index = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
+                const int index = raster[static_cast<size_t>(y) * d.Width + x];
                 if (index == control.TransparentColor || index >= colours->ColorCount) continue;
                 const GifColorType& c = colours->Colors[index];
                 uint8_t* p = &canvas[(static_cast<size_t>(d.Top + y) * w + d.Left + x) * 4];
@@ -113,7 +119,7 @@ SDL_Surface* DecodeGif(const std::string& bytes, std::vector<int>& delaysMs, std
                 p[3] = 255;
             }
         }
-        auto* rows = static_cast<uint8_t*>(strip->pixels) + static_cast<size_t>(i) * h * strip->pitch;
+        auto* rows = static_cast<uint8_t*>(strip->pixels) + static_cast<size_t>(frame) * h * strip->pitch;
         for (int y = 0; y < h; ++y)
             std::memcpy(rows + static_cast<size_t>(y) * strip->pitch, &canvas[static_cast<size_t>(y) * w * 4],
                         static_cast<size_t>(w) * 4);
@@ -126,9 +132,38 @@ SDL_Surface* DecodeGif(const std::string& bytes, std::vector<int>& delaysMs, std
         } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
             canvas = std::move(before);
         }
+        control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        ++frame;
+        return true;
+    };
+    auto readExtension = [&]() {
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return fail("the picture is damaged");
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4)
+            DGifExtensionToGCB(4, block + 1, &control);
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return fail("the picture is damaged");
+        return true;
+    };
+    bool ok = strip != nullptr;
+    if (!ok) why = std::string("cannot unpack the frames: ") + SDL_GetError();
+    for (GifRecordType type = UNDEFINED_RECORD_TYPE; ok && type != TERMINATE_RECORD_TYPE;) {
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            ok = fail(std::string("not an animated picture: ") + GifErrorString(gif->Error));
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            ok = readFrame();
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            ok = readExtension();
+        }
     }
+    if (ok && frame != frames) ok = fail("the picture's frames are not what its headers say");
     DGifCloseFile(gif, &error);
-    if (!strip) delaysMs.clear();
+    if (!ok) {
+        if (strip) SDL_FreeSurface(strip);
+        delaysMs.clear();
+        return nullptr;
+    }
     return strip;
 }
 
@@ -156,8 +191,9 @@ bool AnimatedImage::Load(const std::string& bytes, std::string& why) {
     Clear();
     // Sizes come from the headers first: nothing is decoded that would not fit.
     if (!Check(bytes, why)) return false;
-    const bool png = bytes.compare(0, 4, "\x89PNG") == 0;
-    SDL_Surface* strip = png ? DecodePng(bytes, delaysMs_, why) : DecodeGif(bytes, delaysMs_, why);
+    const std::optional<PictureSize> size = ReadPictureSize(bytes, why);
+    SDL_Surface* strip = size->format == PictureFormat::Png ? DecodePng(bytes, delaysMs_, why)
+                                                            : DecodeGif(bytes, size->frames, delaysMs_, why);
     if (!strip) return false;
     strip_ = strip;
     width_ = strip->w;
