@@ -1,8 +1,8 @@
 #pragma once
-// An animated picture (a GIF, decoded with giflib, or a still PNG) drawn into its node's layout rectangle and looping through its
-// frames, each shown for its own delay. The frames are decoded once into one strip and drawn
-// with nearest-neighbour filtering. It runs on unscaled time, so it keeps moving while the
-// game is paused.
+// An animated picture (a GIF, decoded with giflib, or a still PNG) drawn into its node's layout rectangle and
+// looping through its frames, each shown for its own delay. The frames are decoded once into one strip and
+// drawn with nearest-neighbour filtering. It runs on unscaled time, so it keeps moving while the game is
+// paused.
 #include <string>
 #include <vector>
 

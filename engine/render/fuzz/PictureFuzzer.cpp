@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded) {
         const engine::PictureLimits limits = engine::AnimatedImage::Limits();
         if (picture.frameCount() < 1 || picture.frameCount() > limits.maxFrames ||
-            picture.frameWidth() > limits.maxWidth || picture.frameHeight() * picture.frameCount() > limits.maxHeight)
+            picture.frameWidth() > limits.maxWidth ||
+            picture.frameHeight() * picture.frameCount() > limits.maxHeight)
             std::abort();
         picture.PixelOf(picture.frameCount() - 1, picture.frameWidth() - 1, picture.frameHeight() - 1);
     }
