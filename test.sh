@@ -10,6 +10,9 @@ EXTRA=()
 if [ "${VORBEL_SANITIZE:-0}" = "1" ]; then
   BUILD_DIR=build-asan
   EXTRA+=(-DVORBEL_SANITIZE=ON)
+  # Any sanitizer report fails the test it happens in.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 fi
 JOBS=$(nproc)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}" >/dev/null

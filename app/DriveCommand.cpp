@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/ports/ClockPort.h"
+#include "game/data/JsonRead.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/data/PlayerMan.h"
 #include "game/platform/AndroidUtils.h"
@@ -91,7 +92,7 @@ std::string StoredProfileText() {
 
 // profile-set: edits the stored text, which the game reads when it starts.
 std::string SetProfileField(const DriveLine& line) {
-    Json profile = Json::parse(StoredProfileText(), nullptr, false);
+    Json profile = json_read::ParseBounded(StoredProfileText(), kMaxProfileDepth);
     if (!profile.is_object()) return "the stored profile is not a JSON object";
     try {
         const Json::json_pointer pointer(line.name);
@@ -115,7 +116,8 @@ std::string SetProfileField(const DriveLine& line) {
 }
 
 Json ProfileJson() {
-    Json profile = Json::parse(StoredProfileText(), nullptr, false);
+    // Bounded as the profile reader is, so printing a hostile text cannot exhaust the stack.
+    Json profile = json_read::ParseBounded(StoredProfileText(), kMaxProfileDepth);
     if (profile.is_object()) profile.erase("token");  // a secret is never printed
     return profile;
 }

@@ -33,7 +33,7 @@ start_server() {
 # run NAME DATA_DIR SCRIPT: the game with that data folder, pointed at the host.
 run() {
   local name=$1 data=$2 script=$3 out
-  if ! out=$(VORBEL_CROSS_URL="http://127.0.0.1:$port/promo/config" "$vorbel" --data-dir "$data" \
+  if ! out=$(XDG_CACHE_HOME="$data-cache" VORBEL_CROSS_URL="http://127.0.0.1:$port/promo/config" "$vorbel" --data-dir "$data" \
         drive "$drive/$script" 2>&1); then
     printf '%s\n' "$out" | grep -v '^\[info\]' | tail -15
     echo "FAILED: $name"
@@ -47,7 +47,8 @@ cached_pictures() { find "$1" -maxdepth 1 -regextype posix-extended -regex '.*/[
 start_server
 data="$work/data"
 run "open: the banner shows" "$data" promo-banner-shown.drive
-[ "$(cached_pictures "$data")" -eq 4 ] || { echo "expected 4 cached pictures"; exit 1; }
+[ "$(cached_pictures "$data-cache/vorbel")" -eq 4 ] || { echo "expected 4 cached pictures"; exit 1; }
+[ "$(cached_pictures "$data")" -eq 0 ] || { echo "pictures were kept in the data folder"; exit 1; }
 grep -q "Cross Prom UI Showed:" "$work/open: the banner shows.log" || { echo "no banner shown"; exit 1; }
 run "open again: pictures come from the cache" "$data" promo-banner-shown.drive
 grep -q "Cross Prom Cached:" "$work/open again: pictures come from the cache.log" ||
@@ -62,8 +63,8 @@ start_server
 for f in "$work"/promo/images/*.gif; do head -c 300 "$f" >"$f.cut" && mv "$f.cut" "$f"; done
 sed -i 's/"open": false/"open": true/' "$work/promo/config.json"
 run "damaged pictures: hidden" "$work/damaged" promo-banner-hidden.drive
-grep -q "Cross Prom UI Error:" "$work/damaged: hidden.log" 2>/dev/null ||
-  grep -q "Cross Prom UI Error:" "$work/damaged pictures: hidden.log" || { echo "no decoding error logged"; exit 1; }
+grep -q "Cross Prom: picture refused:" "$work/damaged pictures: hidden.log" || { echo "no refusal logged"; exit 1; }
+[ "$(cached_pictures "$work/damaged-cache/vorbel")" -eq 0 ] || { echo "a damaged picture was cached"; exit 1; }
 
 printf 'not json {' >"$work/promo/config.json"
 run "broken configuration: hidden" "$work/broken" promo-banner-hidden.drive

@@ -20,7 +20,8 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::ReleaseClips() {
     if (backend_)
-        for (auto& [path, clip] : clips_) backend_->Release(*clip);
+        for (auto& [path, clip] : clips_)
+            if (clip) backend_->Release(*clip);  // a clip that failed to load is kept as none
     clips_.clear();
 }
 

@@ -29,6 +29,11 @@ std::string& DataDirSlot() {
     return dir;
 }
 
+std::string& CacheDirSlot() {
+    static std::string dir;
+    return dir;
+}
+
 std::vector<std::string>& RootsSlot() {
     static std::vector<std::string> roots;
     return roots;
@@ -49,21 +54,43 @@ std::string DefaultDataDir() {
     return "." + s.dataFolderName + "-data";
 }
 
+std::string DefaultCacheDir() {
+    const Settings& s = Settings::Get();
+    if (const char* xdg = Env("XDG_CACHE_HOME")) return std::string(xdg) + "/" + s.dataFolderName;
+    if (const char* home = Env("HOME")) return std::string(home) + "/.cache/" + s.dataFolderName;
+    return "." + s.dataFolderName + "-cache";
+}
+
 }  // namespace
 
 namespace Paths {
 
-const std::string& DataDir() {
-    std::string& dir = DataDirSlot();
-    if (dir.empty()) {
-        dir = DefaultDataDir();
-        MakeDirs(dir);
+namespace {
+// The folder in slot, else the default, made on first use.
+const std::string& Folder(std::string& slot, std::string (*fallback)()) {
+    if (slot.empty()) {
+        slot = fallback();
+        MakeDirs(slot);
     }
-    return dir;
+    return slot;
+}
+}  // namespace
+
+const std::string& DataDir() {
+    return Folder(DataDirSlot(), DefaultDataDir);
 }
 
 void SetDataDir(const std::string& dir) {
     DataDirSlot() = dir;
+    MakeDirs(dir);
+}
+
+const std::string& CacheDir() {
+    return Folder(CacheDirSlot(), DefaultCacheDir);
+}
+
+void SetCacheDir(const std::string& dir) {
+    CacheDirSlot() = dir;
     MakeDirs(dir);
 }
 

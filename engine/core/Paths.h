@@ -13,6 +13,11 @@ namespace Paths {
 const std::string& DataDir();
 void SetDataDir(const std::string& dir);
 
+// The cache folder, for files that can be fetched again: set explicitly, else
+// $XDG_CACHE_HOME/<data folder name>, else ~/.cache/<data folder name>. Created on first use.
+const std::string& CacheDir();
+void SetCacheDir(const std::string& dir);
+
 // Asset roots, searched in order: the settings' assets variable (colon-separated) if
 // set, else the generated assets of the build and then the source assets.
 const std::vector<std::string>& AssetRoots();

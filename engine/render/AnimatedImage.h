@@ -1,12 +1,13 @@
 #pragma once
-// An animated picture (a GIF) drawn into its node's layout rectangle and looping through its
-// frames, each shown for its own delay. The frames are decoded once into one strip and drawn
-// with nearest-neighbour filtering. It runs on unscaled time, so it keeps moving while the
-// game is paused.
+// An animated picture (a GIF, decoded with giflib, or a still PNG) drawn into its node's layout rectangle and
+// looping through its frames, each shown for its own delay. The frames are decoded once into one strip and
+// drawn with nearest-neighbour filtering. It runs on unscaled time, so it keeps moving while the game is
+// paused.
 #include <string>
 #include <vector>
 
 #include "engine/render/Graphic.h"
+#include "engine/render/PictureSize.h"
 #include "engine/render/RenderTexture.h"
 
 struct SDL_Surface;
@@ -23,7 +24,12 @@ public:
     AnimatedImage() = default;
     ~AnimatedImage() override;
 
-    // Decodes an animation from bytes; on failure keeps nothing, sets why and returns false.
+    // What Load accepts, told from the headers alone: false, with why, for a picture that
+    // is not a whole GIF or PNG or would decode larger than the limits.
+    static bool Check(const std::string& bytes, std::string& why);
+    static PictureLimits Limits();
+    // Decodes an animated GIF (or a PNG, as one frame) from bytes, after Check; on failure
+    // keeps nothing, sets why and returns false.
     bool Load(const std::string& bytes, std::string& why);
     void Clear();
 

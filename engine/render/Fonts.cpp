@@ -36,14 +36,19 @@ const std::string& Fonts::Path(bool bold) {
         if (auto asset = Paths::FindAsset(Settings::Get().assetPrefix + "Fonts/" + file)) {
             path_[i] = *asset;
         } else {
-            std::string system = std::string("/usr/share/fonts/truetype/dejavu/") + file;
-            if (SDL_RWops* f = SDL_RWFromFile(system.c_str(), "rb")) {
-                SDL_RWclose(f);
-                path_[i] = system;
-            }
+            path_[i] = SystemPath(bold);
         }
     }
     return path_[i];
+}
+
+std::string Fonts::SystemPath(bool bold) {
+    std::string system =
+        std::string("/usr/share/fonts/truetype/dejavu/") + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    SDL_RWops* f = SDL_RWFromFile(system.c_str(), "rb");
+    if (!f) return {};
+    SDL_RWclose(f);
+    return system;
 }
 
 TTF_Font* Fonts::Font(bool bold, int pixelSize) {
@@ -57,6 +62,12 @@ TTF_Font* Fonts::Font(bool bold, int pixelSize) {
     }
     const std::string& path = Path(bold);
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !path.empty() && path != SystemPath(bold)) {
+        // A damaged font among the assets: say so once, and write with the system's copy.
+        Log::Error("cannot read the font " + path + ": " + TTF_GetError());
+        path_[bold ? 1 : 0] = SystemPath(bold);
+        return Font(bold, pixelSize);
+    }
     if (!font) {
         if (!reported_)
             Log::Error("no DejaVu Sans font (install fonts-dejavu-core or put it in " +

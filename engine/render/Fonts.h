@@ -13,7 +13,8 @@ class Fonts {
 public:
     static Fonts& Get();
     ~Fonts();
-    // Null (with one log line) when the font file cannot be found or opened.
+    // Null (with one log line) when the font file cannot be found or opened. A damaged
+    // font among the assets gives way to the system's copy.
     TTF_Font* Font(bool bold, int pixelSize);
     // Where the regular or bold face was found, or "" when it was not.
     const std::string& Path(bool bold);
@@ -21,6 +22,8 @@ public:
 
 private:
     Fonts() = default;
+    // The system's copy of the face, or "" when there is none.
+    static std::string SystemPath(bool bold);
     std::map<std::pair<bool, int>, TTF_Font*> open_;
     std::string path_[2];
     bool searched_[2] = {false, false};

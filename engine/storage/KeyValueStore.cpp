@@ -29,6 +29,23 @@ void KeepPrivate(const std::string& path) {
         if (::stat(side.c_str(), &st) == 0 && (st.st_mode & 0077)) ::chmod(side.c_str(), 0600);
     }
 }
+
+// Every row of from's table, through upsert (another database's): false if any is missed.
+bool CopyRows(sqlite3* from, sqlite3_stmt* upsert) {
+    sqlite3_stmt* rows = nullptr;
+    bool ok = sqlite3_prepare_v2(from, "SELECT key, text_value, int_value FROM kv", -1, &rows, nullptr) ==
+              SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        sqlite3_reset(upsert);
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_value(upsert, column + 1, sqlite3_column_value(rows, column));
+        ok = sqlite3_step(upsert) == SQLITE_DONE;
+    }
+    sqlite3_reset(upsert);
+    sqlite3_finalize(rows);
+    return ok && rc == SQLITE_DONE;
+}
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
@@ -38,6 +55,7 @@ KeyValueStore::~KeyValueStore() {
 
 bool KeyValueStore::Open(const std::string& path) {
     Close();
+    fallbackFor_.clear();
     KeepPrivate(path);
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -103,6 +121,7 @@ std::optional<KeyValueStore::Row> KeyValueStore::Read(const std::string& key) co
 
 bool KeyValueStore::Write(const std::string& key, const std::string* text, const long long* integer) {
     if (!db_) return false;
+    const bool inMemory = !persistent();
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (text)
@@ -119,6 +138,62 @@ bool KeyValueStore::Write(const std::string& key, const std::string* text, const
         Log::Error("storage write failed for key " + key + ": " + sqlite3_errmsg(db_));
         return false;
     }
+    // Kept in memory; it counts as written only once the file has it too.
+    return !inMemory || ReturnToFile();
+}
+
+void KeyValueStore::OpenInMemoryFor(const std::string& path) {
+    Open(":memory:");
+    fallbackFor_ = path;
+    copiedFile_ = false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) {
+        copiedFile_ = true;  // nothing there to lose
+        return;
+    }
+    // Read-only first; a file with no journal beside it can also be read as it lies.
+    const std::string immutable = "file:" + path + "?immutable=1";
+    struct stat wal;
+    const bool journal = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+    for (const std::string& name : {std::string("file:") + path + "?mode=ro", immutable}) {
+        if (name == immutable && journal) break;
+        sqlite3* file = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            copiedFile_ = CopyRows(file, upsert_);
+        }
+        sqlite3_close_v2(file);
+        if (copiedFile_) break;
+        sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr);
+    }
+    Log::Error(copiedFile_
+                   ? "storage falls back to memory with what " + path +
+                         " held; it is saved there once space is free"
+                   : "storage falls back to memory and " + path + " cannot be read: it is left as it is");
+}
+
+bool KeyValueStore::ReturnToFile() {
+    if (!copiedFile_) return false;  // what memory holds must never replace what the file holds
+    KeyValueStore file;
+    if (!file.Open(fallbackFor_)) return false;
+    // Memory holds all the file held and every change since: it replaces the file's rows.
+    bool ok =
+        sqlite3_exec(file.db_, "BEGIN IMMEDIATE; DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && CopyRows(db_, file.upsert_) &&
+         sqlite3_exec(file.db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        sqlite3_exec(file.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    // The file has everything: it is the store from now on.
+    Close();
+    std::swap(db_, file.db_);
+    std::swap(select_, file.select_);
+    std::swap(upsert_, file.upsert_);
+    std::swap(erase_, file.erase_);
+    path_ = fallbackFor_;
+    fallbackFor_.clear();
+    Log::Info("storage is back in " + path_);
     return true;
 }
 
@@ -151,12 +226,13 @@ bool KeyValueStore::DeleteKey(const std::string& key) {
     sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(erase_);
     sqlite3_reset(erase_);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE && (persistent() || ReturnToFile());
 }
 
 bool KeyValueStore::DeleteAll() {
     if (!db_) return false;
-    return sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           (persistent() || ReturnToFile());
 }
 
 namespace {
@@ -174,11 +250,9 @@ KeyValueStore& KeyValueStore::Default() {
     auto& slot = DefaultStoreSlot();
     if (!slot) {
         slot = std::make_unique<KeyValueStore>();
-        if (!slot->Open(Paths::DataDir() + "/storage.db")) {
-            // Keep the game playable; nothing will persist, and the log says why.
-            Log::Error("storage falls back to memory: progress will not be kept");
-            slot->Open(":memory:");
-        }
+        const std::string path = Paths::DataDir() + "/storage.db";
+        // Keep the game playable, with the stored progress if it can be read.
+        if (!slot->Open(path)) slot->OpenInMemoryFor(path);
     }
     return *slot;
 }

@@ -32,7 +32,14 @@ public:
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
 
-    // The store in the data folder ("storage.db"), opened on first use.
+    // False while the store stands in memory for a file it could not open (a full disk):
+    // writes then reach only memory, and each one tries the file again.
+    bool persistent() const { return fallbackFor_.empty(); }
+
+    // The store in the data folder ("storage.db"), opened on first use. When the file
+    // cannot be opened, the store starts in memory with what could be read of it, and
+    // moves back to the file at the first write that can open it. If nothing could be
+    // read of the file, memory never replaces it.
     static KeyValueStore& Default();
     // Re-points the default store (after the data folder changed, and in tests).
     static void ReopenDefault();
@@ -47,9 +54,15 @@ private:
     };
     std::optional<Row> Read(const std::string& key) const;
     bool Write(const std::string& key, const std::string* text, const long long* integer);
+    // In memory, for the file at path: copies what can be read of it.
+    void OpenInMemoryFor(const std::string& path);
+    // Back to the file, with every row of memory written to it in one transaction.
+    bool ReturnToFile();
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::string fallbackFor_;  // the file memory stands in for, while it does
+    bool copiedFile_ = false;  // memory holds what the file held (or the file held nothing)
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -115,6 +117,64 @@ TEST_F(StorageTest, DamagedCredentialFileStartsEmpty) {
 TEST_F(StorageTest, AssetNamesCannotLeaveTheirRoot) {
     EXPECT_FALSE(Paths::FindAsset("../../etc/passwd"));
     EXPECT_FALSE(Paths::FindAsset("/etc/passwd"));
+}
+
+// The default store on a small tmpfs as the data folder, filled to the last byte.
+class FullDiskTest : public StorageTest {
+protected:
+    void SetUp() override {
+        StorageTest::SetUp();
+        data_ = File("data");
+        std::filesystem::create_directories(data_);
+        if (::mount("vorbel-full-disk", data_.c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here (needs root): the full disk is not tested";
+        mounted_ = true;
+        Paths::SetDataDir(data_);
+        KeyValueStore::ReopenDefault();
+    }
+    void TearDown() override {
+        KeyValueStore::ReopenDefault();
+        if (mounted_) ::umount2(data_.c_str(), MNT_DETACH);
+        StorageTest::TearDown();
+    }
+    void Fill() {
+        std::ofstream filler(data_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    void Free() { std::filesystem::remove(data_ + "/filler"); }
+    std::string data_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, AStoreThatCannotOpenPlaysWithWhatItHeldAndReturnsToTheFileOnceSpaceIsFree) {
+    ASSERT_TRUE(KeyValueStore::Default().SetString("profile", "level 5"));
+    KeyValueStore::ReopenDefault();
+    Fill();
+    KeyValueStore& store = KeyValueStore::Default();
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.GetString("profile"), "level 5");
+    EXPECT_FALSE(store.SetString("profile", "level 6")) << "a save that reached only memory is no save";
+    EXPECT_EQ(store.GetString("profile"), "level 6");
+    Free();
+    EXPECT_TRUE(store.SetInt("effect_on", 0)) << "the next save, with space, reaches the file";
+    EXPECT_TRUE(store.persistent());
+    KeyValueStore::ReopenDefault();
+    EXPECT_EQ(KeyValueStore::Default().GetString("profile"), "level 6");
+    EXPECT_EQ(KeyValueStore::Default().GetInt("effect_on", 1), 0);
+}
+
+TEST_F(FullDiskTest, AFileThatCannotBeReadIsNeverReplacedByMemory) {
+    const std::string path = data_ + "/storage.db";
+    const std::string damaged(8192, '\x5A');
+    { std::ofstream(path, std::ios::binary) << damaged; }
+    KeyValueStore& store = KeyValueStore::Default();
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.SetString("profile", "level 1"));
+    EXPECT_FALSE(store.SetString("profile", "level 2"));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
 TEST(LocalizationTest, MissingKeyYieldsKeyAndLogs) {

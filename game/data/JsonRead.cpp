@@ -66,4 +66,19 @@ std::optional<int32_t> IdKey(std::string_view text) {
     return id;
 }
 
+nlohmann::json ParseBounded(std::string_view text, int maxDepth, bool* cut) {
+    using Event = nlohmann::json::parse_event_t;
+    bool dropped = false;
+    // The parser keeps its own stack on the heap; a container it is told to drop is read
+    // through but never built.
+    auto keep = [&](int depth, Event event, nlohmann::json&) {
+        if (depth <= maxDepth || (event != Event::object_start && event != Event::array_start)) return true;
+        dropped = true;
+        return false;
+    };
+    nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), keep, /*allow_exceptions=*/false);
+    if (cut) *cut = dropped;
+    return value;
+}
+
 }  // namespace vorbel::json_read

@@ -21,4 +21,9 @@ bool OptionalString(const nlohmann::json& v, std::optional<std::string>& out);
 // A map key written as the decimal text of a 32-bit id ("12", "-3").
 std::optional<int32_t> IdKey(std::string_view text);
 
+// Parses text (discarded when it is not JSON), leaving out every object and array nested
+// deeper than maxDepth (the root is depth 0), so that nothing that later walks the value
+// recursively (printing, comparing) can run out of stack. `cut` tells whether any was.
+nlohmann::json ParseBounded(std::string_view text, int maxDepth, bool* cut = nullptr);
+
 }  // namespace vorbel::json_read

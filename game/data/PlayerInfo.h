@@ -49,6 +49,9 @@ struct PlayerInfo {
     bool clickedBalloonSkin = false;
     int32_t lastClaimDailyBonusId = 0;
     int64_t lastClaimDailyBonusTime = 0;
+    // Rewards won but not yet paid (diamonds and items, by kind): stored with the event
+    // that earns them and paid when they land, or at the next start.
+    std::map<ItemType, int32_t> owedMap;
 
     bool operator==(const PlayerInfo&) const = default;
 

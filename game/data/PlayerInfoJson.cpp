@@ -271,6 +271,7 @@ std::vector<std::pair<const char*, MemberReader>> MakeReaders() {
     r.emplace_back("clickedBalloonSkin", boolean(&PlayerInfo::clickedBalloonSkin));
     r.emplace_back("lastClaimDailyBonusId", int32(&PlayerInfo::lastClaimDailyBonusId));
     r.emplace_back("lastClaimDailyBonusTime", int64(&PlayerInfo::lastClaimDailyBonusTime));
+    r.emplace_back("owedMap", itemInt32Map(&PlayerInfo::owedMap, "owedMap"));
     return r;
 }
 
@@ -340,12 +341,19 @@ std::string WritePlayerInfo(const PlayerInfo& p, bool withToken) {
     member("clickedBalloonSkin", p.clickedBalloonSkin);
     member("lastClaimDailyBonusId", p.lastClaimDailyBonusId);
     member("lastClaimDailyBonusTime", p.lastClaimDailyBonusTime);
+    // Written only while something is owed, so a profile with nothing owed keeps its text.
+    if (!p.owedMap.empty()) {
+        w.Key("owedMap");
+        w.ItemMap(p.owedMap);
+    }
     w.End('}');
     return std::move(w.text);
 }
 
 std::optional<PlayerInfo> ReadPlayerInfo(std::string_view text, std::string* whyNot) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    bool cut = false;
+    json root = json_read::ParseBounded(text, kMaxProfileDepth, &cut);
+    if (cut) Problem("values nested deeper than " + std::to_string(kMaxProfileDepth) + " are left out");
     if (root.is_discarded() || !root.is_object()) {
         if (whyNot) *whyNot = root.is_discarded() ? "not JSON" : "not a JSON object";
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "game/data/PlayerMan.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -9,6 +10,7 @@
 #include "game/data/Constant.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/shell/AudioPlayer.h"
+#include "game/shell/NoticeComponent.h"
 
 namespace vorbel {
 
@@ -51,6 +53,7 @@ void PlayerMan::InitData() {
     }
     player = std::move(*read);
     PlayerInfo::FixPlayer(*player);
+    owedAtStart_ = player->owedMap;
 
     if (player->token) {
         // A token in the stored text moves to the credential store, and the text is
@@ -78,8 +81,22 @@ bool PlayerMan::StoreToken() {
 void PlayerMan::FlushToStorage() {
     if (!player) return;
     if (tokenInText_ && StoreToken()) tokenInText_ = false;
-    if (!engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_)))
-        engine::Log::Error("PlayerMan: could not write the profile");
+    if (engine::KeyValueStore::Default().SetString(PLAYER_KEY, WritePlayerInfo(*player, tokenInText_)))
+        return;
+    engine::Log::Error("PlayerMan: could not write the profile");
+    TellStorageFull();
+}
+
+void PlayerMan::TellStorageFull() {
+    // Said until the player has closed the notice once a run: a notice that another scene
+    // took away unread comes back at the next failed save. Every save tries again, and the
+    // first that succeeds keeps everything.
+    if (toldStorageFull_ || storageNotice_) return;
+    engine::Ref<engine::Node> self(node());
+    if (NoticeComponent* notice = NoticeComponent::CreateAndPopYes(kStorageFullNotice, [this, self] {
+            if (self) toldStorageFull_ = true;
+        }))
+        storageNotice_ = engine::Ref<engine::Node>(notice->node());
 }
 
 // --- identity
@@ -225,6 +242,67 @@ void PlayerMan::AddDiamonds(int32_t diamonds, const std::string&, const std::str
     FlushToStorage();
     DiamondsUpdate update(P().diamonds, diamonds);
     TTEventDispatcher::Instance().DispatchEvent(Constant::UpdateDiamonds, &update);
+}
+
+// --- rewards owed
+
+namespace {
+bool Owable(ItemType type) {
+    return type == ItemType::DIAMOND || IsConsumableItem(type);
+}
+}  // namespace
+
+int32_t PlayerMan::GetOwed(ItemType type) {
+    auto it = P().owedMap.find(type);
+    return it == P().owedMap.end() ? 0 : it->second;
+}
+
+void PlayerMan::OweReward(ItemType type, int32_t count) {
+    if (!Owable(type) || count <= 0) return;
+    P().owedMap[type] += count;
+    FlushToStorage();
+}
+
+void PlayerMan::PayReward(ItemType type, int32_t count, bool hasAudio) {
+    if (!Owable(type) || count <= 0) return;
+    PlayerInfo& p = P();
+    if (auto it = p.owedMap.find(type); it != p.owedMap.end()) {
+        it->second -= std::min(it->second, count);
+        if (it->second <= 0) p.owedMap.erase(it);
+    }
+    if (type == ItemType::DIAMOND) {
+        AddDiamonds(count, "", "", 0, hasAudio);  // saves, with the owed count taken off
+        return;
+    }
+    AddItem(type, count);
+}
+
+bool PlayerMan::PayOwedFromEarlierRun() {
+    const std::map<ItemType, int32_t> owed = std::exchange(owedAtStart_, {});
+    bool paid = false;
+    for (const auto& [type, count] : owed) {
+        const int32_t due = std::min(count, GetOwed(type));
+        if (due <= 0) continue;
+        PayReward(type, due);
+        paid = true;
+    }
+    return paid;
+}
+
+void PlayerMan::WinLevel(int32_t levelId, int32_t reward) {
+    PlayerInfo& p = P();
+    p.level = std::max(p.level, levelId + 1);
+    ++p.levelCountMap[levelId];
+    if (reward > 0) p.owedMap[ItemType::DIAMOND] += reward;
+    FlushToStorage();
+}
+
+void PlayerMan::ClaimDailyBonusDay(int32_t id, ItemType type, int32_t count) {
+    PlayerInfo& p = P();
+    p.lastClaimDailyBonusId = id;
+    p.lastClaimDailyBonusTime = GameClock::NowMs();
+    if (Owable(type) && count > 0) p.owedMap[type] += count;
+    FlushToStorage();
 }
 
 // --- items

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/Object.h"
 #include "game/core/NodeSingleton.h"
 #include "game/data/PlayerInfo.h"
 
@@ -14,6 +15,7 @@ namespace vorbel {
 class PlayerMan : public NodeSingleton<PlayerMan> {
 public:
     static inline const std::string PLAYER_KEY = "vorbel_player_key";
+    static constexpr const char* kStorageFullNotice = "Not enough storage space: progress cannot be saved";
     // Key of the sign-in token in the credential store.
     static inline const std::string TOKEN_KEY = "vorbel_player_token";
 
@@ -56,6 +58,20 @@ public:
     int32_t GetDiamonds();
     void AddDiamonds(int32_t diamonds, const std::string& reason = "", const std::string& buyItemName = "",
                      int32_t buyItemCount = 0, bool hasAudio = true);
+
+    // --- rewards owed (diamonds and items): a reward that flies to its counter before it is
+    // paid is stored as owed first, so that a quit in between cannot lose it
+    int32_t GetOwed(ItemType type);
+    void OweReward(ItemType type, int32_t count);
+    // Pays count of type, and counts it off what is owed (down to none).
+    void PayReward(ItemType type, int32_t count, bool hasAudio = true);
+    // Pays what was owed when the profile was read (an earlier run's rewards), once; false
+    // when nothing was. What this run owes since is its own dialogs' to pay.
+    bool PayOwedFromEarlierRun();
+    // A first win: the next level, the level's count and its reward owed, in one save.
+    void WinLevel(int32_t levelId, int32_t reward);
+    // A daily bonus day claimed, with its reward owed, in one save.
+    void ClaimDailyBonusDay(int32_t id, ItemType type, int32_t count);
 
     // --- items (HINT, REMEMBER, MAGNET, SHIELD)
     int32_t GetItemCount(ItemType type);
@@ -120,6 +136,11 @@ private:
     // The credential store could not take the token: it stays in the profile text, as
     // it was, and each save tries the store again.
     bool tokenInText_ = false;
+    void TellStorageFull();
+    bool toldStorageFull_ = false;
+    engine::Ref<engine::Node> storageNotice_;
+    // What the stored profile owed when it was read.
+    std::map<ItemType, int32_t> owedAtStart_;
 };
 
 }  // namespace vorbel

@@ -39,8 +39,9 @@ VorbelGameScene* VorbelGameScene::Instance = nullptr;
 
 namespace {
 constexpr const char* kGameScene = "Vorbel_GameScene";
-constexpr float kResultToAd = 0.6f;  // win/loss recorded -> interstitial
-constexpr float kAdToDialog = 0.4f;  // interstitial (or none) -> dialog
+constexpr float kResultToAd = 0.6f;    // win/loss recorded -> interstitial
+constexpr float kPayOwedDelay = 0.2f;  // scene start -> rewards an earlier run owed
+constexpr float kAdToDialog = 0.4f;    // interstitial (or none) -> dialog
 
 void LoadGameScene() {
     engine::Engine::Get().scenes().LoadScene(kGameScene);
@@ -112,6 +113,9 @@ void VorbelGameScene::Start() {
         Dialogs().ShowRate();  // an offer: none is made while there is no rating dialog
     }
     Progression().CheckDailyBonus();
+    // After the counter has shown the stored balance, so that it counts up to the payment;
+    // well before any dialog of this run can owe something.
+    engine::Tweens::DelayedCall(node(), kPayOwedDelay, [] { Progression().PayRewardsOwed(); });
     if (!Utils::IsNetworkReachable() && !run.showedNetwork) {
         run.showedNetwork = true;
         Dialogs().ShowNetworkCheck();

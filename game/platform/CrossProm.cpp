@@ -45,6 +45,7 @@ void CrossProm::Start() {
         why = "cannot read the picture of " + item->name;
     } else if (!animImage->Load(*bytes, why)) {
         why = item->name + ": " + why;
+        cross.Refuse(item->imageUrl);  // never decoded again
     }
     if (!why.empty()) {
         engine::Log::Error("Cross Prom UI Error:" + why);

@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/AnimatedImage.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/AppConstant.h"
 #include "game/shell/Utils.h"
@@ -19,6 +24,22 @@ using engine::net::HttpResponse;
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The cache's own files: named by a digest.
+bool IsPictureName(const std::string& name) {
+    return name.size() == 32 && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Pictures kept in the data folder by earlier versions go: the cache holds them now.
+void RemoveOldPictures() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::DataDir(), error)) {
+        if (entry.is_regular_file(error) && IsPictureName(entry.path().filename().string()))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 HttpRequest Get(const std::string& url, size_t maxBytes) {
@@ -40,7 +61,7 @@ engine::net::HttpClient& CrossPromoManager::Client() {
 }
 
 std::string CrossPromoManager::ImagePath(const std::string& imageUrl) {
-    return engine::Paths::DataDir() + "/" + Utils::MD5Hash(imageUrl);
+    return engine::Paths::CacheDir() + "/" + Utils::MD5Hash(imageUrl);
 }
 
 void CrossPromoManager::Prepare() {
@@ -54,6 +75,8 @@ void CrossPromoManager::Prepare() {
             engine::Log::Warning("Cross Prom: the stored record is not readable, starting empty");
         }
     }
+    RemoveOldPictures();
+    TrimCache("");
     downloading_ = true;
     std::weak_ptr<CrossPromoManager*> self = self_;
     Client().Send(Get(AppConstant::CrossUrl, kMaxConfigBytes), [self](HttpResponse&& response) {
@@ -75,6 +98,11 @@ void CrossPromoManager::OnConfig(HttpResponse&& response) {
         return;
     }
     server_ = std::move(*cfg);
+    if (server_.apps.size() > kMaxItems) {
+        engine::Log::Warning("Cross Prom: the configuration names " + std::to_string(server_.apps.size()) +
+                             " titles; the first " + std::to_string(kMaxItems) + " are taken");
+        server_.apps.resize(kMaxItems);
+    }
     record_.urls = server_.urls;
     if (!server_.open) {
         record_.open = false;
@@ -116,9 +144,12 @@ void CrossPromoManager::DownloadImage(size_t index) {
         auto live = self.lock();
         if (!live) return;
         CrossPromoManager& me = **live;
-        if (response.ok() && !response.body.empty() &&
-            engine::Paths::WriteFileAtomic(path, response.body, 0600)) {
+        std::string why;
+        if (response.ok() && !engine::AnimatedImage::Check(response.body, why)) {
+            engine::Log::Warning("Cross Prom: picture refused: " + item.imageUrl + " (" + why + ")");
+        } else if (response.ok() && engine::Paths::WriteFileAtomic(path, response.body, 0600)) {
             me.AddItem(item);
+            me.TrimCache(path);
             engine::Log::Info("Cross Prom Downloaded:" + item.name + ",url:" + item.imageUrl);
         } else {
             engine::Log::Warning("Cross Prom: picture not downloaded: " + item.imageUrl +
@@ -139,6 +170,60 @@ void CrossPromoManager::AddItem(const CrossLocalItem& item) {
         return;
     }
     items.push_back(item);
+    // Titles of older configurations give way first.
+    if (items.size() > kMaxItems) items.erase(items.begin(), items.end() - kMaxItems);
+    Save();
+}
+
+void CrossPromoManager::Refuse(const std::string& imageUrl) {
+    ForgetPicture(ImagePath(imageUrl));
+    Save();
+}
+
+void CrossPromoManager::ForgetPicture(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    auto& items = record_.items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const CrossLocalItem& item) { return ImagePath(item.imageUrl) == path; }),
+                items.end());
+}
+
+void CrossPromoManager::TrimCache(const std::string& keep) {
+    // Oldest first: a picture no item shows, then by its first item's place in the record
+    // (items are appended as they are downloaded), then by the file's time.
+    struct Picture {
+        long place;
+        std::filesystem::file_time_type time;
+        std::string path;
+        uint64_t bytes;
+    };
+    auto placeOf = [this](const std::string& path) {
+        for (size_t i = 0; i < record_.items.size(); ++i)
+            if (ImagePath(record_.items[i].imageUrl) == path) return static_cast<long>(i);
+        return -1L;
+    };
+    std::vector<Picture> pictures;
+    uint64_t total = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::CacheDir(), error)) {
+        if (!entry.is_regular_file(error) || !IsPictureName(entry.path().filename().string())) continue;
+        const uint64_t bytes = entry.file_size(error);
+        const std::string path = entry.path().string();
+        pictures.push_back({placeOf(path), entry.last_write_time(error), path, bytes});
+        total += bytes;
+    }
+    if (total <= kMaxCacheBytes) return;
+    std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
+        return std::tie(a.place, a.time, a.path) < std::tie(b.place, b.time, b.path);
+    });
+    for (const Picture& p : pictures) {
+        if (total <= kMaxCacheBytes) break;
+        if (p.path == keep) continue;
+        engine::Log::Info("Cross Prom: the cache is full, dropping " + p.path);
+        ForgetPicture(p.path);
+        total -= p.bytes;
+    }
     Save();
 }
 

@@ -63,8 +63,9 @@ void GameMan::GameWin() {
     ++resultCount;
     ++successCount;
     PlayerMan& pm = PlayerMan::Instance();
-    pm.SetLevel(levelConfig->id + 1);
-    pm.UpdateLevelCount(levelConfig->id);
+    // The reward is owed in the same save as the win: the win dialog pays it, or the next
+    // start does if the game ends first.
+    pm.WinLevel(levelConfig->id, Constant::LevelRewards);
     currentLevel = pm.GetLevel();
     Track("LevelWin", {{"id", levelConfig->id}});
 }
@@ -190,6 +191,13 @@ bool GameMan::CanClaimDailyBonus() {
     const DailyBonusConfig* last = ConfigMan::Instance().GetMaxDailyBonus();
     if (!last) return false;
     return pm.player->lastClaimDailyBonusId < last->id && GetDailyBonusLeftTimeSec() <= 0;
+}
+
+void GameMan::PayRewardsOwed() {
+    if (paidOwedRewards_) return;
+    paidOwedRewards_ = true;
+    if (PlayerMan::Instance().PayOwedFromEarlierRun())
+        engine::Log::Info("GameMan: paid the rewards an earlier run owed");
 }
 
 void GameMan::CheckDailyBonus() {

@@ -61,6 +61,7 @@ public:
                      std::function<void(bool used, ItemType item)> useCallback = {}) override;
     bool ShowNewSkin(int32_t levelId, std::function<void()> end);
     void CheckDailyBonus() override;
+    void PayRewardsOwed() override;
     bool ShowSkinReminder() override;
     bool CanClaimDailyBonus();
     int64_t GetDailyBonusLeftTimeSec();
@@ -112,6 +113,7 @@ private:
     void Track(const std::string& name, const EventParams& params, bool ignorePrefix = false);
     void Notice(const std::string& text, std::function<void()> onOk = {});
     void LoadScene(const std::string& name);
+    bool paidOwedRewards_ = false;
 };
 
 }  // namespace vorbel

@@ -87,10 +87,9 @@ void StoreMan::OnRewardedVideoRewarded() {
         action(true);
         return;
     }
-    const std::string reason = "reward_video_" + rewardVideoName;
-    ShowRewardThen(SpriteRef{"UI", "carrot"}, "+" + std::to_string(Constant::WatchAdsDiamonds), [reason] {
-        PlayerMan::Instance().AddDiamonds(Constant::WatchAdsDiamonds, reason, "none", 0, true);
-    });
+    PlayerMan::Instance().OweReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds);
+    ShowRewardThen(SpriteRef{"UI", "carrot"}, "+" + std::to_string(Constant::WatchAdsDiamonds),
+                   [] { PlayerMan::Instance().PayReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds); });
 }
 
 // ------------------------------------------------------------------ granting
@@ -120,22 +119,20 @@ void StoreMan::OnRandomSkinOwned(const SkinConfig& skinCfg, int32_t unlockDiamon
                            {{"skinId", std::to_string(skinCfg.id)}}, false);
 }
 
-void StoreMan::ClaimItemReward(const ItemConfig& itemCfg, const std::string& rewardName,
+void StoreMan::ClaimItemReward(const ItemConfig& itemCfg, const std::string& /*rewardName*/,
                                std::function<void()> callback) {
     switch (itemCfg.type) {
         case ItemType::HINT:
         case ItemType::REMEMBER:
         case ItemType::MAGNET:
         case ItemType::SHIELD:
-            ClaimItem(itemCfg.type, itemCfg.count);
+        case ItemType::DIAMOND:
+            PlayerMan::Instance().PayReward(itemCfg.type, itemCfg.count);  // owed by whoever offered it
             break;
         case ItemType::SKIN:
         case ItemType::EGG_SKIN:
         case ItemType::WALL_SKIN:
             ClaimSkin(itemCfg.extra, itemCfg.type);
-            break;
-        case ItemType::DIAMOND:
-            PlayerMan::Instance().AddDiamonds(itemCfg.count, rewardName, "", 0, true);
             break;
         default:
             break;
@@ -199,8 +196,9 @@ void StoreMan::PopupDoubleItemDlg(const ItemConfig& itemCfg, const std::string& 
 }
 
 void StoreMan::ShowDiamondsDlg(int32_t count, std::function<void()> end) {
+    PlayerMan::Instance().OweReward(ItemType::DIAMOND, count);
     ShowRewardThen(SpriteRef{"UI", "pack1"}, "+" + std::to_string(count), [count, end = std::move(end)] {
-        PlayerMan::Instance().AddDiamonds(count, "", "", 0, true);
+        PlayerMan::Instance().PayReward(ItemType::DIAMOND, count);
         if (end) end();
     });
 }
@@ -242,6 +240,7 @@ void StoreMan::CheckAndGetRandomDiamonds(const std::string& name, std::function<
         item.type = ItemType::DIAMOND;
         item.count = diamonds;
         item.image = "carrot";
+        PlayerMan::Instance().OweReward(ItemType::DIAMOND, diamonds);  // paid as its dialog closes
         SpinThen(diamonds, Constant::MultiDiamondsRange,
                  [item, name] { Instance().PopupRewardItemDlg(item, "reward_video_" + name, nullptr); });
     });

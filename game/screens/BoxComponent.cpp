@@ -160,7 +160,7 @@ void BoxComponent::ShowClaimAnim(int32_t rewardDiamonds, std::function<void()> e
     isClaiming = true;
     engine::Ref<engine::Node> self(node());
     auto pay = [rewardDiamonds] {
-        if (rewardDiamonds != 0) PlayerMan::Instance().AddDiamonds(rewardDiamonds, "pass", "none", 0, true);
+        if (rewardDiamonds != 0) PlayerMan::Instance().PayReward(ItemType::DIAMOND, rewardDiamonds);
     };
     auto finish = [this, self, endAction = std::move(endAction)] {
         if (self) engine::Tweens::DelayedCall(node(), kAfterFlight, endAction);

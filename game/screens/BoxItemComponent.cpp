@@ -8,6 +8,7 @@
 #include "engine/time/Tween.h"
 #include "game/core/TTEventDispatcher.h"
 #include "game/data/Constant.h"
+#include "game/data/PlayerMan.h"
 #include "game/progression/GameMan.h"
 #include "game/progression/StoreMan.h"
 #include "game/screens/BoxComponent.h"
@@ -50,7 +51,8 @@ void BoxItemComponent::PlayFlyBoxAnim() {
         switch (data->type) {
             case ItemType::DIAMOND:
                 if (sprItem) sprItem->node()->SetLocalScale(1.0f);
-                gm.giftDiamonds += data->count;
+                gm.giftDiamonds += data->count;  // paid as the room closes, owed until then
+                PlayerMan::Instance().OweReward(ItemType::DIAMOND, data->count);
                 break;
             case ItemType::SKIN:
             case ItemType::EGG_SKIN:

@@ -35,8 +35,9 @@ void LackDiamondsComponent::OkClicked() {
     Ads().ShowRewardVideo("lack_diamonds", [this, self](bool watched) {
         if (!watched || !self) return;
         const std::string amount = "+" + std::to_string(Constant::WatchAdsDiamonds);
+        PlayerMan::Instance().OweReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds);  // until it lands
         auto pay = [this, self](bool) {
-            PlayerMan::Instance().AddDiamonds(Constant::WatchAdsDiamonds, "lack_diamonds", "none", 0, true);
+            PlayerMan::Instance().PayReward(ItemType::DIAMOND, Constant::WatchAdsDiamonds);
             if (self) Close();
         };
         if (!GetItemComponent::CreateAndPop(SpriteRef{"UI", "diamond_2"}, amount, pay)) pay(false);

@@ -30,7 +30,7 @@ namespace vorbel {
 bool ScreenDialogs::ShowSuccess(int levelId, bool hasReward, bool isChallenge, int count,
                                 std::function<void()> next) {
     if (VorbelSuccessComponent::CreateAndPop(levelId, hasReward, isChallenge, count, next)) return true;
-    if (hasReward) PlayerMan::Instance().AddDiamonds(count, "pass", "none", 0, true);
+    if (hasReward) PlayerMan::Instance().PayReward(ItemType::DIAMOND, count);
     if (next) next();
     return true;
 }

@@ -144,7 +144,8 @@ void VorbelDailyBonusComponent::PopupCurrentReward(bool watchAds) {
     const ItemConfig reward = day->CreateItemCfg();
     const DailyBonusConfig* last = ConfigMan::Instance().GetMaxDailyBonus();
     const bool staysOpen = !watchAds && last && d < last->id;
-    PlayerMan::Instance().SetLastClaimDailyBonusId(d);
+    // The day and its reward, owed until the reward dialog closes, in one save.
+    PlayerMan::Instance().ClaimDailyBonusDay(d, reward.type, reward.count);
     UpdateCurrentReward(d + 1);
     engine::Ref<engine::Node> self(node());
     StoreMan::Instance().PopupRewardItemDlg(reward, "daily_bonus", [this, self, staysOpen] {

@@ -113,6 +113,8 @@ void VorbelSuccessComponent::WatchAdsClaimClicked() {
             isClaiming = false;  // the indicator stays where it stopped
             return;
         }
+        // The multiplied part is owed from now on, with the plain reward owed since the win.
+        PlayerMan::Instance().OweReward(ItemType::DIAMOND, (m - 1) * awardCount);
         ShowClaimAnim(lblWatchAdsDiamondsText ? lblWatchAdsDiamondsText->node() : node(), m * awardCount,
                       [this] { AfterClaim(); });
     });
@@ -121,9 +123,7 @@ void VorbelSuccessComponent::WatchAdsClaimClicked() {
 void VorbelSuccessComponent::ShowClaimAnim(engine::Node* start, int32_t rewardDiamonds,
                                            std::function<void()> endAction) {
     engine::Ref<engine::Node> self(node());
-    auto pay = [rewardDiamonds] {
-        PlayerMan::Instance().AddDiamonds(rewardDiamonds, "pass", "none", 0, true);
-    };
+    auto pay = [rewardDiamonds] { PlayerMan::Instance().PayReward(ItemType::DIAMOND, rewardDiamonds); };
     auto finish = [this, self, endAction = std::move(endAction)] {
         if (!self) return;
         engine::Tweens::DelayedCall(node(), kAfterFlight, endAction);

@@ -37,7 +37,8 @@ protected:
         engine::Node* node = t ? t->Instantiate() : nullptr;
         T* dialog = node ? node->GetComponent<T>() : nullptr;
         if (!dialog) {
-            engine::Log::Error("dialog template " + path + " cannot be built");
+            // A template that did not load has said why already.
+            if (t) engine::Log::Error("dialog template " + path + " cannot be built");
             if (node) engine::Node::DestroyImmediate(node);
         }
         return dialog;

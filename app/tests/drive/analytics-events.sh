@@ -59,7 +59,7 @@ while IFS= read -r row; do
     fi
     cross=${VORBEL_CROSS_URL:-}
     [ -n "$url" ] && [ "$service" = service ] && cross=$url/promo/config
-    if ! VORBEL_CROSS_URL=$cross "$vorbel" --data-dir "$d" "${extra[@]}" drive "$dir/${words[0]}" "${words[@]:1}" \
+    if ! XDG_CACHE_HOME="$d/cache" VORBEL_CROSS_URL=$cross "$vorbel" --data-dir "$d" "${extra[@]}" drive "$dir/${words[0]}" "${words[@]:1}" \
       >"$d/out.txt" 2>&1; then
       grep -v '^\[info\]' "$d/out.txt" | tail -20
       echo "${words[*]} failed"

@@ -139,6 +139,7 @@ public:
     void EnterNextLevel() override {}
     bool ShowItemPop(int32_t, bool, bool, std::function<void(bool, ItemType)>) override { return false; }
     void CheckDailyBonus() override {}
+    void PayRewardsOwed() override {}
     int32_t GetChallengeLevel() override { return 10; }
     bool ShowSkinReminder() override { return false; }
     void SaveHintLine(const LevelConfig&) override {}

@@ -49,6 +49,8 @@ public:
     virtual bool ShowItemPop(int32_t levelId, bool isChallenge, bool hasThorn,
                              std::function<void(bool used, ItemType item)> useCallback) = 0;
     virtual void CheckDailyBonus() = 0;
+    // Once a run, soon after the first play scene opens: pays what an earlier run owed.
+    virtual void PayRewardsOwed() = 0;
     virtual int32_t GetChallengeLevel() = 0;
     // The skins button's reminder badge.
     virtual bool ShowSkinReminder() = 0;

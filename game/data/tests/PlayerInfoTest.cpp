@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameClock.h"
+#include "game/data/JsonRead.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/data/tests/DataTestSupport.h"
@@ -71,8 +72,10 @@ TEST_F(PlayerInfoTest, FilledProfileRoundTripsToTheSameTextAndRecord) {
     p.itemUseDict[ItemType::MAGNET][1007] = true;
     p.lastClaimDailyBonusId = 3;
     p.lastClaimDailyBonusTime = 1'650'000'000'000;
+    p.owedMap = {{ItemType::DIAMOND, 60}, {ItemType::HINT, 1}};
 
     const std::string text = WritePlayerInfo(p);
+    EXPECT_NE(text.find("\"owedMap\":{\"DIAMOND\":60,\"HINT\":1}}"), std::string::npos) << text;
     EXPECT_NE(text.find("\"abTestGroup\":{\"UnlockChallenge2\":\"c\",\"DailyBonus\":\"b\"}"),
               std::string::npos);
     std::optional<PlayerInfo> back = ReadPlayerInfo(text);
@@ -215,4 +218,36 @@ TEST_F(PlayerInfoTest, EveryDamagedMemberIsLogged) {
     ReadPlayerInfo("{\"diamonds\":\"many\",\"itemMap\":{\"BOGUS\":1}}");
     EXPECT_TRUE(log.Contains("\"diamonds\""));
     EXPECT_TRUE(log.Contains("BOGUS"));
+}
+
+TEST_F(PlayerInfoTest, ValuesNestedTooDeepAreLeftOutAndTheRestKept) {
+    constexpr int kDeep = 100000;
+    std::string objects;
+    for (int i = 0; i < kDeep; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(kDeep, '}');
+    const std::string arrays = std::string(kDeep, '[') + std::string(kDeep, ']');
+    const struct {
+        const char* where;
+        std::string text;
+    } cases[] = {{"arrays in an unknown member", "{\"level\":5,\"junk\":" + arrays + ",\"diamonds\":300}"},
+                 {"objects in an unknown member", "{\"level\":5,\"junk\":" + objects + ",\"diamonds\":300}"},
+                 {"arrays in a map", "{\"level\":5,\"allSkinMap\":{\"SKIN\":{\"1\":" + arrays +
+                                         ",\"2\":true}},\"diamonds\":300}"}};
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        std::optional<PlayerInfo> p = ReadPlayerInfo(c.text);
+        ASSERT_TRUE(p) << c.where;
+        EXPECT_EQ(p->level, 5) << c.where;
+        EXPECT_EQ(p->diamonds, 300) << c.where;
+        EXPECT_TRUE(log.Contains("nested deeper than")) << c.where;
+        EXPECT_EQ(ReadPlayerInfo(WritePlayerInfo(*p)), p) << c.where;
+    }
+    // The bound itself: a value just at it is kept whole.
+    const std::string atBound = std::string(kMaxProfileDepth, '[') + std::string(kMaxProfileDepth, ']');
+    bool cut = true;
+    EXPECT_EQ(json_read::ParseBounded("{\"x\":" + atBound + "}", kMaxProfileDepth, &cut).dump(),
+              "{\"x\":" + atBound + "}");
+    EXPECT_FALSE(cut);
+    json_read::ParseBounded("{\"x\":[" + atBound + "]}", kMaxProfileDepth, &cut);
+    EXPECT_TRUE(cut);
 }

@@ -308,3 +308,30 @@ TEST_F(PlayerManTest, KeyCollectionIsNotSavedUntilTheNextChange) {
     EXPECT_EQ(pm.player->currentKeyCount, -1);
     EXPECT_TRUE(ReadPlayerInfo(Stored())->keyCollectedMap.at(5));
 }
+
+TEST_F(PlayerManTest, AnOwedRewardIsStoredWithItsCauseAndPaidOnce) {
+    Store().SetString(PlayerMan::PLAYER_KEY,
+                      "{\"level\":3,\"diamonds\":5,\"owedMap\":{\"DIAMOND\":20,\"HINT\":1}}");
+    PlayerMan& pm = Init();
+    // A win of this run: the level and its reward in one save.
+    pm.WinLevel(3, 20);
+    std::optional<PlayerInfo> stored = ReadPlayerInfo(Stored());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, 4);
+    EXPECT_EQ(stored->levelCountMap[3], 1);
+    EXPECT_EQ(stored->owedMap[ItemType::DIAMOND], 40);
+    // What the earlier run owed is paid once, and only that.
+    EXPECT_TRUE(pm.PayOwedFromEarlierRun());
+    EXPECT_FALSE(pm.PayOwedFromEarlierRun());
+    EXPECT_EQ(pm.GetDiamonds(), 25);
+    EXPECT_EQ(pm.GetItemCount(ItemType::HINT), 1);
+    EXPECT_EQ(pm.GetOwed(ItemType::DIAMOND), 20);
+    // This run's reward lands: paid, and nothing is owed any more, even paid twice over.
+    pm.PayReward(ItemType::DIAMOND, 20);
+    EXPECT_EQ(pm.GetDiamonds(), 45);
+    EXPECT_EQ(pm.GetOwed(ItemType::DIAMOND), 0);
+    EXPECT_EQ(Stored().find("owedMap"), std::string::npos);
+    // Skins are not owed: they are granted at once.
+    pm.OweReward(ItemType::SKIN, 1);
+    EXPECT_EQ(pm.GetOwed(ItemType::SKIN), 0);
+}

@@ -9,6 +9,7 @@
 
 #include "CrossTestSupport.h"
 #include "HostTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/tests/LoopbackServers.h"
@@ -131,7 +132,9 @@ TEST_F(CrossPromoTest, PicturesAreCachedUnderTheDigestOfTheirAddressAndTheRecord
     ASSERT_EQ(cfg.items.size(), 2u);
     EXPECT_EQ(cfg.items[0].imageUrl, ImageUrl("a.gif"));  // resolved next to the configuration
     EXPECT_EQ(cfg.items[1].url, "https://store.example.org/B");
-    EXPECT_EQ(engine::Paths::ReadFile(dataDir + "/" + Utils::MD5Hash(ImageUrl("a.gif"))), kGif);
+    EXPECT_EQ(engine::Paths::ReadFile(dataDir + "/cache/" + Utils::MD5Hash(ImageUrl("a.gif"))), kGif);
+    EXPECT_FALSE(
+        std::filesystem::exists(dataDir + "/" + Utils::MD5Hash(ImageUrl("a.gif"))));  // not with the data
     EXPECT_EQ(engine::Paths::ReadFile(CrossPromoManager::ImagePath(ImageUrl("b.gif"))), kGif + "b");
     EXPECT_EQ(cross.GetRandomShareUrl(), "https://share.example.org/a");
 
@@ -221,6 +224,52 @@ TEST_F(CrossPromoTest, HostileEntriesAreSkippedAndADamagedRecordStartsEmpty) {
     EXPECT_EQ(cfg.urls, std::vector<std::string>{"https://share.example.org/b"});
 }
 
+TEST_F(CrossPromoTest, APictureThatWouldDecodeTooLargeIsNeverCached) {
+    ServeImage("bomb.gif", render_test::GifOfSizes(60000, 60000, {{60000, 60000}}));
+    ServeImage("bomb.png", render_test::PngOfSize(60000, 60000));
+    ServeImage("a.gif", kGif);
+    Serve(Config(true,
+                 {App("Bomb", "images/bomb.gif"), App("Png", "images/bomb.png"), App("A", "images/a.gif")}));
+    engine::LogCapture log;
+    const CrossLocalCfg& cfg = Run().GetCrossCfg();
+    ASSERT_EQ(cfg.items.size(), 1u);
+    EXPECT_EQ(cfg.items[0].name, "A");
+    EXPECT_FALSE(std::filesystem::exists(CrossPromoManager::ImagePath(ImageUrl("bomb.gif"))));
+    EXPECT_FALSE(std::filesystem::exists(CrossPromoManager::ImagePath(ImageUrl("bomb.png"))));
+    EXPECT_TRUE(log.Contains("picture refused: " + ImageUrl("bomb.gif")));
+}
+
+TEST_F(CrossPromoTest, TheCacheTakesAFewTitlesAndABoundedSizeDroppingTheOldestFirst) {
+    // Twenty titles of 3 MiB pictures: sixteen are taken, and ten pictures fit the cache.
+    const std::string padding(3u << 20, 'x');  // after the trailer: read past, never decoded
+    json apps = json::array();
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".gif";
+        ServeImage(name, kGif + padding);
+        apps.push_back(App("T" + std::to_string(i), "images/" + name));
+    }
+    Serve(Config(true, apps));
+    const CrossLocalCfg& cfg = Run().GetCrossCfg();
+    int downloads = 0;
+    for (int i = 0; i < 20; ++i) downloads += Hits("p" + std::to_string(i) + ".gif");
+    EXPECT_EQ(downloads, static_cast<int>(CrossPromoManager::kMaxItems));
+
+    std::vector<std::string> kept;
+    for (const CrossLocalItem& item : cfg.items) kept.push_back(item.name);
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"T6", "T7", "T8", "T9", "T10", "T11", "T12", "T13", "T14", "T15"}));
+    uint64_t cached = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir + "/cache")) {
+        cached += entry.file_size();
+        ++files;
+    }
+    EXPECT_EQ(files, 10);
+    EXPECT_LE(cached, CrossPromoManager::kMaxCacheBytes);
+    for (const CrossLocalItem& item : cfg.items)
+        EXPECT_TRUE(std::filesystem::exists(CrossPromoManager::ImagePath(item.imageUrl))) << item.name;
+}
+
 TEST(CrossUrlTest, ImageAddressesResolveAgainstTheConfiguration) {
     const std::string base = "http://127.0.0.1:8642/promo/config";
     const struct {
@@ -286,6 +335,23 @@ TEST_F(CrossBannerTest, ShowsTheDecodedAnimationAndOpensTheStoreLink) {
     banner->OnAdsClicked();
     EXPECT_EQ(host.calls, std::vector<std::string>{"openUrl https://store.example.org/A"});
     EXPECT_EQ(analytics.Names(), (std::vector<std::string>{"CrossShowed", "CrossClicked"}));
+}
+
+TEST_F(CrossBannerTest, ACachedPictureThatCannotBeShownIsDeletedAndNotDecodedAgain) {
+    const std::string imageUrl = "http://127.0.0.1:9/promo/images/a.gif";
+    for (const std::string& bad :
+         {render_test::GifOfSizes(60000, 60000, {{60000, 60000}}), kGif.substr(0, 40)}) {
+        engine::Engine::Get().Reset();
+        engine::Engine::Get().scenes().Register("Empty", [](engine::Scene&) {});
+        engine::Engine::Get().scenes().LoadSceneNow("Empty");
+        CrossProm* banner = Banner(true, 1, bad);
+        EXPECT_FALSE(banner->node()->activeSelf());
+        EXPECT_FALSE(std::filesystem::exists(CrossPromoManager::ImagePath(imageUrl)));
+        EXPECT_TRUE(CrossPromoManager::Instance().GetCrossCfg().items.empty());
+        EXPECT_TRUE(
+            json::parse(engine::KeyValueStore::Default().GetString(CrossPromoManager::kStoreKey))["items"]
+                .empty());
+    }
 }
 
 TEST_F(CrossBannerTest, HiddenWhenClosedBelowTheLevelOrWithoutAUsablePicture) {

@@ -20,6 +20,7 @@ protected:
         char pattern[] = "/tmp/vorbel-host-XXXXXX";
         dataDir = ::mkdtemp(pattern);
         engine::Paths::SetDataDir(dataDir);
+        engine::Paths::SetCacheDir(dataDir + "/cache");
         engine::KeyValueStore::ReopenDefault();
         engine::Engine::Get().Reset();
         engine::Engine::Get().scenes().Register("Empty", [](engine::Scene&) {});
