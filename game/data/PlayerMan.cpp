@@ -10,6 +10,7 @@
 #include "game/data/Constant.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/shell/AudioPlayer.h"
+#include "game/shell/DialogManager.h"
 #include "game/shell/NoticeComponent.h"
 
 namespace vorbel {
@@ -95,8 +96,10 @@ void PlayerMan::TellStorageFull() {
     engine::Ref<engine::Node> self(node());
     if (NoticeComponent* notice = NoticeComponent::CreateAndPopYes(kStorageFullNotice, [this, self] {
             if (self) toldStorageFull_ = true;
-        }))
+        })) {
         storageNotice_ = engine::Ref<engine::Node>(notice->node());
+        DialogManager::Instance().KeepOnTop(notice->node());
+    }
 }
 
 // --- identity

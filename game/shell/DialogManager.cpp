@@ -1,5 +1,7 @@
 #include "game/shell/DialogManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/time/Tween.h"
@@ -70,8 +72,12 @@ void DialogManager::Popup(engine::Node* dlg, const PopupParams& param) {
     engine::Node* overlay = EnsureOverlay(canvas);
     dialogStack.emplace_back(dlg);
     AttachToCanvas(dlg, canvas);
-    overlay->SetAsLastSibling();
     dlg->SetAsLastSibling();
+    // A dialog kept on top stays there: what opens after it waits beneath.
+    std::stable_partition(dialogStack.begin(), dialogStack.end(),
+                          [this](const engine::Ref<engine::Node>& d) { return !KeptOnTop(d.get()); });
+    overlay->SetAsLastSibling();
+    dialogStack.back()->SetAsLastSibling();
 
     auto* image = overlay->GetComponent<engine::Image>();
     if (param.count("withoutAnim")) {
@@ -133,7 +139,18 @@ void DialogManager::ShowOnlyTop() {
     }
 }
 
+void DialogManager::KeepOnTop(engine::Node* dlg) {
+    if (dlg && !KeptOnTop(dlg)) keptOnTop_.emplace_back(dlg);
+}
+
+bool DialogManager::KeptOnTop(const engine::Node* dlg) const {
+    for (const auto& kept : keptOnTop_)
+        if (kept.get() == dlg) return true;
+    return false;
+}
+
 void DialogManager::DropDestroyed() {
+    std::erase_if(keptOnTop_, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); });
     // A dialog that went without Close (with its scene, say) must not leave the one under
     // it unseen.
     if (std::erase_if(dialogStack, [](const engine::Ref<engine::Node>& n) { return !n || n->destroying(); }) >

@@ -26,12 +26,17 @@ public:
     void CloseAll();
     bool HasDialog();
     bool IsTopestDialog(const engine::Node* node);
+    // Keeps an open dialog above every dialog opened after it (they wait beneath, unseen,
+    // until it closes): for a notice the player must read, such as a full disk.
+    void KeepOnTop(engine::Node* dlg);
 
     engine::Ref<engine::Node> overLay;
     // Bottom first; the last entry is the top dialog.
     std::vector<engine::Ref<engine::Node>> dialogStack;
 
 private:
+    bool KeptOnTop(const engine::Node* dlg) const;
+    std::vector<engine::Ref<engine::Node>> keptOnTop_;
     engine::Node* EnsureOverlay(engine::Node* canvas);
     void DropDestroyed();
     void RestackTop();
