@@ -106,7 +106,7 @@ public:
     void OnEditorClicked();
     void OnLevelClicked();
     void OnSkinClicked();
-    void OnPauseClicked() { ShowPause(); }
+    void OnPauseClicked();
     void OnHomeClicked();
     void OnSaveClicked();
     void OnNextClicked();
