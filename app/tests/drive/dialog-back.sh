@@ -12,14 +12,15 @@ trap 'rm -rf "$work"' EXIT
 last=$(python3 -c 'import json,sys; print(max(e["id"] for e in json.load(open(sys.argv[1]))))' "$levels") || exit 1
 failed=0 checked=0
 
-# run NAME ARGS SETUP ENDING: the set-up, the ending, then 3 s and the state.
+# run NAME ARGS SETUP ENDING: the set-up, the ending, 3 s and every answer of the network,
+# then the state.
 run() {
   local name=$1 args=$2 setup=$3 ending=$4
   local data="$work/$name.data" script="$work/$name.drive"
   rm -rf "$data"
   {
     sed 's/ *; */\n/g' <<<"$setup"
-    printf '%s\nseconds 3\nprint-tree\nprint-profile\n' "$ending"
+    printf '%s\nseconds 3\nwait-network\nframes 1\nprint-tree\nprint-profile\n' "$ending"
   } | sed "s/\bLAST\b/$last/g; s/\bNEXT\b/$((last + 1))/g" >"$script"
   # shellcheck disable=SC2086
   "$vorbel" --data-dir "$data" --server http://127.0.0.1:9 drive "$script" $(sed "s/\bLAST\b/$last/g" <<<"$args") \

@@ -19,10 +19,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollList.h"
 #include "game/core/ports/AdsPort.h"
 #include "game/core/ports/NotAvailable.h"
+#include "game/core/tests/FakeHost.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
@@ -350,6 +352,37 @@ TEST_F(LobbyTest, MyLevelsAfterSignInAndEditOfARejectedLevel) {
     EXPECT_EQ(E().scenes().active()->name(), "Vorbel_EditorScene");
     ASSERT_TRUE(LevelMan::Instance().EditServerConfig());
     EXPECT_EQ(LevelMan::Instance().EditServerConfig()->_id, 44);
+}
+
+// The sign-in dialog: without a social identity on the device its button says so and is
+// off; with one, a refused sign-in is told and the dialog stays for another try.
+TEST_F(LobbyTest, TheSignInDialogTellsWhatCannotWorkAndWhatFailed) {
+    FakeHost host;
+    ScopedService<HostPort> installed(host);
+    E().scenes().LoadSceneNow(LevelMan::kLobbyScene);
+    Frames(1);
+    host.socialSignIn = false;
+    FBLoginComponent* dialog = FBLoginComponent::CreateAndPop(nullptr);
+    ASSERT_TRUE(dialog && dialog->btnLogin && dialog->lblLogin);
+    EXPECT_FALSE(dialog->btnLogin->interactable());
+    EXPECT_EQ(dialog->lblLogin->text(), FBLoginComponent::kNoSocialSignIn);
+    dialog->CloseClicked();
+    Frames(1);
+
+    host.socialSignIn = true;
+    dialog = FBLoginComponent::CreateAndPop(nullptr);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->btnLogin->interactable());
+    Tap(dialog->btnLogin->node());
+    ASSERT_TRUE(host.signInAnswer);
+    host.signInAnswer(R"({"success":false,"errorMsg":"cancelled"})");
+    Frames(2);
+    auto& stack = DialogManager::Instance().dialogStack;
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_TRUE(stack[0]->GetComponent<FBLoginComponent>());
+    auto* notice = stack[1]->GetComponent<NoticeComponent>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->lblInfo->text(), LevelMan::kLoginFailed);
 }
 
 }  // namespace
