@@ -67,6 +67,7 @@ EventSystem* EventSystem::current() {
 EventSystem& EventSystem::Ensure() {
     if (gCurrent) return *gCurrent;
     Node* node = Node::Create("EventSystem");
+    node->SetHiddenInHierarchy(true);
     Engine::Get().scenes().DontDestroyOnLoad(node);
     auto* es = node->AddComponent<EventSystem>();
     gCurrent = es;  // also when the node is not live yet (no scene loaded)

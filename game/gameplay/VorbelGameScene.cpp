@@ -319,14 +319,6 @@ void VorbelGameScene::CheckGameOver() {
     shot.CheckGameOver();
 }
 
-void VorbelGameScene::OnMeetObstacle(Vec2 worldPos) {
-    shot.OnMeetObstacle(worldPos);
-}
-
-void VorbelGameScene::OnDestroyBalloon(Node* n) {
-    shot.OnDestroyBalloon(n);
-}
-
 void VorbelGameScene::OnGameSuccess() {
     shot.Win();
 }

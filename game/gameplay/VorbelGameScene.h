@@ -79,8 +79,6 @@ public:
 
     // --- operations used by other parts of the game
     bool IsShooted() const { return gameStep == GameStep::Start; }
-    void OnMeetObstacle(engine::Vec2 worldPos);
-    void OnDestroyBalloon(engine::Node* node);
     void TurnToGameLose(engine::Node* obj);
     void OnGameSuccess();
     void TurnToGameWin();
