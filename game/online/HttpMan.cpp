@@ -22,6 +22,15 @@ void LogResult(const char* prefix, bool transportOk) {
     engine::Log::Debug(std::string(prefix) + TrueFalse(transportOk));
 }
 
+// An owner request's record, written with the token of the try it goes out in.
+template <class Record>
+std::function<std::string(const std::string&)> WithToken(Record record) {
+    return [record = std::move(record)](const std::string& token) mutable {
+        record.token = token;
+        return protocol::ToJson(record);
+    };
+}
+
 }  // namespace
 
 bool HttpMan::IsBindFB() const {
@@ -176,13 +185,7 @@ void HttpMan::UploadLevel(const std::string& content, ResultAction callback) {
     protocol::UploadLevel record;
     record.content = content;
     record.playerName = PlayerName();
-    PostForResult(
-        LevelEndpoint::Upload,
-        [record](const std::string& token) mutable {
-            record.token = token;
-            return protocol::ToJson(record);
-        },
-        "upload level result:", std::move(callback));
+    PostForResult(LevelEndpoint::Upload, WithToken(record), "upload level result:", std::move(callback));
 }
 
 void HttpMan::EditLevel(const std::string& content, int32_t id, ResultAction callback) {
@@ -190,13 +193,7 @@ void HttpMan::EditLevel(const std::string& content, int32_t id, ResultAction cal
     record.content = content;
     record.playerName = PlayerName();
     record.id = id;
-    PostForResult(
-        LevelEndpoint::Edit,
-        [record](const std::string& token) mutable {
-            record.token = token;
-            return protocol::ToJson(record);
-        },
-        "edit level result:", std::move(callback));
+    PostForResult(LevelEndpoint::Edit, WithToken(record), "edit level result:", std::move(callback));
 }
 
 void HttpMan::FetchMyLevels(LevelsAction resultAction) {
@@ -236,13 +233,7 @@ void HttpMan::AddLevelWinCount(int32_t levelId, ResultAction resultAction) {
 void HttpMan::RemoveLevel(int32_t levelId, MessageAction resultAction) {
     protocol::DeleteLevel record;
     record.levelId = levelId;
-    PostForMessage(
-        LevelEndpoint::Delete,
-        [record](const std::string& token) mutable {
-            record.token = token;
-            return protocol::ToJson(record);
-        },
-        "delete level result:", std::move(resultAction));
+    PostForMessage(LevelEndpoint::Delete, WithToken(record), "delete level result:", std::move(resultAction));
 }
 
 void HttpMan::FetchReviewLevels(LevelsAction resultAction) {
