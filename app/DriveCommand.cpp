@@ -294,6 +294,12 @@ int Execute(const DriveLine& line) {
             Drag(from, to, 10);
             return 0;
         }
+        case DriveOp::Wheel: {
+            engine::EventSystem* events = engine::EventSystem::current();
+            if (!events || !events->Scroll({v[0], v[1]}, v[2])) return Failed(line, "nothing there scrolls");
+            RunFrames(1);
+            return 0;
+        }
         case DriveOp::KeyBack:
             engine::EventSystem::Back();
             RunFrames(1);

@@ -152,6 +152,10 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
         return numbers(2, 2) && optionalFrames(4, 10) ? "" : "drag-from-node needs NAME DX DY [FRAMES]";
     }
     if (cmd == "drag-hint") return bare(DriveOp::DragHint);
+    if (cmd == "wheel") {
+        out.op = DriveOp::Wheel;
+        return args == 3 && numbers(1, 3) ? "" : "wheel needs X Y STEPS";
+    }
     if (cmd == "key") {
         out.op = args == 1 && w[1] == "f11" ? DriveOp::KeyF11 : DriveOp::KeyBack;
         return args == 1 && (w[1] == "back" || w[1] == "f11") ? "" : "key needs back or f11";

@@ -229,6 +229,14 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                               WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // Over the list or paged view under the mouse pointer; notches, up positive.
+            const float x = static_cast<float>(e.wheel.mouseX), y = static_cast<float>(e.wheel.mouseY);
+            float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (auto* es = engine::EventSystem::current()) es->Scroll(WindowToScreen(x, y), steps);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

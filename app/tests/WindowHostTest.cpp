@@ -12,6 +12,9 @@
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Image.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollList.h"
 
 using namespace engine;
 using vorbel::app::WindowHost;
@@ -268,4 +271,32 @@ TEST_F(WindowHostTest, AltEnterTogglesFullScreenLikeF11) {
         host.Run(1);
         EXPECT_EQ(full(), c.toggles ? !was : was) << c.sym << "/" << c.mod;
     }
+}
+
+// The mouse wheel scrolls the list under the pointer, through the event system (the
+// screens' lists and paged views are tested in their drive scripts).
+TEST_F(WindowHostTest, TheWheelScrollsTheListUnderThePointer) {
+    engine::EventSystem::Ensure();
+    Node* canvas = Engine::Get().scenes().active()->AddRoot(std::make_unique<Node>("Canvas"));
+    canvas->SetSizeDelta({720, 1280});
+    Node* view = Node::Create("List", canvas);
+    view->SetSizeDelta({720, 1280});
+    view->AddComponent<engine::Image>();
+    auto* list = view->AddComponent<engine::ScrollList>();
+    list->itemFactory = [](Node* parent) { return Node::Create("Item", parent); };
+    list->SetItemCount(100);
+    host.Run(1);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2;
+    e.wheel.mouseX = 450;
+    e.wheel.mouseY = 400;
+    SDL_PushEvent(&e);
+    host.Run(1);
+    EXPECT_NEAR(list->scrollPosition(), 2 * (list->cellSize.y + list->spacing.y), 0.01f);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the other way
+    SDL_PushEvent(&e);
+    host.Run(1);
+    EXPECT_NEAR(list->scrollPosition(), 0, 0.01f);
 }

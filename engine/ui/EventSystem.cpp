@@ -60,6 +60,23 @@ Component* FindDragTarget(Node* node) {
     return nullptr;
 }
 
+Component* FindScrollTarget(Node* node) {
+    for (Node* n = node; n; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && t->handlesScroll())
+                return c.get();
+    return nullptr;
+}
+
+bool EventSystem::Scroll(Vec2 screen, float steps) {
+    Graphic* hit = Raycast(screen);
+    Component* target = hit ? FindScrollTarget(hit->node()) : nullptr;
+    auto* t = AsTarget(target);
+    if (!t || steps == 0) return false;
+    t->OnScroll(steps);
+    return true;
+}
+
 EventSystem* EventSystem::current() {
     return gCurrent;
 }

@@ -354,6 +354,39 @@ TEST_F(LobbyTest, MyLevelsAfterSignInAndEditOfARejectedLevel) {
     EXPECT_EQ(LevelMan::Instance().EditServerConfig()->_id, 44);
 }
 
+// The mouse wheel over the lobby's grid and over my levels' list scrolls them (the window
+// hands the wheel to the event system at the pointer).
+TEST_F(LobbyTest, TheWheelScrollsTheLobbyAndMyLevels) {
+    std::vector<int> many;
+    for (int id = 1; id <= 30; ++id) many.push_back(id);
+    service.SetReply("/level/list", {200, Levels(many)});
+    VorbelEditorLevelScene* s = OpenLobby();
+    ASSERT_TRUE(s);
+    Network();
+    ASSERT_TRUE(Active(s->mLoopGridView->node()));
+    auto wheel = [this](engine::ScrollList* list, float steps) {
+        const engine::Vec2 at = E().camera().WorldToScreen(list->node()->position().xy());
+        ASSERT_TRUE(engine::EventSystem::current()->Scroll(at, steps));
+        Frames(1);
+    };
+    wheel(s->mLoopGridView, -1);
+    const float scrolled = s->mLoopGridView->scrollPosition();
+    EXPECT_GT(scrolled, 0);
+    wheel(s->mLoopGridView, 1);
+    EXPECT_EQ(s->mLoopGridView->scrollPosition(), 0);
+
+    service.SetReply("/level_auth/my_list", {200, Levels(many)});
+    Tap(s->node()->Find("BottomUI/MyLevels"));
+    Frames(30);
+    Node* dialog = DialogManager::Instance().dialogStack.back().get();
+    Tap(dialog->Find("Panel/Close"));
+    Network();
+    Network();
+    ASSERT_TRUE(VorbelMyLevelScene::Instance && VorbelMyLevelScene::Instance->mLoopGridView);
+    wheel(VorbelMyLevelScene::Instance->mLoopGridView, -1);
+    EXPECT_GT(VorbelMyLevelScene::Instance->mLoopGridView->scrollPosition(), 0);
+}
+
 // The sign-in dialog: without a social identity on the device its button says so and is
 // off; with one, a refused sign-in is told and the dialog stays for another try.
 TEST_F(LobbyTest, TheSignInDialogTellsWhatCannotWorkAndWhatFailed) {
