@@ -21,7 +21,7 @@ public:
     static constexpr const char* kTemplate = "Prefabs/Editor/LoginView";
     using CloseCallback = std::function<void(std::optional<FBLoginResponse> answer)>;
 
-    static constexpr const char* kNoSocialSignIn = "Not available here";
+    static constexpr const char* kNoSocialSignIn = "Not available";
     static constexpr const char* kNoSocialSignInInfo =
         "Social sign-in is not available here. Close this to go on with this device alone.";
 
