@@ -43,29 +43,26 @@ void RaycastNode(Node* node, Vec2 world, Graphic*& hit) {
     for (size_t i = 0; i < children.size(); ++i) RaycastNode(children[i].get(), world, hit);
 }
 
+// The first live component on the node or its ancestors that handles what `handles` asks.
+Component* FindTarget(Node* node, bool (PointerTarget::*handles)() const) {
+    for (Node* n = node; n; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && (t->*handles)()) return c.get();
+    return nullptr;
+}
+
 }  // namespace
 
 Component* FindPressTarget(Node* node) {
-    for (Node* n = node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && t->handlesPress())
-                return c.get();
-    return nullptr;
+    return FindTarget(node, &PointerTarget::handlesPress);
 }
 
 Component* FindDragTarget(Node* node) {
-    for (Node* n = node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && t->handlesDrag()) return c.get();
-    return nullptr;
+    return FindTarget(node, &PointerTarget::handlesDrag);
 }
 
 Component* FindScrollTarget(Node* node) {
-    for (Node* n = node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && t->handlesScroll())
-                return c.get();
-    return nullptr;
+    return FindTarget(node, &PointerTarget::handlesScroll);
 }
 
 bool EventSystem::Scroll(Vec2 screen, float steps) {
