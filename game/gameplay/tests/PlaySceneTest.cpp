@@ -353,13 +353,13 @@ TEST_F(PlaySceneTest, EveryButtonPlaysTheButtonSound) {
         return n;
     };
     for (const auto& [name, handler] : handlers) {
-        ASSERT_TRUE(Load(kUpLevel)) << name;
-        Seconds(2);  // the sounds of earlier presses have ended
+        Seconds(2);  // the scene an earlier button asked for is loaded, its sound has ended
+        VorbelGameScene* play = Load(kUpLevel);
+        ASSERT_TRUE(play) << name;
         ASSERT_EQ(playing(), 0) << name;
-        (scene->*handler)();
+        (play->*handler)();
         EXPECT_EQ(playing(), 1) << name;
         E().time().timeScale = 1;
-        Frames(1);  // a scene the button asked for is loaded
     }
 }
 
