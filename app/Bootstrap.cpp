@@ -29,6 +29,7 @@
 #include "game/data/ProfileService.h"
 #include "game/editor/RegisterEditor.h"
 #include "game/gameplay/RegisterGameplay.h"
+#include "game/gameplay/VorbelGameScene.h"
 #include "game/online/LevelMan.h"
 #include "game/online/LevelServiceClient.h"
 #include "game/platform/AdsManager.h"
@@ -162,7 +163,14 @@ void InstallDefaultBack() {
             desktop && desktop->currentAd())
             return;
         DialogManager& dialogs = DialogManager::Instance();
-        if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) return;
+        if (!dialogs.HasDialog() || dialogs.dialogStack.empty()) {
+            // The play scene with no dialog: back pauses, as its pause button does.
+            engine::Scene* scene = engine::Engine::Get().scenes().active();
+            if (VorbelGameScene* play = VorbelGameScene::Instance;
+                play && scene && scene->name() == PlayScene() && play->node()->activeInHierarchy())
+                play->OnPauseClicked();
+            return;
+        }
         engine::Node* top = dialogs.dialogStack.back().get();
         if (Dialog* dialog = top ? top->GetComponent<Dialog>() : nullptr) {
             dialog->OnBack();

@@ -27,10 +27,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenPoint.h"
 #include "game/core/ports/ClockPort.h"
 #include "game/data/JsonRead.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/data/PlayerMan.h"
+#include "game/gameplay/VorbelGameScene.h"
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/DesktopHost.h"
 
@@ -277,6 +279,28 @@ int Execute(const DriveLine& line) {
                 Tap(centre);
             else
                 Drag(centre, centre + engine::Vec2{v[0], v[1]}, line.count);
+            return 0;
+        }
+        case DriveOp::DragHint: {
+            // From the ball's start mark to the hint's release point, both in the level's
+            // units, as the play area shows them.
+            VorbelGameScene* scene = VorbelGameScene::Instance;
+            engine::Node* mark = scene ? scene->ndStartBall.get() : nullptr;
+            if (!mark || !mark->parent() || scene->config.hintLines.empty())
+                return Failed(line, "no level with a hint line is being played");
+            const PointConfig& release = scene->config.hintLines.front();
+            const engine::Node* area = mark->parent();
+            const engine::Vec2 from =
+                engine::WorldToScreenPoint(area->TransformPoint(mark->localPosition()).xy());
+            const engine::Vec2 to = engine::WorldToScreenPoint(
+                area->TransformPoint({static_cast<float>(release.x), static_cast<float>(release.y), 0}).xy());
+            Drag(from, to, 10);
+            return 0;
+        }
+        case DriveOp::Wheel: {
+            engine::EventSystem* events = engine::EventSystem::current();
+            if (!events || !events->Scroll({v[0], v[1]}, v[2])) return Failed(line, "nothing there scrolls");
+            RunFrames(1);
             return 0;
         }
         case DriveOp::KeyBack:

@@ -151,6 +151,11 @@ std::string ParseLine(const std::string& text, DriveLine& out) {
         out.name = w[1];
         return numbers(2, 2) && optionalFrames(4, 10) ? "" : "drag-from-node needs NAME DX DY [FRAMES]";
     }
+    if (cmd == "drag-hint") return bare(DriveOp::DragHint);
+    if (cmd == "wheel") {
+        out.op = DriveOp::Wheel;
+        return args == 3 && numbers(1, 3) ? "" : "wheel needs X Y STEPS";
+    }
     if (cmd == "key") {
         if (args == 1 && (w[1] == "ctrl+z" || w[1] == "ctrl+shift+z" || w[1] == "ctrl+y")) {
             out.op = DriveOp::KeyCtrl;

@@ -5,7 +5,7 @@
 //   frames N | seconds S                      run frames of 1/60 s
 //   tap X Y | drag X1 Y1 X2 Y2 [FRAMES]       finger 0, layout pixels of the 720x1280 canvas
 //   tap-handler NAME [K] | tap-text TEXT | tap-node NAME
-//   drag-from-node NAME DX DY [FRAMES]
+//   drag-from-node NAME DX DY [FRAMES] | drag-hint | wheel X Y STEPS
 //   key back|f11|ctrl+z|ctrl+shift+z|ctrl+y | host-pause | host-resume | ads ready|none|skip | clock +SECONDS
 //   wait-network                              until every download has been answered
 //   profile-set POINTER VALUE                 (before the first frame only)
@@ -33,6 +33,8 @@ enum class DriveOp {
     TapText,
     TapNode,
     DragFromNode,
+    DragHint,
+    Wheel,
     KeyBack,
     KeyF11,
     KeyCtrl,  // name: the letter, with "shift+" before it when Shift is held

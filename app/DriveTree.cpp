@@ -26,7 +26,9 @@ bool FadedOut(const engine::Node* node) {
 }
 
 void Collect(engine::Node* node, bool visibleOnly, std::vector<engine::Node*>& out) {
-    if (!node->activeSelf() || node->destroying() || (visibleOnly && FadedOut(node))) return;
+    if (!node->activeSelf() || node->destroying() || node->hiddenInHierarchy() ||
+        (visibleOnly && FadedOut(node)))
+        return;
     out.push_back(node);
     for (const auto& child : node->children()) Collect(child.get(), visibleOnly, out);
 }

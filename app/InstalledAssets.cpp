@@ -5,12 +5,16 @@
 
 #include "engine/core/Paths.h"
 
+#ifndef VORBEL_ASSETS_FROM_BIN
+#define VORBEL_ASSETS_FROM_BIN "../share/vorbel/assets"
+#endif
+
 namespace vorbel::app {
 
 std::string InstalledAssetsFor(const std::string& exeDir) {
     if (exeDir.empty()) return "";
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::path(exeDir) / ".." / "share" / "vorbel" / "assets";
+    std::filesystem::path dir = std::filesystem::path(exeDir) / VORBEL_ASSETS_FROM_BIN;
     if (!std::filesystem::is_directory(dir / "Vorbel", ec)) return "";
     std::filesystem::path clean = std::filesystem::weakly_canonical(dir, ec);
     return ec ? dir.string() : clean.string();

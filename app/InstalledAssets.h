@@ -1,6 +1,7 @@
 #pragma once
-// An installed copy keeps its assets beside the program, in ../share/vorbel/assets; a
-// program run from the build tree uses the build's assets instead.
+// An installed copy keeps its assets beside the program, in ../share/vorbel/assets (as
+// the install's folders lie); a program run from the build tree uses the build's assets
+// instead, listed in the build's asset-roots.txt. Neither path is compiled in.
 #include <string>
 
 namespace vorbel::app {

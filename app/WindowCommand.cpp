@@ -41,7 +41,7 @@ void PrintFirstFrame() {
 }
 
 int RunWindow(const Args& args) {
-    int width = 450, height = 800;
+    int width = WindowHost::kDefaultSize.width, height = WindowHost::kDefaultSize.height;
     std::string size = FlagValue(args, "--size");
     if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 90 ||
                           height < 160 || width > 8192 || height > 8192)) {
@@ -51,6 +51,10 @@ int RunWindow(const Args& args) {
     int frames = 0;
     if (!IntFlag(args, "--frames", 0, 100000000, frames, why)) return UsageError("", why);
     gTiming = HasFlag(args, "--timing");
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
     Bootstrap();
     PrintTime("bootstrap");
     int level = 1;
@@ -59,7 +63,9 @@ int RunWindow(const Args& args) {
         FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
     if (std::string error = SceneNameError(scene); !error.empty()) return UsageError("", error);
     WindowHost host;
-    if (!host.Open(width, height)) return 1;
+    // A size asked for is used once; else the window opens as it last closed, fitted.
+    host.remember = size.empty();
+    if (!(size.empty() ? host.Open() : host.Open(width, height))) return 1;
     PrintTime("window");
     engine::EventSystem::Ensure();
     InstallDefaultBack();

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: an SDL2 window in portrait with the layout letterboxed into it,
-// the mouse as finger 0 and touch-screen fingers as 1, 2, ..., F11 for full screen, Esc
-// as the back key, text input for focused fields, and the frame loop (Step, draw,
-// present) at 60 frames per second.
+// the mouse as finger 0 and touch-screen fingers as 1, 2, ..., F11 or Alt+Enter for full
+// screen, Esc as the back key, text input for focused fields, and the frame loop (Step,
+// draw, present) at 60 frames per second, drawn through a software canvas. It carries the desktop entry's
+// class and the program's icon, and keeps its size and full-screen state in the data folder.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,25 +17,60 @@
 
 namespace vorbel::app {
 
+// What the window looked like when it last closed ("window.json" in the data folder).
+struct WindowState {
+    int width = 0, height = 0;  // 0: never opened
+    bool fullScreen = false;
+};
+WindowState ReadWindowState();
+void WriteWindowState(const WindowState& state);
+
+// The first window's size: portrait 9:16, as large as the usual 450 x 800, within the
+// display's usable area less room for the title bar.
+struct WindowSize {
+    int width = 0, height = 0;
+};
+WindowSize FitWindow(WindowSize wanted, int usableWidth, int usableHeight);
+
+// Whether there is a display to open a window on (Linux: X11 or Wayland, or SDL's
+// offscreen or dummy driver asked for by name).
+bool HasDisplay();
+
 class WindowHost {
 public:
+    // The class (WM_CLASS, the Wayland app id) desktops match to the menu entry.
+    static constexpr const char* kWindowClass = "org.example.vorbel";
+    static constexpr const char* kIconAsset = "icons/hicolor/64x64/apps/vorbel.png";
+    static constexpr WindowSize kDefaultSize{450, 800};
+
     WindowHost() = default;
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
+    // Opens the window at size, or (with none) at the size and state it had when it last
+    // closed, fitted to the display.
     bool Open(int width, int height);
+    bool Open();
     // Runs frames until the window closes (or maxFrames frames, when positive).
     void Run(int maxFrames = 0);
-    // Holds each frame to 1/60 s (off in tests).
+    // Holds each frame to at least 1/60 s, measured (off in tests).
     bool pace = true;
     // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).
     std::string capturePath;
-    SDL_Window* window() const { return window_; }
     // Called once the first frame is on the screen (start-up timing).
     void (*onFirstFrame)() = nullptr;
+    // Keeps the window's size and state for the next start (off in tests).
+    bool remember = true;
+
+    SDL_Window* window() const { return window_; }
+    bool hasIcon() const { return hasIcon_; }
+    void ToggleFullScreen();
 
 private:
+    bool OpenWindow(WindowSize size, bool fit, bool fullScreen);
+    void SetIcon();
+    void Remember();
     void HandleEvent(const SDL_Event& e);
     void Capture();
     engine::Vec2 WindowToScreen(float x, float y) const;
@@ -46,6 +82,9 @@ private:
     bool running_ = true;
     bool mouseDown_ = false;
     bool minimized_ = false;
+    bool shown_ = false;  // the first frame is on the screen
+    bool hasIcon_ = false;
+    WindowSize windowed_;  // the size when neither full screen nor maximised
     std::map<SDL_FingerID, int> fingers_;
 };
 

@@ -2,10 +2,10 @@
 # Installs the build into a temporary prefix and runs the installed program headless from
 # there: it must report its version, play a level and draw a picture with the installed
 # assets alone, and fail once an installed level is taken away (so it never reads the
-# build tree's copy).
-#   install-test.sh CMAKE BUILD_DIR APP_ID VERSION
+# build tree's copy); no build folder is named in an installed program.
+#   install-test.sh CMAKE BUILD_DIR APP_ID VERSION GENERATED_ASSETS SOURCE_ASSETS
 set -euo pipefail
-cmake_bin=$1 build=$2 app_id=$3 version=$4
+cmake_bin=$1 build=$2 app_id=$3 version=$4 generated=$5 sources=$6
 work=$(mktemp -d /tmp/vorbel-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -19,8 +19,21 @@ fail() { echo "install test: $*" >&2; exit 1; }
 for f in bin/vorbel bin/vorbel-server share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
          share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/512x512/apps/$app_id.png \
          share/vorbel/assets/Vorbel/UI.png share/vorbel/assets/Vorbel/Prefabs/SettingView.json \
-         share/vorbel/assets/Vorbel/Sounds/button.wav "share/vorbel/assets/Vorbel/Prefabs/Levels/Level 1.json"; do
+         share/vorbel/assets/Vorbel/Sounds/button.wav "share/vorbel/assets/Vorbel/Prefabs/Levels/Level 1.json" \
+         share/vorbel/assets/icons/hicolor/64x64/apps/vorbel.png share/man/man1/vorbel.1 \
+         share/man/man1/vorbel-server.1 share/doc/Vorbel/LICENSE; do
   [ -e "$prefix/$f" ] || fail "missing $f"
+done
+grep -q '^\.TH VORBEL ' "$prefix/share/man/man1/vorbel.1" || fail "vorbel.1 is no manual page"
+grep -q 'drive' "$prefix/share/man/man1/vorbel.1" || fail "vorbel.1 does not list the commands"
+grep -q '\-\\-port' "$prefix/share/man/man1/vorbel-server.1" || fail "vorbel-server.1 does not list the options"
+grep -q '<screenshot type="default">' "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo has no screenshot"
+for program in bin/vorbel bin/vorbel-server libexec/vorbel/vorbel-replay; do
+  [ -x "$prefix/$program" ] || fail "missing $program"
+  # (The debug information names the folder it was compiled in; the asset folders are named nowhere.)
+  for folder in "$generated" "$sources"; do
+    if grep -qaF "$folder" "$prefix/$program"; then fail "$program names the build's asset folder $folder"; fi
+  done
 done
 grep -q "release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo has no release $version"
 unit=$prefix/lib/systemd/system/vorbel-server.service

@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth wrk curl python3 sqlite3
   postgresql libpq-dev nginx
   clang libclang-rt-14-dev
-  appstream desktop-file-utils
+  appstream desktop-file-utils help2man
 )
 
 missing=()

@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/WindowHost.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/render/Image.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollList.h"
 
 using namespace engine;
 using vorbel::app::WindowHost;
@@ -27,6 +33,7 @@ protected:
         Engine::Get().scenes().LoadSceneNow("Empty");
         ASSERT_TRUE(host.Open(900, 800));
         host.pace = false;
+        host.remember = false;
     }
     void TearDown() override { Engine::Get().Reset(); }
 
@@ -202,4 +209,148 @@ TEST_F(WindowHostTest, DrawsThroughACanvasOfItsPixelSizeAndFollowsAResize) {
     captured(900, 800, 100);  // bars of 225 px left and right
     SDL_SetWindowSize(host.window(), 600, 800);
     captured(600, 800, 50);  // bars of 75 px
+}
+
+// The window's own creation (hidden, then shown, before its first frame) is no pause.
+TEST_F(WindowHostTest, TheWindowsCreationIsNoPause) {
+    auto* recorder = Engine::Get()
+                         .scenes()
+                         .active()
+                         ->AddRoot(std::make_unique<Node>("Recorder"))
+                         ->AddComponent<LifecycleRecorder>();
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    Window(SDL_WINDOWEVENT_SHOWN);
+    host.Run(1);
+    EXPECT_TRUE(recorder->pauses.empty());
+    Window(SDL_WINDOWEVENT_HIDDEN);  // once it is on the screen, hiding it is
+    Window(SDL_WINDOWEVENT_SHOWN);
+    host.Run(1);
+    EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false}));
+}
+
+// The first window fits the display's usable area less the title bar, in portrait.
+TEST(WindowSizeTest, TheFirstWindowFitsTheDisplay) {
+    using vorbel::app::FitWindow;
+    using vorbel::app::WindowSize;
+    const struct {
+        int usableW, usableH;
+        int width, height;
+    } cases[] = {
+        {1920, 1050, 450, 800},  // room enough: the usual size
+        {1366, 740, 380, 676},   // a laptop screen with a panel: 800 px would not fit
+        {1366, 768, 396, 704},   // the same without a panel
+        {300, 400, 189, 336},    // never below the window's least size
+        {0, 0, 450, 800},        // a display that cannot tell: as asked
+    };
+    for (const auto& c : cases) {
+        const WindowSize got = FitWindow(WindowHost::kDefaultSize, c.usableW, c.usableH);
+        EXPECT_EQ(got.width, c.width) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(got.height, c.height) << c.usableW << "x" << c.usableH;
+        if (c.usableH > 0) {
+            EXPECT_LE(got.height + 64, std::max(c.usableH, 320 + 64));
+        }
+    }
+}
+
+// The window opens at the size and state it last closed with, and keeps them for next
+// time; a damaged record is no size.
+TEST(WindowStateTest, SizeAndFullScreenAreKeptInTheDataFolder) {
+    const std::string before = engine::Paths::DataDir();
+    const std::string dir = (std::filesystem::temp_directory_path() / "vorbel-window-state-test").string();
+    std::filesystem::remove_all(dir);
+    engine::Paths::SetDataDir(dir);
+    EXPECT_EQ(vorbel::app::ReadWindowState().width, 0);
+    vorbel::app::WriteWindowState({400, 700, false});
+    {
+        WindowHost host;
+        ASSERT_TRUE(host.Open());
+        int w = 0, h = 0;
+        SDL_GetWindowSize(host.window(), &w, &h);
+        EXPECT_EQ(w, 400);
+        EXPECT_EQ(h, 700);
+        host.ToggleFullScreen();
+    }
+    const vorbel::app::WindowState kept = vorbel::app::ReadWindowState();
+    EXPECT_EQ(kept.width, 400);
+    EXPECT_EQ(kept.height, 700);
+    EXPECT_EQ(kept.fullScreen, true);
+    std::ofstream(dir + "/window.json") << "{\"width\": -5, \"height\": \"tall\"}";
+    EXPECT_EQ(vorbel::app::ReadWindowState().width, 0);
+    std::filesystem::remove_all(dir);
+    engine::Paths::SetDataDir(before);
+}
+
+// The desktop identity: the class the menu entry names, and the program's icon.
+TEST_F(WindowHostTest, TheWindowCarriesTheMenuEntrysClassAndTheIcon) {
+    const char* x11 = std::getenv("SDL_VIDEO_X11_WMCLASS");
+    const char* wayland = std::getenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    ASSERT_TRUE(x11 && wayland);
+    EXPECT_STREQ(x11, WindowHost::kWindowClass);
+    EXPECT_STREQ(wayland, WindowHost::kWindowClass);
+    std::ifstream entry(VORBEL_DESKTOP_ENTRY);
+    std::stringstream text;
+    text << entry.rdbuf();
+    EXPECT_NE(text.str().find(std::string("\nStartupWMClass=") + WindowHost::kWindowClass + "\n"),
+              std::string::npos);
+
+    engine::Paths::SetAssetRoots({VORBEL_GENERATED_ASSETS, VORBEL_SOURCE_ASSETS});
+    WindowHost withIcon;
+    withIcon.remember = false;
+    ASSERT_TRUE(withIcon.Open(450, 800));
+    EXPECT_TRUE(withIcon.hasIcon());
+}
+
+// F11 and Alt+Enter switch full screen on and off; Enter alone does not.
+TEST_F(WindowHostTest, AltEnterTogglesFullScreenLikeF11) {
+    auto key = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    auto full = [this] { return (SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    ASSERT_FALSE(full());
+    const struct {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool toggles;
+    } cases[] = {{SDLK_RETURN, KMOD_LALT, true},
+                 {SDLK_F11, KMOD_NONE, true},
+                 {SDLK_RETURN, KMOD_NONE, false},
+                 {SDLK_KP_ENTER, KMOD_RALT, true}};
+    for (const auto& c : cases) {
+        const bool was = full();
+        key(c.sym, c.mod);
+        host.Run(1);
+        EXPECT_EQ(full(), c.toggles ? !was : was) << c.sym << "/" << c.mod;
+    }
+}
+
+// The mouse wheel scrolls the list under the pointer, through the event system (the
+// screens' lists and paged views are tested in their drive scripts).
+TEST_F(WindowHostTest, TheWheelScrollsTheListUnderThePointer) {
+    engine::EventSystem::Ensure();
+    Node* canvas = Engine::Get().scenes().active()->AddRoot(std::make_unique<Node>("Canvas"));
+    canvas->SetSizeDelta({720, 1280});
+    Node* view = Node::Create("List", canvas);
+    view->SetSizeDelta({720, 1280});
+    view->AddComponent<engine::Image>();
+    auto* list = view->AddComponent<engine::ScrollList>();
+    list->itemFactory = [](Node* parent) { return Node::Create("Item", parent); };
+    list->SetItemCount(100);
+    host.Run(1);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2;
+    e.wheel.mouseX = 450;
+    e.wheel.mouseY = 400;
+    SDL_PushEvent(&e);
+    host.Run(1);
+    EXPECT_NEAR(list->scrollPosition(), 2 * (list->cellSize.y + list->spacing.y), 0.01f);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the other way
+    SDL_PushEvent(&e);
+    host.Run(1);
+    EXPECT_NEAR(list->scrollPosition(), 0, 0.01f);
 }

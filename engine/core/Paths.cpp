@@ -13,16 +13,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
-// The build's asset folders, the roots used when the program names none.
-#ifndef ENGINE_SOURCE_ASSETS
-#define ENGINE_SOURCE_ASSETS "assets"
-#endif
-#ifndef ENGINE_GENERATED_ASSETS
-#define ENGINE_GENERATED_ASSETS "generated-assets"
-#endif
-
 namespace engine {
 namespace {
+
+// A program run from a build tree finds the build's asset folders listed, one a line, in
+// "asset-roots.txt" in its own folder or one above it.
+std::vector<std::string> BuildTreeAssetRoots() {
+    std::error_code ec;
+    for (std::filesystem::path dir = Paths::ExecutableDir(); !dir.empty(); dir = dir.parent_path()) {
+        const std::filesystem::path list = dir / "asset-roots.txt";
+        if (std::filesystem::is_regular_file(list, ec)) {
+            std::vector<std::string> roots;
+            std::ifstream in(list);
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty()) roots.push_back(line);
+            return roots;
+        }
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
 
 std::string& DataDirSlot() {
     static std::string dir;
@@ -104,7 +114,8 @@ const std::vector<std::string>& AssetRoots() {
                 if (!item.empty()) roots.push_back(item);
             }
         }
-        if (roots.empty()) roots = {ENGINE_GENERATED_ASSETS, ENGINE_SOURCE_ASSETS};
+        if (roots.empty()) roots = BuildTreeAssetRoots();
+        if (roots.empty()) roots = {"generated-assets", "assets"};
     }
     return roots;
 }

@@ -182,7 +182,7 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
         ctx.EndKept(kept_);
     }
     if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1])
-        ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)));
+        ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)), true);
 }
 
 void Image::DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], const float ys[4],
@@ -193,12 +193,24 @@ void Image::DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], cons
     float us[4] = {s.x / aw, (s.x + b.left) / aw, (s.x + s.w - b.right) / aw, (s.x + s.w) / aw};
     // Local y grows upwards, the picture's rows downwards.
     float vs[4] = {(s.y + s.h) / ah, (s.y + s.h - b.bottom) / ah, (s.y + b.top) / ah, s.y / ah};
+    // Upright, the grid lies on whole output pixels (as the middle's fill does): patches
+    // that meet inside a pixel leave it uncovered on the software renderer, which copies
+    // each patch as a rectangle cut to whole pixels. That is a seam while a dialog scales.
+    const Affine& m = ctx.transform();
+    const bool upright = m.b == 0 && m.c == 0;
+    Vec2 out[4][4];
     int idx[4][4];
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) idx[j][i] = ctx.AddVertex({xs[i], ys[j]}, c, {us[i], vs[j]});
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = m.Apply({xs[i], ys[j]});
+            if (upright) p = {std::round(p.x), std::round(p.y)};
+            out[j][i] = p;
+            idx[j][i] = ctx.AddVertexOutput(p, c, {us[i], vs[j]});
+        }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            if (out[j][i + 1].x == out[j][i].x || out[j + 1][i].y == out[j][i].y) continue;  // no pixel
             if (skipMiddle && i == 1 && j == 1) continue;
             ctx.AddTriangle(idx[j + 1][i], idx[j + 1][i + 1], idx[j][i + 1]);
             ctx.AddTriangle(idx[j + 1][i], idx[j][i + 1], idx[j][i]);

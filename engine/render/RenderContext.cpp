@@ -134,9 +134,13 @@ void RenderContext::EndKept(KeptPicture& pic) {
     if (SDL_Texture* kept = pic.texture.Get(renderer_)) renderer_.CopyPicture(kept, pic.x, pic.y, pic);
 }
 
-bool RenderContext::FillQuad(Vec2 lo, Vec2 hi, SDL_Color color) {
+bool RenderContext::FillQuad(Vec2 lo, Vec2 hi, SDL_Color color, bool wholePixels) {
     if (transform_.b != 0 || transform_.c != 0) return false;
     Vec2 a = transform_.Apply(lo), b = transform_.Apply(hi);
+    if (wholePixels) {
+        a = {std::round(a.x), std::round(a.y)};
+        b = {std::round(b.x), std::round(b.y)};
+    }
     float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     if (!(x1 > x0) || !(y1 > y0)) return true;  // nothing to cover (or not a number)
     renderer_.FillRect({x0, y0, x1 - x0, y1 - y0}, color);

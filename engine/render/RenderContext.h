@@ -45,8 +45,9 @@ public:
     // copied without blending, which gives the same picture faster.
     void Submit(SDL_Texture* texture, bool opaque = false);
     // A solid rectangle from local corners lo..hi, drawn at once as a fill when the node is
-    // not turned; false (nothing drawn) when it is.
-    bool FillQuad(Vec2 lo, Vec2 hi, SDL_Color color);
+    // not turned; false (nothing drawn) when it is. wholePixels: its edges are rounded to
+    // whole output pixels first.
+    bool FillQuad(Vec2 lo, Vec2 hi, SDL_Color color, bool wholePixels = false);
 
     // On the software renderer, a graphic covering `bounds` (local) is drawn from `pic`
     // when `key` and the node's placement, but for whole pixels of movement, match the

@@ -75,6 +75,9 @@ public:
     void SetActive(bool active);
     // True once destruction has been requested (the node still exists until the frame ends).
     bool destroying() const { return destroying_; }
+    // Left out of listings of the scene tree (a manager's node); it still runs.
+    bool hiddenInHierarchy() const { return hiddenInHierarchy_; }
+    void SetHiddenInHierarchy(bool hidden) { hiddenInHierarchy_ = hidden; }
 
     // --- transform (local values relative to the parent)
     Vec3 localPosition() const { return localPosition_; }
@@ -192,6 +195,7 @@ private:
     TagId tag_ = 0;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool hiddenInHierarchy_ = false;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<Node>> children_;

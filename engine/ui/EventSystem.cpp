@@ -43,21 +43,35 @@ void RaycastNode(Node* node, Vec2 world, Graphic*& hit) {
     for (size_t i = 0; i < children.size(); ++i) RaycastNode(children[i].get(), world, hit);
 }
 
-}  // namespace
-
-Component* FindPressTarget(Node* node) {
+// The first live component on the node or its ancestors that handles what `handles` asks.
+Component* FindTarget(Node* node, bool (PointerTarget::*handles)() const) {
     for (Node* n = node; n; n = n->parent())
         for (auto& c : n->components())
-            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && t->handlesPress())
-                return c.get();
+            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && (t->*handles)()) return c.get();
     return nullptr;
 }
 
+}  // namespace
+
+Component* FindPressTarget(Node* node) {
+    return FindTarget(node, &PointerTarget::handlesPress);
+}
+
 Component* FindDragTarget(Node* node) {
-    for (Node* n = node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* t = AsTarget(c.get()); t && c->isActiveAndEnabled() && t->handlesDrag()) return c.get();
-    return nullptr;
+    return FindTarget(node, &PointerTarget::handlesDrag);
+}
+
+Component* FindScrollTarget(Node* node) {
+    return FindTarget(node, &PointerTarget::handlesScroll);
+}
+
+bool EventSystem::Scroll(Vec2 screen, float steps) {
+    Graphic* hit = Raycast(screen);
+    Component* target = hit ? FindScrollTarget(hit->node()) : nullptr;
+    auto* t = AsTarget(target);
+    if (!t || steps == 0) return false;
+    t->OnScroll(steps);
+    return true;
 }
 
 EventSystem* EventSystem::current() {
@@ -67,6 +81,7 @@ EventSystem* EventSystem::current() {
 EventSystem& EventSystem::Ensure() {
     if (gCurrent) return *gCurrent;
     Node* node = Node::Create("EventSystem");
+    node->SetHiddenInHierarchy(true);
     Engine::Get().scenes().DontDestroyOnLoad(node);
     auto* es = node->AddComponent<EventSystem>();
     gCurrent = es;  // also when the node is not live yet (no scene loaded)

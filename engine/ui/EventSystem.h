@@ -39,6 +39,9 @@ public:
     Component* focused() const { return focused_.get(); }
     void TextInput(const std::string& utf8);
     void Key(UiKey key);
+    // The mouse wheel at the screen point: the first target from the topmost one under it
+    // upwards that scrolls (a list, a paged view) takes it. False when none does.
+    bool Scroll(Vec2 screen, float steps);
     // Set by the window host: switches the platform's text input on and off.
     static std::function<void(bool on)>& textInputHook();
     // The back key (Esc, Android's back): set by the dialog stack to close the top dialog
@@ -78,5 +81,6 @@ private:
 // The first live component on the node or its ancestors that takes presses (or drags).
 Component* FindPressTarget(Node* node);
 Component* FindDragTarget(Node* node);
+Component* FindScrollTarget(Node* node);
 
 }  // namespace engine

@@ -36,6 +36,11 @@ void PageView::OnStart() {
     SetContentX(PageX(current_));
 }
 
+void PageView::OnScroll(float steps) {
+    if (dragging_ || animating_) return;  // one page a turn, however fast the wheel spins
+    pageTo(current_ + (steps > 0 ? -1 : 1));
+}
+
 void PageView::pageTo(int index, float seconds) {
     if (pageCount() == 0) return;
     target_ = std::clamp(index, 0, pageCount() - 1);

@@ -34,6 +34,9 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    // A wheel notch turns one page: up (or left) to the one before, down to the next.
+    bool handlesScroll() const override { return true; }
+    void OnScroll(float steps) override;
     void Update(float dt) override;
 
 private:

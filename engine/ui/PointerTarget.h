@@ -26,6 +26,7 @@ public:
 
     virtual bool handlesPress() const { return true; }
     virtual bool handlesDrag() const { return false; }
+    virtual bool handlesScroll() const { return false; }
     // Whether a touch over it counts as "over a control" (aiming ignores such touches).
     virtual bool isControl() const { return true; }
 
@@ -35,6 +36,8 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // The mouse wheel over it: steps notches, positive away from the user (up).
+    virtual void OnScroll(float /*steps*/) {}
 
     // Keyboard focus (text fields).
     virtual void OnFocusLost() {}

@@ -51,6 +51,12 @@ void ScrollList::SetScrollPosition(float offset) {
     Layout(false);
 }
 
+void ScrollList::OnScroll(float steps) {
+    if (dragging_) return;
+    const float step = std::min(lineLength(), viewLength() / 3);
+    SetScrollPosition(offset_ - steps * step);
+}
+
 void ScrollList::ScrollToIndex(int index) {
     int line = std::clamp(index, 0, std::max(0, count_ - 1)) / std::max(1, columns);
     SetScrollPosition(line * lineLength());

@@ -47,6 +47,9 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    // A wheel notch moves one line (a third of a view at most); up goes towards the start.
+    bool handlesScroll() const override { return true; }
+    void OnScroll(float steps) override;
 
     void Awake() override;
     void Update(float dt) override;

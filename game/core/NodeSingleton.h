@@ -1,8 +1,11 @@
 #pragma once
 // Base of every manager: one live instance per type, created on first use on a node
-// kept across scene loads, reached through Instance().
+// kept across scene loads (named after the type, left out of listings of the scene
+// tree), reached through Instance().
 #include <string>
 #include <typeinfo>
+
+#include "engine/core/TypeName.h"
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
@@ -31,6 +34,7 @@ public:
     // The creation hook; managers initialise in SingletonInit, their constructor or Init.
     void Awake() final {
         engine::Engine::Get().scenes().DontDestroyOnLoad(node());
+        node()->SetHiddenInHierarchy(true);
         if (slot_ && slot_ != this) {
             engine::Node::Destroy(node());
             return;
@@ -46,10 +50,7 @@ public:
     }
 
 private:
-    static std::string SingletonName() {
-        const char* n = typeid(T).name();
-        return std::string("Singleton:") + n;
-    }
+    static std::string SingletonName() { return "Singleton:" + engine::ReadableTypeName(typeid(T)); }
     static T* FindLive() {
         auto& scenes = engine::Engine::Get().scenes();
         for (engine::Scene* s : {scenes.active(), &scenes.persistent()}) {

@@ -131,9 +131,13 @@ void PlayerMan::UpdatePlayerName(std::optional<std::string> playerName, std::opt
     p.token = std::move(token);
     p.fbId = std::move(fbId);
     // While the token lives in the text, the save below tries the store and keeps the
-    // new token in the text meanwhile.
-    if (!tokenInText_ && !StoreToken())
-        engine::Log::Error("PlayerMan: could not update the sign-in token in the credential store");
+    // new token in the text meanwhile. A store that cannot take it now puts it there too:
+    // dropped from both, the sign-in would be lost.
+    if (!tokenInText_ && !StoreToken()) {
+        tokenInText_ = true;
+        engine::Log::Error(
+            "PlayerMan: could not update the sign-in token in the credential store; it stays in the profile");
+    }
     engine::Log::Debug("UpdatePlayerName: playerName:" + Shown(p.playerName) +
                        " email:" + Shown(p.playerEmail) + " fbId:" + Shown(p.fbId));
     FlushToStorage();

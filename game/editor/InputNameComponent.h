@@ -20,6 +20,8 @@ public:
     void Init(std::function<void()> callback);
     void OkClicked();
     void CloseClicked();
+    // The back key closes it as its close button does, so the caller hears the end.
+    void OnBack() override { CloseClicked(); }
 
     // 3 to 14 characters, and not the blocked word in any letter case.
     static bool IsValidName(const std::string& name);

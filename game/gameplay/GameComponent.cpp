@@ -97,14 +97,6 @@ void GameComponent::OnLost(Node* obj) {
     if (endCallback) endCallback(false, nullptr, 0);
 }
 
-void GameComponent::OnMeetObstacle(Vec2 worldPos) {
-    shot.OnMeetObstacle(worldPos);
-}
-
-void GameComponent::OnDestroyBalloon(Node* n) {
-    shot.OnDestroyBalloon(n);
-}
-
 void GameComponent::OnGameSuccess() {
     shot.Win();
 }

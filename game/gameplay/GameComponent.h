@@ -53,8 +53,6 @@ public:
     void TurnToGameLose(engine::Node* obj, bool force);
     void OnGameSuccess();
     void TurnToGameWin();
-    void OnMeetObstacle(engine::Vec2 worldPos);
-    void OnDestroyBalloon(engine::Node* node);
     bool IsShooted() const { return gameStep == GameStep::Start; }
     void CheckGameOver();
     void Destroy();

@@ -323,14 +323,6 @@ void VorbelGameScene::CheckGameOver() {
     shot.CheckGameOver();
 }
 
-void VorbelGameScene::OnMeetObstacle(Vec2 worldPos) {
-    shot.OnMeetObstacle(worldPos);
-}
-
-void VorbelGameScene::OnDestroyBalloon(Node* n) {
-    shot.OnDestroyBalloon(n);
-}
-
 void VorbelGameScene::OnGameSuccess() {
     shot.Win();
 }
@@ -499,6 +491,11 @@ void VorbelGameScene::ReloadAfterRestartStatic() {
     Ads().ShowInterstitial(AdPlace::Pass, nullptr);
 }
 
+void VorbelGameScene::OnPauseClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
+    ShowPause();
+}
+
 void VorbelGameScene::ShowPause() {
     shot.Pause();
     engine::Ref<Node> self(node());
@@ -515,7 +512,10 @@ void VorbelGameScene::ShowPause() {
             shot.Resume();
             return;
         }
-        if (self) Progression().GameOver(serverConfig ? &*serverConfig : nullptr);
+        // A restart gives up the attempt, which counts as lost, unless it was lost already
+        // (paused between the loss and its fail dialog): one loss is counted once.
+        if (self && shot.Current() != GameStep::End)
+            Progression().GameOver(serverConfig ? &*serverConfig : nullptr);
         LoadGameScene();
     };
     // Without a pause dialog the level is not left frozen.
@@ -557,16 +557,19 @@ void VorbelGameScene::OnSaveClicked() {
 }
 
 void VorbelGameScene::OnNextClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
     Progression().Run().editorLevel += 1;
     LoadGameScene();
 }
 
 void VorbelGameScene::OnAddTimeClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
     Progression().Run().hintTime += 0.5f;
     RefreshHintTimeLabel();
 }
 
 void VorbelGameScene::OnSubTimeClicked() {
+    AudioPlayer::Instance().PlayEffectByKey("button");
     Progression().Run().hintTime -= 0.5f;
     RefreshHintTimeLabel();
 }

@@ -79,8 +79,6 @@ public:
 
     // --- operations used by other parts of the game
     bool IsShooted() const { return gameStep == GameStep::Start; }
-    void OnMeetObstacle(engine::Vec2 worldPos);
-    void OnDestroyBalloon(engine::Node* node);
     void TurnToGameLose(engine::Node* obj);
     void OnGameSuccess();
     void TurnToGameWin();
@@ -106,7 +104,7 @@ public:
     void OnEditorClicked();
     void OnLevelClicked();
     void OnSkinClicked();
-    void OnPauseClicked() { ShowPause(); }
+    void OnPauseClicked();
     void OnHomeClicked();
     void OnSaveClicked();
     void OnNextClicked();

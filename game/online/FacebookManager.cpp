@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/core/ports/AdsPort.h"
 #include "game/core/ports/HostPort.h"
 
 namespace vorbel {
@@ -37,6 +38,8 @@ std::optional<FBLoginResponse> FacebookManager::ParseLoginResponse(const std::st
 
 void FacebookManager::FBLogin(LoginCallback callback) {
     fbLoginCallback = std::move(callback);
+    // The host's sign-in covers the game; coming back from it is no moment for an ad.
+    Ads().DisableInterstitialWithTime(kNoInterstitialSeconds);
     Host().SocialSignIn(
         [](const std::string& answer) { FacebookManager::Instance().OnFBLoginResponse(answer); });
 }

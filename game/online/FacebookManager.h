@@ -11,6 +11,7 @@ namespace vorbel {
 
 class FacebookManager : public NodeSingleton<FacebookManager> {
 public:
+    static constexpr int32_t kNoInterstitialSeconds = 10;
     using LoginCallback = std::function<void(const std::optional<FBLoginResponse>& response)>;
 
     // Replaced by the next request and kept after use: a late second answer reaches it too.

@@ -22,6 +22,15 @@ void LogResult(const char* prefix, bool transportOk) {
     engine::Log::Debug(std::string(prefix) + TrueFalse(transportOk));
 }
 
+// An owner request's record, written with the token of the try it goes out in.
+template <class Record>
+std::function<std::string(const std::string&)> WithToken(Record record) {
+    return [record = std::move(record)](const std::string& token) mutable {
+        record.token = token;
+        return protocol::ToJson(record);
+    };
+}
+
 }  // namespace
 
 bool HttpMan::IsBindFB() const {
@@ -52,8 +61,10 @@ std::vector<int32_t> HttpMan::PlayedChallengeList() {
     return profile ? profile->playedChallengeList : std::vector<int32_t>{};
 }
 
-std::string HttpMan::Url(ProtocolName name) {
-    return Endpoint().Address() + std::string(ProtocolPath(name));
+std::string HttpMan::SocialToken() {
+    if (player_.socialToken) return player_.socialToken();
+    const auto& profile = PlayerMan::Instance().player;
+    return profile && profile->token ? *profile->token : std::string();
 }
 
 const std::string& HttpMan::ModeratorKey() {
@@ -66,34 +77,58 @@ const std::string& HttpMan::ModeratorKey() {
     return *moderatorKey_;
 }
 
-std::string HttpMan::RequestUrl(ProtocolName name, const std::string& body, bool signedRequest) {
-    std::string url = Url(name);
-    return signedRequest ? SignUrl(url, body, session_->secret) : url;
+HttpMan::BodyFor HttpMan::Fixed(std::string body) {
+    return [body = std::move(body)](const std::string&) { return body; };
 }
 
-void HttpMan::Post(const std::string& url, const std::string& body, bool moderated,
-                   std::function<void(bool, const std::string&)> done) {
+void HttpMan::Send(LevelEndpoint endpoint, const BodyFor& bodyFor, const char* logPrefix, bool renewed,
+                   AnswerAction done) {
+    const LevelEndpointInfo& info = LevelEndpointOf(endpoint);
+    const bool owner = info.access == LevelEndpointAccess::Owner;
+    const std::string body = bodyFor(session_->token);
+    std::string url = Endpoint().Address() + std::string(info.path);
+    if (owner) url = SignUrl(url, body, session_->secret);
     engine::net::HttpHeaders headers;
-    if (moderated && !ModeratorKey().empty()) headers.emplace_back(kModeratorKeyHeader, ModeratorKey());
-    HttpManager::Instance().PostJson(url, body, std::move(headers), std::move(done));
+    if (info.access == LevelEndpointAccess::Moderator && !ModeratorKey().empty())
+        headers.emplace_back(kModeratorKeyHeader, ModeratorKey());
+    HttpManager::Instance().PostJson(
+        url, body, std::move(headers),
+        [endpoint, bodyFor, logPrefix, renewed, owner, done = std::move(done)](bool ok,
+                                                                               const std::string& text) {
+            LogResult(logPrefix, ok);
+            const auto result = ok && owner && !renewed ? protocol::ParseBaseResult(text) : std::nullopt;
+            if (!result || result->errNo != kSessionNotAccepted || !HttpMan::HasInstance()) {
+                if (done) done(ok, text);
+                return;
+            }
+            // The service no longer accepts the session (expired, or the service restarted):
+            // sign in again without a word, once, and send the request once more.
+            engine::Log::Info("level service: session not accepted, signing in again");
+            HttpMan& man = HttpMan::Instance();
+            man.Login(man.SocialToken(), [endpoint, bodyFor, logPrefix, done, text](bool signedIn) {
+                if (!signedIn || !HttpMan::HasInstance()) {
+                    if (done) done(true, text);
+                    return;
+                }
+                HttpMan::Instance().Send(endpoint, bodyFor, logPrefix, true, done);
+            });
+        });
 }
 
-void HttpMan::PostForResult(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
-                            const char* logPrefix, ResultAction callback) {
-    Post(RequestUrl(name, body, signedRequest), body, moderated,
-         [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
-             LogResult(logPrefix, ok);
+void HttpMan::PostForResult(LevelEndpoint endpoint, BodyFor body, const char* logPrefix,
+                            ResultAction callback) {
+    Send(endpoint, body, logPrefix, false,
+         [callback = std::move(callback)](bool ok, const std::string& text) {
              if (!callback) return;
              const auto result = ok ? protocol::ParseBaseResult(text) : std::nullopt;
              callback(result && result->errNo == 0);
          });
 }
 
-void HttpMan::PostForLevels(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
-                            const char* logPrefix, LevelsAction callback) {
-    Post(RequestUrl(name, body, signedRequest), body, moderated,
-         [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
-             LogResult(logPrefix, ok);
+void HttpMan::PostForLevels(LevelEndpoint endpoint, BodyFor body, const char* logPrefix,
+                            LevelsAction callback) {
+    Send(endpoint, body, logPrefix, false,
+         [callback = std::move(callback)](bool ok, const std::string& text) {
              if (!callback) return;
              auto result = ok ? protocol::ParseFetchLevelsResult(text) : std::nullopt;
              if (result && result->errNo == 0) {
@@ -104,11 +139,10 @@ void HttpMan::PostForLevels(ProtocolName name, const std::string& body, bool sig
          });
 }
 
-void HttpMan::PostForMessage(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
-                             const char* logPrefix, MessageAction callback) {
-    Post(RequestUrl(name, body, signedRequest), body, moderated,
-         [logPrefix, callback = std::move(callback)](bool ok, const std::string& text) {
-             LogResult(logPrefix, ok);
+void HttpMan::PostForMessage(LevelEndpoint endpoint, BodyFor body, const char* logPrefix,
+                             MessageAction callback) {
+    Send(endpoint, body, logPrefix, false,
+         [callback = std::move(callback)](bool ok, const std::string& text) {
              if (!callback) return;
              const auto result = ok ? protocol::ParseBaseResult(text) : std::nullopt;
              if (result) {
@@ -126,10 +160,9 @@ void HttpMan::Login(const std::string& facebookToken, ResultAction callback) {
     param.checksum = LoginChecksum(param.deviceId, Endpoint().secret);
     const std::string body = protocol::ToJson(param);
     std::weak_ptr<Session> session = session_;
-    Post(Url(ProtocolName::LOGIN), body, false,
+    Send(LevelEndpoint::Login, Fixed(body), "login result:", true,
          [session, updatePlayerId = player_.updatePlayerId, callback = std::move(callback)](
              bool ok, const std::string& text) {
-             LogResult("login result:", ok);
              const auto result = ok ? protocol::ParseLoginResult(text) : std::nullopt;
              // Without a session token an errno of 0 would still leave the player signed out.
              const bool good = result && result->errNo == 0 && result->data && !result->data->token.empty();
@@ -150,26 +183,24 @@ void HttpMan::Login(const std::string& facebookToken, ResultAction callback) {
 
 void HttpMan::UploadLevel(const std::string& content, ResultAction callback) {
     protocol::UploadLevel record;
-    record.token = session_->token;
     record.content = content;
     record.playerName = PlayerName();
-    PostForResult(ProtocolName::UPLOAD_LEVEL, protocol::ToJson(record), true, false,
-                  "upload level result:", std::move(callback));
+    PostForResult(LevelEndpoint::Upload, WithToken(record), "upload level result:", std::move(callback));
 }
 
 void HttpMan::EditLevel(const std::string& content, int32_t id, ResultAction callback) {
     protocol::EditLevel record;
-    record.token = session_->token;
     record.content = content;
     record.playerName = PlayerName();
     record.id = id;
-    PostForResult(ProtocolName::EDIT_LEVEL, protocol::ToJson(record), true, false,
-                  "edit level result:", std::move(callback));
+    PostForResult(LevelEndpoint::Edit, WithToken(record), "edit level result:", std::move(callback));
 }
 
 void HttpMan::FetchMyLevels(LevelsAction resultAction) {
-    PostForLevels(ProtocolName::FETCH_MY_LEVELS, protocol::ToJson(protocol::TokenOnly{session_->token}), true,
-                  false, "fetch level result:", std::move(resultAction));
+    PostForLevels(
+        LevelEndpoint::MyList,
+        [](const std::string& token) { return protocol::ToJson(protocol::TokenOnly{token}); },
+        "fetch level result:", std::move(resultAction));
 }
 
 void HttpMan::FetchLevels(LevelType type, int32_t limit, LevelsAction resultAction) {
@@ -177,7 +208,7 @@ void HttpMan::FetchLevels(LevelType type, int32_t limit, LevelsAction resultActi
     record.limit = limit;
     record.type = static_cast<int32_t>(type);
     record.excludes = PlayedChallengeList();
-    PostForLevels(ProtocolName::FETCH_LEVELS, protocol::ToJson(record), false, false,
+    PostForLevels(LevelEndpoint::List, Fixed(protocol::ToJson(record)),
                   "fetch level result:", std::move(resultAction));
 }
 
@@ -185,30 +216,28 @@ void HttpMan::FeedBackLevel(int32_t levelId, bool like, ResultAction resultActio
     protocol::FeedBackLevel record;
     record.like = like;
     record.levelId = levelId;
-    PostForResult(ProtocolName::FEED_BACK_LEVEL, protocol::ToJson(record), false, false,
+    PostForResult(LevelEndpoint::Feedback, Fixed(protocol::ToJson(record)),
                   "feed back level result:", std::move(resultAction));
 }
 
 void HttpMan::AddChallengeLevelCount(int32_t levelId, ResultAction resultAction) {
-    PostForResult(ProtocolName::CHALLENGE_COUNT, protocol::ToJson(protocol::LevelIdOnly{levelId}), false,
-                  false, "challenge level result:", std::move(resultAction));
+    PostForResult(LevelEndpoint::ChallengeCount, Fixed(protocol::ToJson(protocol::LevelIdOnly{levelId})),
+                  "challenge level result:", std::move(resultAction));
 }
 
 void HttpMan::AddLevelWinCount(int32_t levelId, ResultAction resultAction) {
-    PostForResult(ProtocolName::WIN_COUNT, protocol::ToJson(protocol::LevelIdOnly{levelId}), false, false,
+    PostForResult(LevelEndpoint::WinCount, Fixed(protocol::ToJson(protocol::LevelIdOnly{levelId})),
                   "win level result:", std::move(resultAction));
 }
 
 void HttpMan::RemoveLevel(int32_t levelId, MessageAction resultAction) {
     protocol::DeleteLevel record;
-    record.token = session_->token;
     record.levelId = levelId;
-    PostForMessage(ProtocolName::DELETE, protocol::ToJson(record), true, false,
-                   "review level result:", std::move(resultAction));
+    PostForMessage(LevelEndpoint::Delete, WithToken(record), "delete level result:", std::move(resultAction));
 }
 
 void HttpMan::FetchReviewLevels(LevelsAction resultAction) {
-    PostForLevels(ProtocolName::REVIEW_LEVELS, protocol::ToJson(protocol::TokenOnly{""}), false, true,
+    PostForLevels(LevelEndpoint::ReviewList, Fixed(protocol::ToJson(protocol::TokenOnly{""})),
                   "fetch review level result:", std::move(resultAction));
 }
 
@@ -217,28 +246,28 @@ void HttpMan::ReviewLevel(int32_t levelId, bool approved, bool deleted, MessageA
     record.levelId = levelId;
     record.approved = approved;
     record.deleted = deleted;
-    PostForMessage(ProtocolName::REVIEW, protocol::ToJson(record), false, true,
+    PostForMessage(LevelEndpoint::Review, Fixed(protocol::ToJson(record)),
                    "review level result:", std::move(resultAction));
 }
 
 void HttpMan::RecommendLevel(int32_t levelId, MessageAction resultAction) {
-    PostForMessage(ProtocolName::RECOMMEND, protocol::ToJson(protocol::RecommendLevel{levelId}), false, true,
-                   "review level result:", std::move(resultAction));
+    PostForMessage(LevelEndpoint::Recommend, Fixed(protocol::ToJson(protocol::RecommendLevel{levelId})),
+                   "recommend level result:", std::move(resultAction));
 }
 
 void HttpMan::FixWinRate() {
-    PostForResult(ProtocolName::FIX_WINRATE, protocol::ToJson(protocol::TokenOnly{""}), false, true,
+    PostForResult(LevelEndpoint::FixWinRate, Fixed(protocol::ToJson(protocol::TokenOnly{""})),
                   "fix win rate result:", {});
 }
 
 void HttpMan::FixLikeRate() {
-    PostForResult(ProtocolName::FIX_LIKERATE, protocol::ToJson(protocol::TokenOnly{""}), false, true,
-                  "fix win rate result:", {});
+    PostForResult(LevelEndpoint::FixLikeRate, Fixed(protocol::ToJson(protocol::TokenOnly{""})),
+                  "fix like rate result:", {});
 }
 
 void HttpMan::CancelRecommend() {
-    PostForResult(ProtocolName::CANCEL_RECOMMEND, protocol::ToJson(protocol::TokenOnly{""}), false, true,
-                  "fix win rate result:", {});
+    PostForResult(LevelEndpoint::CancelRecommend, Fixed(protocol::ToJson(protocol::TokenOnly{""})),
+                  "cancel recommend result:", {});
 }
 
 }  // namespace vorbel

@@ -1,7 +1,8 @@
 #pragma once
 // The client of the level service: holds the session from sign-in, writes each
 // request record, signs owner requests, posts through HttpManager and reports to
-// the caller with a success flag. Shows nothing to the user.
+// the caller with a success flag. A session the service no longer accepts is renewed
+// once, silently. Shows nothing to the user.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ public:
         std::function<bool()> hasPlayerName;      // profile playerName not empty
         std::function<std::vector<int32_t>()> playedChallengeList;
         std::function<void(int32_t)> updatePlayerId;  // PlayerMan.UpdatePlayerId
+        std::function<std::string()> socialToken;     // the profile's social token ("" none)
     };
 
     bool IsLogined() const { return !session_->token.empty(); }
@@ -68,22 +70,29 @@ private:
         std::string secret;
     };
 
+    // The body of a request, written at each try with the session's token (an owner
+    // request's token changes when the session is renewed).
+    using BodyFor = std::function<std::string(const std::string& token)>;
+    using AnswerAction = std::function<void(bool transportOk, const std::string& text)>;
+    // errno of an owner request whose session token the service does not accept.
+    static constexpr int32_t kSessionNotAccepted = 4;
+
     ServerHttpConfig Endpoint();
     std::string DeviceId();
     std::string PlayerName();
+    std::string SocialToken();
     std::vector<int32_t> PlayedChallengeList();
-    std::string Url(ProtocolName name);
-    // The endpoint's address, signed over the body with the session secret when asked.
-    std::string RequestUrl(ProtocolName name, const std::string& body, bool signedRequest);
     const std::string& ModeratorKey();
-    void Post(const std::string& url, const std::string& body, bool moderated,
-              std::function<void(bool, const std::string&)> done);
-    void PostForResult(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
-                       const char* logPrefix, ResultAction callback);
-    void PostForLevels(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
-                       const char* logPrefix, LevelsAction callback);
-    void PostForMessage(ProtocolName name, const std::string& body, bool signedRequest, bool moderated,
-                        const char* logPrefix, MessageAction callback);
+    static BodyFor Fixed(std::string body);
+    // Posts to the endpoint as the table's access asks: an owner request signed with the
+    // session secret, a moderation request with the moderator key. An owner request the
+    // service answers with kSessionNotAccepted signs in again and is sent once more,
+    // unless it is that second try (renewed).
+    void Send(LevelEndpoint endpoint, const BodyFor& body, const char* logPrefix, bool renewed,
+              AnswerAction done);
+    void PostForResult(LevelEndpoint endpoint, BodyFor body, const char* logPrefix, ResultAction callback);
+    void PostForLevels(LevelEndpoint endpoint, BodyFor body, const char* logPrefix, LevelsAction callback);
+    void PostForMessage(LevelEndpoint endpoint, BodyFor body, const char* logPrefix, MessageAction callback);
 
     // Shared with the completions of requests in flight, which may outlive this manager.
     std::shared_ptr<Session> session_ = std::make_shared<Session>();

@@ -113,8 +113,11 @@ void LevelMan::TryFbLogin(EndAction endAction, bool popup) {
         return;
     }
     DoFbLogin(
-        [endAction = std::move(endAction)](std::optional<FBLoginResponse> r) mutable {
+        [endAction = std::move(endAction), popup](std::optional<FBLoginResponse> r) mutable {
             if (!r || !r->success) {
+                // The sign-in dialog has told of its failed tries; a direct request (Bind)
+                // tells here. Either way the device alone signs in.
+                if (!popup) Notice(kLoginFailed);
                 Live().ContinueLogin(std::move(endAction));
                 return;
             }

@@ -59,7 +59,7 @@ public:
     // ends. False: nothing was shown and endCallback never runs.
     bool ShowInterstitial(AdsPlace place, std::function<void()> endCallback);
     bool IsInterstitialDisabled();
-    void DisableInterstitialWithTime(int32_t seconds);
+    void DisableInterstitialWithTime(int32_t seconds) override;
     void EnabledInterstitial(bool e) { enabledInterstitialAd = e; }
     void SetInterstitialShowed(AdsPlace place);
 

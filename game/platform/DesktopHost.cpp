@@ -131,6 +131,7 @@ int32_t DesktopHost::CallReturnInt(const std::string& op, const HostArgs& args) 
     if (op == "isInterstitialAdReady") return !ad_ && settings_.IsAdReady("default") ? 1 : 0;
     if (op == "isRewardVideoReady") return !ad_ && settings_.IsAdReady("rewardVideo") ? 1 : 0;
     if (op == "isShowNativeAd") return 0;
+    if (op == "hasSocialSignIn") return settings_.testIdentity ? 1 : 0;
     if (op == "isRemoteConfigReady") return remoteConfigReady_ ? 1 : 0;
     engine::Log::Info("desktop host: " + DescribeHostCall(op, args) + " has no integer answer");
     return 0;

@@ -50,6 +50,9 @@ void HostService::RequestReview() {
 bool HostService::OpenUrl(const std::string& url) {
     return OpenUrlWithDesktop(url) == OpenResult::Opened;
 }
+bool HostService::HasSocialSignIn() {
+    return Bridge().CallStaticReturnInt("hasSocialSignIn") > 0;
+}
 void HostService::SocialSignIn(std::function<void(const std::string&)> answer) {
     // The host answers later through its callback; the newest request takes the answer.
     NativeCallBack::SetHandler("onFacebookLoginResponse",

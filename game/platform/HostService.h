@@ -18,6 +18,7 @@ public:
     void CheckGDPR() override;
     void RequestReview() override;
     bool OpenUrl(const std::string& url) override;
+    bool HasSocialSignIn() override;
     void SocialSignIn(std::function<void(const std::string& answer)> answer) override;
 
     // The one instance the program installs.

@@ -37,6 +37,7 @@ NativeCallBack& NativeCallBack::Ensure() {
     if (NativeCallBack* existing = Find()) return *existing;
     auto& scenes = engine::Engine::Get().scenes();
     engine::Node* node = scenes.persistent().AddRoot(std::make_unique<engine::Node>(kNodeName));
+    node->SetHiddenInHierarchy(true);
     return *node->AddComponent<NativeCallBack>();
 }
 

@@ -35,7 +35,7 @@ public:
     void ShowTableView();
     void ShowClaimAnim(int32_t rewardDiamonds, std::function<void()> endAction);
     // Closes through the dialog stack, then runs closeAction.
-    void Close();
+    void Close() override;
 
     void WatchAdsClicked();
     void CloseClicked();

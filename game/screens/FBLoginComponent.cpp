@@ -1,8 +1,13 @@
 #include "game/screens/FBLoginComponent.h"
 
+#include "engine/render/Text.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "game/core/ports/HostPort.h"
 #include "game/online/FacebookManager.h"
+#include "game/online/LevelMan.h"
 #include "game/shell/AudioPlayer.h"
+#include "game/shell/NoticeComponent.h"
 #include "game/shell/Utils.h"
 
 namespace vorbel {
@@ -11,8 +16,16 @@ FBLoginComponent* FBLoginComponent::CreateAndPop(CloseCallback callback) {
     auto* dialog = CreateFromTemplate<FBLoginComponent>(kTemplate);
     if (!dialog) return nullptr;
     dialog->closeCallback = std::move(callback);
+    dialog->ShowWhetherAvailable();
     dialog->Popup();
     return dialog;
+}
+
+void FBLoginComponent::ShowWhetherAvailable() {
+    if (Host().HasSocialSignIn()) return;
+    if (btnLogin) btnLogin->SetInteractable(false);
+    if (lblLogin) lblLogin->SetText(kNoSocialSignIn);
+    if (lblInfo) lblInfo->SetText(kNoSocialSignInInfo);
 }
 
 void FBLoginComponent::FBLoginClicked() {
@@ -27,8 +40,12 @@ void FBLoginComponent::FBLoginClicked() {
         if (!dialog) return;
         dialog->waiting_ = false;
         dialog->bindFbResponse = answer;
+        if (answer && answer->success) {
+            dialog->Finish();
+            return;
+        }
         // A failed answer leaves the dialog open for another try.
-        if (answer && answer->success) dialog->Finish();
+        NoticeComponent::CreateAndPopYes(LevelMan::kLoginFailed, nullptr);
     });
 }
 

@@ -23,6 +23,7 @@ GamePrepare& GamePrepare::Ensure() {
     if (engine::Node* node = scenes.persistent().FindNode(kNodeName))
         if (auto* existing = node->GetComponent<GamePrepare>()) return *existing;
     engine::Node* node = scenes.persistent().AddRoot(std::make_unique<engine::Node>(kNodeName));
+    node->SetHiddenInHierarchy(true);
     return *node->AddComponent<GamePrepare>();
 }
 

@@ -36,7 +36,7 @@ public:
     void CloseClicked();
     void OnWatchAdsClicked();
     // Closes through the dialog stack, then runs endAction(watched).
-    void Close();
+    void Close() override;
     void OnBack() override { Close(); }
     // Closed by the dialog stack alone (the back key): the caller still gets its answer,
     // so a reward waiting for this dialog is granted. Not while the scene is being left.

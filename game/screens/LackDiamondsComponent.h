@@ -23,7 +23,7 @@ public:
     void OkClicked();
     void CloseClicked();
     // Runs endAction first, then closes through the dialog stack.
-    void Close();
+    void Close() override;
     // The back key closes it the same way, so the caller always hears the end.
     void OnBack() override { Close(); }
     void OnDestroy() override;

@@ -43,10 +43,7 @@ void LoadingResourcesScene::Update(float) {
 
 void LoadingResourcesScene::BeginLoad() {
     began_ = true;
-    if (AppConstant::CurrentGameName == kThisTitle) {
-        LogicMan::Instance().StartGame();
-        // LEAD: connect the reward manager here once it is in: StoreMan::Instance().Init();
-    }
+    if (AppConstant::CurrentGameName == kThisTitle) LogicMan::Instance().StartGame();
     const std::string scene = AppConstant::ScenePrefix + "GameScene";
     engine::SceneManager& scenes = engine::Engine::Get().scenes();
     if (!scenes.Has(scene)) {

@@ -10,7 +10,6 @@ void LogicMan::StartGame() {
     started = true;
     ConfigMan::Instance().Reload();
     PlayerMan::Instance().InitData();
-    // LEAD: connect the reward manager here once it is in: StoreMan::Instance().Init();
 }
 
 }  // namespace vorbel

@@ -25,7 +25,7 @@ public:
     void InitWith(int32_t multi, std::array<int32_t, 2> r, std::function<void()> endCallback);
     void StartSpinAnim();
     // Closes through the dialog stack, then runs randomEndCallback.
-    void Close();
+    void Close() override;
     void OnBack() override {}  // the spin ends by itself
 
     // Template fields, in order.

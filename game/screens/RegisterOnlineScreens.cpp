@@ -2,6 +2,7 @@
 
 #include "engine/render/Text.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "game/screens/FBLoginComponent.h"
 #include "game/screens/LevelTypeComponent.h"
@@ -61,6 +62,9 @@ void RegisterOnlineScreens() {
         .Handler("RemoveClicked", &I::RemoveClicked);
 
     r.Register<FBLoginComponent>("FBLoginComponent")
+        .Field("btnLogin", &FBLoginComponent::btnLogin)
+        .Field("lblLogin", &FBLoginComponent::lblLogin)
+        .Field("lblInfo", &FBLoginComponent::lblInfo)
         .Handler("FBLoginClicked", &FBLoginComponent::FBLoginClicked)
         .Handler("CloseClicked", &FBLoginComponent::CloseClicked);
 }

@@ -25,7 +25,7 @@ public:
     void ContinueClicked();
     void CloseClicked();
     // Closes through the dialog stack, then runs reviveCallback(revived).
-    void Close();
+    void Close() override;
     // The back key closes it the same way, so the caller always hears the answer.
     void OnBack() override { Close(); }
 

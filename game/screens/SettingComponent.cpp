@@ -7,6 +7,7 @@
 #include "game/core/AppConstant.h"
 #include "game/core/ports/AnalyticsPort.h"
 #include "game/core/ports/ChallengePort.h"
+#include "game/core/ports/HostPort.h"
 #include "game/data/PlayerMan.h"
 #include "game/platform/ShareManager.h"
 #include "game/screens/ContactMail.h"
@@ -65,10 +66,16 @@ void SettingComponent::RefreshBind() {
         if (lblName) lblName->SetText(player.GetPlayerName());
         if (lblUid) lblUid->SetText("uid:" + std::to_string(player.GetPlayerId()));
     }
-    // Without a level client there is no sign-in: the button is greyed out with its reason.
-    bool canSignIn = Service<ChallengePort>::Installed();
+    // Without a level client, or without a social identity on this device, there is no
+    // sign-in to bind: the button is greyed out with its reason.
+    const bool service = Service<ChallengePort>::Installed();
+    const bool canSignIn = service && Host().HasSocialSignIn();
     if (btnBind) btnBind->SetInteractable(canSignIn);
-    if (ndBindUnavailable) ndBindUnavailable->SetActive(!canSignIn);
+    if (ndBindUnavailable) {
+        ndBindUnavailable->SetActive(!canSignIn);
+        auto* reason = ndBindUnavailable->GetComponent<engine::Text>();
+        if (reason && service) reason->SetText(kNoSocialSignIn);
+    }
 }
 
 void SettingComponent::OnAudioClicked() {

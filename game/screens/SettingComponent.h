@@ -15,6 +15,7 @@ namespace vorbel {
 
 class SettingComponent : public Dialog {
 public:
+    static constexpr const char* kNoSocialSignIn = "Social sign-in is not available here";
     static constexpr const char* kTemplate = "Prefabs/SettingView";
 
     static SettingComponent* CreateAndPop();

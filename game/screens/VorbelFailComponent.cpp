@@ -32,6 +32,7 @@ void VorbelFailComponent::InitWith(int levelId, bool hasThorn, std::function<voi
     if (ndSkipWatchAds) ndSkipWatchAds->SetActive(video);
     if (ndSkipDiamonds) ndSkipDiamonds->SetActive(!video);
     Ads().ShowBannerAd("top");
+    bannerShown_ = true;
     // The delay belongs to this dialog's node: closing the dialog first cancels the offer.
     engine::Tweens::DelayedCall(node(), kItemOfferDelay,
                                 [this, levelId, hasThorn] { OfferItem(levelId, hasThorn); });
@@ -85,6 +86,11 @@ void VorbelFailComponent::OnRestartClicked() {
 
 void VorbelFailComponent::OnCloseClicked() {
     CloseThen(nullptr);
+}
+
+void VorbelFailComponent::OnDestroy() {
+    if (bannerShown_) Ads().RemoveBannerAd("top");
+    bannerShown_ = false;
 }
 
 }  // namespace vorbel

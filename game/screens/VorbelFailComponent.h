@@ -28,6 +28,8 @@ public:
     void OnHintClicked();
     void OnRestartClicked();
     void OnCloseClicked();
+    // The top banner this dialog placed goes with it, however it is closed.
+    void OnDestroy() override;
 
     // Template fields, in order.
     engine::Node* ndSkipWatchAds = nullptr;
@@ -40,6 +42,7 @@ private:
     void OfferItem(int levelId, bool hasThorn);
     // Closes, then hands item to the caller (taken out first: closing destroys this).
     void CloseWithItem(ItemType item);
+    bool bannerShown_ = false;
 };
 
 }  // namespace vorbel

@@ -21,7 +21,7 @@ public:
     void OnClaimClicked();
     void CloseClicked();
     // Removes the offer from the stack, then runs closeCallback.
-    void Close();
+    void Close() override;
 
     // Template fields, in order.
     engine::Image* skinImage = nullptr;

@@ -22,7 +22,7 @@ public:
     void OnUseClicked();
     void CloseClicked();
     // Closes through the dialog stack, then reports useItem to the caller.
-    void Close();
+    void Close() override;
     // Closed by the dialog stack alone (the back key closes the top dialog): the caller
     // still learns that nothing was used, so a waiting restart goes on. Not while the
     // scene itself is being left.

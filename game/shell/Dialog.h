@@ -17,7 +17,10 @@ class Dialog : public engine::Component {
 public:
     // On the dialog stack, with the opening animation unless the dialog opens still.
     void Popup();
-    void Close();
+    // Takes the dialog off the stack. A dialog with a close or end action overrides it to
+    // run that action, so the action runs however the dialog is closed (its close button,
+    // the back key, OK).
+    virtual void Close();
     // The back key on the top dialog: closes it, unless the dialog has a better answer
     // (a dialog that must lead somewhere goes there, as its main button would).
     virtual void OnBack() { Close(); }

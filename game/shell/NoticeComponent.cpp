@@ -57,4 +57,11 @@ void NoticeComponent::InitWithYesNo(const std::string& info, const std::string& 
     if (btnClose) btnClose->SetActive(false);
 }
 
+void NoticeComponent::OnBack() {
+    if (ndTwoButtons && ndTwoButtons->activeSelf())
+        CancelClicked();
+    else
+        OkClicked();
+}
+
 }  // namespace vorbel

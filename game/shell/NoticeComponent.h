@@ -32,6 +32,9 @@ public:
     void ConfirmClicked() { CloseThen(okCallback); }
     void CloseClicked() { CloseThen(okCallback); }
     void CancelClicked() { CloseThen(noCallback); }
+    // The back key gives the answer of the notice's own way out: OK (or its X, which also
+    // runs the OK action) on a one-button notice, No on a yes/no question.
+    void OnBack() override;
 
     // Template fields.
     engine::Node* ndTwoButtons = nullptr;

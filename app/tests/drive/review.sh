@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Moderation against a real level service on a free loopback port: two won tries are
 # uploaded, the review screens approve one and delete the other, the tools screen sends
-# its three requests; then the service is asked what became of them.
-#   review.sh VORBEL VORBEL_SERVER DRIVE_DIR
+# its three requests; then the service is asked what became of them. The pictures of the
+# list and the play screen go to SHOTS_DIR (a build folder).
+#   review.sh VORBEL VORBEL_SERVER DRIVE_DIR SHOTS_DIR
 set -u
-vorbel=$1 server=$2 drive=$3
+vorbel=$1 server=$2 drive=$(cd "$3" && pwd) shots=$4
 data=$(mktemp -d /tmp/vorbel-review-XXXXXX)
 pid=
 cleanup() {
@@ -33,7 +34,8 @@ first=$($client upload "$drive/../../../server/tests/data/won-try.json") || fail
 second=$($client upload "$drive/../../../server/tests/data/still-balloon.json") || fail "upload refused"
 
 run() {
-  VORBEL_SERVER_URL=$url VORBEL_MODERATOR_KEY=$key "$vorbel" --data-dir "$data/game" drive "$@" >"$data/drive.out" 2>&1 ||
+  (cd "$shots" && VORBEL_SERVER_URL=$url VORBEL_MODERATOR_KEY=$key "$vorbel" --data-dir "$data/game" drive "$@") \
+    >"$data/drive.out" 2>&1 ||
     { grep -v '^\[info\]' "$data/drive.out" | tail -20; fail "vorbel drive $*"; }
 }
 # The layout of the list and of a level under review, in day and dark mode, before any

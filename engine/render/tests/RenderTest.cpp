@@ -48,6 +48,41 @@ TEST_F(RenderTest, SlicedImageKeepsItsBorderAtNativeSize) {
     EXPECT_TRUE(Near(At({-130, 0}), {0, 0, 0.5f, 1}));
 }
 
+// Scaled to a fraction of a pixel (a dialog scaling in), a sliced image's patches still
+// meet: no pixel inside it shows the black underneath. Both kinds of middle: one colour
+// (filled) and a picture (stretched).
+TEST_F(RenderTest, SlicedImagesHaveNoSeamsAtAnyScale) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    SDL_Rect left{10, 10, 5, 10}, right{15, 10, 5, 10};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 255, 255, 0, 255));
+    engine::AtlasLibrary::Get().Add(engine::SpriteAtlas::FromFrameMap(
+        "Pictured",
+        R"({"frames": {"pictured": {"x": 0, "y": 0, "w": 30, "h": 30, "border": [10, 10, 10, 10]}}})", s));
+    struct Case {
+        const char* atlas;
+        const char* sprite;
+    } cases[] = {{"Test", "frame"}, {"Pictured", "pictured"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        Image* img = Plain(root_, {0.37f, -0.21f}, {300, 120}, Color::White());
+        ASSERT_TRUE(img->SetSprite(c.atlas, c.sprite));
+        img->imageType = ImageType::Sliced;
+        for (float scale = 0.5f; scale <= 1.0f; scale += 0.0173f) {
+            img->node()->SetLocalScale(scale);
+            Render();
+            const float hw = 150 * scale, hh = 60 * scale;
+            int seams = 0;
+            for (int y = static_cast<int>(640 - hh) + 2; y < static_cast<int>(640 + hh) - 2; ++y)
+                for (int x = static_cast<int>(360 - hw) + 2; x < static_cast<int>(360 + hw) - 2; ++x)
+                    if (Near(canvas_->PixelAt(x, y), Color::Black(), 0.1f)) ++seams;
+            EXPECT_EQ(seams, 0) << "scale " << scale;
+        }
+        engine::Node::DestroyImmediate(img->node());
+    }
+}
+
 TEST_F(RenderTest, LaterSiblingsDrawOnTopAndInactiveNodesNotAtAll) {
     Image* a = Plain(root_, {0, 0}, {100, 100}, kRed);
     Image* b = Plain(root_, {50, 0}, {100, 100}, kBlue);

@@ -31,6 +31,8 @@ public:
     virtual void ShowBannerAd(const std::string& where) = 0;
     virtual void RemoveBannerAd(const std::string& where) = 0;
     virtual void SetAdInterval(int32_t seconds) = 0;
+    // No interstitial for the next seconds (the player is away signing in).
+    virtual void DisableInterstitialWithTime(int32_t seconds) = 0;
     virtual bool RewardVideoReady() = 0;
     // result runs exactly once: true when the video was watched to the end.
     virtual void ShowRewardVideo(const std::string& rewardName, std::function<void(bool watched)> result) = 0;

@@ -27,6 +27,9 @@ public:
     virtual void RequestReview() = 0;
     // Opens a web or mail link in the system; false when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether the host has a social identity to sign in with (a phone's account; on the
+    // desktop only a configured test identity).
+    virtual bool HasSocialSignIn() = 0;
     // Asks the host for a social sign-in; answer(json) runs once with its answer text.
     virtual void SocialSignIn(std::function<void(const std::string& answer)> answer) = 0;
 

@@ -32,6 +32,7 @@ public:
     void CheckGDPR() override {}
     void RequestReview() override {}
     bool OpenUrl(const std::string&) override { return false; }
+    bool HasSocialSignIn() override { return false; }
     void SocialSignIn(std::function<void(const std::string&)> answer) override {
         if (answer) answer(R"({"success":false,"errorMsg":"not available"})");
     }
@@ -56,6 +57,7 @@ public:
     void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t) override {}
+    void DisableInterstitialWithTime(int32_t) override {}
     bool RewardVideoReady() override { return false; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override {
         if (result) result(false);

@@ -28,6 +28,7 @@ public:
         calls.push_back("openUrl " + url);
         return network;
     }
+    bool HasSocialSignIn() override { return socialSignIn; }
     void SocialSignIn(std::function<void(const std::string&)> answer) override {
         calls.push_back("facebookLogin");
         signInAnswer = std::move(answer);
@@ -40,6 +41,7 @@ public:
     bool notch = false;
     bool pad = false;
     bool network = true;
+    bool socialSignIn = true;
     int memoryMB = 4096;
 };
 

@@ -25,6 +25,9 @@ TEST(SingletonTest, OneInstanceAcrossSceneChanges) {
     engine.RunFrames(2);
     EXPECT_EQ(first, &CounterMan::Instance());
     EXPECT_EQ(first->inits, 1);
+    // A manager's node is named after its type as written, and kept out of listings.
+    EXPECT_EQ(first->node()->name(), "Singleton:CounterMan");
+    EXPECT_TRUE(first->node()->hiddenInHierarchy());
 }
 
 TEST(SingletonTest, NewcomerIsDestroyedAndExistingInstanceIsFound) {

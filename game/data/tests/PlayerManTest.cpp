@@ -111,6 +111,26 @@ TEST_F(PlayerManTest, TokenStaysInTheTextUntilTheCredentialStoreHoldsIt) {
     EXPECT_EQ(ReadPlayerInfo(Stored())->level, 3);
 }
 
+// A new sign-in while the credential store cannot be written: its token is kept in the
+// profile text (never only in memory) and moves to the store once that works again.
+TEST_F(PlayerManTest, ANewSignInsTokenSurvivesABrokenCredentialStore) {
+    const std::filesystem::path credentials = engine::CredentialStore::Default().path();
+    std::filesystem::create_directories(credentials);
+    {
+        PlayerMan& pm = Init();
+        pm.UpdatePlayerName("Anna", std::nullopt, std::nullopt, "tok-new");
+        EXPECT_NE(Stored().find("tok-new"), std::string::npos);
+        pm.SetRated();  // a later save keeps it there too
+        EXPECT_NE(Stored().find("tok-new"), std::string::npos);
+    }
+    E().Reset();
+    std::filesystem::remove_all(credentials);
+    PlayerMan& pm = Init();
+    EXPECT_EQ(pm.player->token, "tok-new");
+    EXPECT_EQ(engine::CredentialStore::Default().Get(PlayerMan::TOKEN_KEY), "tok-new");
+    EXPECT_EQ(Stored().find("tok-new"), std::string::npos);
+}
+
 TEST_F(PlayerManTest, TokenComesBackFromTheCredentialStoreOnTheNextRun) {
     {
         PlayerMan& pm = Init();

@@ -337,6 +337,32 @@ TEST_F(PlaySceneTest, APauseBetweenTheLossAndTheFailDialogStillEndsInTheDialog) 
     EXPECT_EQ(links.gameOvers, 1);
 }
 
+// Every button of the play scene answers with the "button" sound first.
+TEST_F(PlaySceneTest, EveryButtonPlaysTheButtonSound) {
+    const std::vector<std::pair<const char*, void (VorbelGameScene::*)()>> handlers = {
+        {"pause", &VorbelGameScene::OnPauseClicked},      {"refresh", &VorbelGameScene::OnRefreshClicked},
+        {"setting", &VorbelGameScene::OnSettingClicked},  {"editor", &VorbelGameScene::OnEditorClicked},
+        {"skin", &VorbelGameScene::OnSkinClicked},        {"level", &VorbelGameScene::OnLevelClicked},
+        {"add time", &VorbelGameScene::OnAddTimeClicked}, {"sub time", &VorbelGameScene::OnSubTimeClicked},
+        {"home", &VorbelGameScene::OnHomeClicked},        {"next", &VorbelGameScene::OnNextClicked},
+    };
+    auto playing = [this] {
+        int n = 0;
+        for (auto& root : E().scenes().persistent().roots())
+            if (root->name() == "Sounds/button" && !root->destroying()) ++n;
+        return n;
+    };
+    for (const auto& [name, handler] : handlers) {
+        Seconds(2);  // the scene an earlier button asked for is loaded, its sound has ended
+        VorbelGameScene* play = Load(kUpLevel);
+        ASSERT_TRUE(play) << name;
+        ASSERT_EQ(playing(), 0) << name;
+        (play->*handler)();
+        EXPECT_EQ(playing(), 1) << name;
+        E().time().timeScale = 1;
+    }
+}
+
 TEST_F(PlaySceneTest, RestartAfterTheLastBalloonIsIgnored) {
     struct Case {
         const char* name;

@@ -285,6 +285,18 @@ TEST_F(HttpManTest, LogLinesNameTheResultButNoTokenOrSecret) {
     EXPECT_TRUE(log.Contains("upload level result:True"));
     EXPECT_TRUE(log.Contains("review level result:False"));
     EXPECT_TRUE(log.Contains("Post Url:"));
+    // Each call names itself.
+    const std::pair<const char*, std::function<void()>> named[] = {
+        {"delete level result:", [&] { man().RemoveLevel(1, {}); }},
+        {"recommend level result:", [&] { man().RecommendLevel(1, {}); }},
+        {"fix win rate result:", [&] { man().FixWinRate(); }},
+        {"fix like rate result:", [&] { man().FixLikeRate(); }},
+        {"cancel recommend result:", [&] { man().CancelRecommend(); }},
+    };
+    for (const auto& [prefix, send] : named) {
+        send();
+        EXPECT_TRUE(StepUntil([&] { return log.Contains(prefix); })) << prefix;
+    }
     for (const char* secret : {kToken, kSecret, kAppSecret, "social-token-abc", "mod-key"})
         EXPECT_FALSE(log.Contains(secret)) << secret;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/tests/LoopbackServers.h"
+#include "game/core/ports/NotAvailable.h"
 #include "game/core/tests/FakeDialogs.h"
 #include "game/core/tests/FakeHost.h"
 #include "game/data/ConfigMan.h"
@@ -192,6 +193,27 @@ TEST_F(LevelManTest, TheFirstSocialSignInPaysOnceAndLaterOnesAreSilent) {
     EXPECT_EQ(dialogs.gifts.size(), 1u);
     ASSERT_EQ(Sent("/session/login").size(), 2u);
     EXPECT_EQ(Json::parse(Sent("/session/login")[1].body)["facebookToken"], "social-tok");
+}
+
+// A social sign-in asked for directly (the settings' Bind) that the host refuses is told
+// to the player; the device alone still signs in. While the host's sign-in is up, no
+// interstitial may come.
+TEST_F(LevelManTest, ARefusedSocialSignInIsTold) {
+    struct SignInAds : NoAds {
+        void DisableInterstitialWithTime(int32_t seconds) override { disabled.push_back(seconds); }
+        std::vector<int32_t> disabled;
+    } ads;
+    ScopedService<AdsPort> adsService(ads);
+    std::optional<bool> signedIn;
+    levels().TryLogin([&](bool ok) { signedIn = ok; }, false);
+    EXPECT_EQ(ads.disabled, std::vector<int32_t>{10});
+    ASSERT_TRUE(host.signInAnswer);
+    host.signInAnswer(R"({"success":false,"errorMsg":"cancelled"})");
+    ASSERT_TRUE(StepUntil([&] { return signedIn.has_value(); }));
+    EXPECT_EQ(dialogs.notices, std::vector<std::string>{LevelMan::kLoginFailed});
+    EXPECT_TRUE(dialogs.gifts.empty());
+    ASSERT_EQ(Sent("/session/login").size(), 1u);
+    EXPECT_EQ(Json::parse(Sent("/session/login")[0].body)["facebookToken"], "");
 }
 
 TEST_F(LevelManTest, AnEditedLevelReplacesItsServerLevel) {

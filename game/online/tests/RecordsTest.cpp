@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "engine/core/Digest.h"
 #include "engine/core/Log.h"
 #include "game/online/LevelServiceProtocol.h"
@@ -61,10 +64,14 @@ TEST(SigningTest, ChecksumOfBodyThenSecretJoinedToUrl) {
     EXPECT_EQ(LoginChecksum("dev", "").size(), 40u);
 }
 
-TEST(SigningTest, EveryEndpointHasItsPath) {
-    EXPECT_EQ(ProtocolPath(ProtocolName::LOGIN), "/session/login");
-    EXPECT_EQ(ProtocolPath(ProtocolName::FIX_LIKERATE), "/tools/fix_like_rate");
-    for (int v = 4; v <= 18; ++v) EXPECT_EQ(ProtocolPath(static_cast<ProtocolName>(v)).front(), '/') << v;
+TEST(SigningTest, EveryEndpointHasItsOwnPath) {
+    EXPECT_EQ(LevelEndpointOf(LevelEndpoint::Login).path, "/session/login");
+    EXPECT_EQ(LevelEndpointOf(LevelEndpoint::FixLikeRate).path, "/tools/fix_like_rate");
+    std::set<std::string_view> paths;
+    for (const LevelEndpointInfo& e : kLevelEndpoints) {
+        EXPECT_EQ(e.path.front(), '/') << e.path;
+        EXPECT_TRUE(paths.insert(e.path).second) << e.path;
+    }
 }
 
 TEST(AnswerRecordsTest, LevelListReadsByKeyAndDefaultsMissingOnes) {

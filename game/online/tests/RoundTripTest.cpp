@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -40,7 +41,9 @@ protected:
         policy.appSecret = kAppSecret;
         policy.moderatorKey = kModeratorKey;
         policy.listCacheMs = 0;  // counts show in the next list, not once a kept one ages out
-        service_ = std::make_unique<server::LevelService>(*store_, policy);
+        // The service's clock runs with the wall clock, ahead by clockAheadMs_.
+        service_ = std::make_unique<server::LevelService>(
+            *store_, policy, [this] { return server::SystemClockMs() + clockAheadMs_.load(); });
         server::HttpLimits limits;
         limits.keepAliveRequests = 1;  // stopping never waits on an idle connection
         server_ = std::make_unique<server::LevelServer>(*service_, limits);
@@ -66,6 +69,7 @@ protected:
         link.hasPlayerName = [] { return true; };
         link.playedChallengeList = [this] { return played_; };
         link.updatePlayerId = [this](int32_t id) { playerId_ = id; };
+        link.socialToken = [] { return std::string(); };
         man().SetPlayerLink(link);
     }
 
@@ -145,6 +149,7 @@ protected:
     int port_ = 0;
     std::vector<int32_t> played_;
     int32_t playerId_ = 0;
+    std::atomic<int64_t> clockAheadMs_{0};
 };
 
 TEST_F(RoundTripTest, LevelsFromUploadThroughModerationToDelete) {
@@ -204,6 +209,29 @@ TEST_F(RoundTripTest, LevelsFromUploadThroughModerationToDelete) {
     EXPECT_TRUE(Remove(a).first);
     EXPECT_EQ(Ids(List()), std::vector<int32_t>{b});
     EXPECT_EQ(Ids(MyList()), (std::vector<int32_t>{b, c}));
+}
+
+// A session the service no longer accepts (it outlived its lifetime) is renewed by the
+// next owner request, silently and once: the request is sent again with the new session.
+// When the renewal fails too, the request fails, and the next one tries again.
+TEST_F(RoundTripTest, ASessionTheServiceNoLongerAcceptsIsRenewedOnce) {
+    ASSERT_TRUE(Login());
+    ASSERT_TRUE(Upload(server::testkit::SampleLevelContent(8, 1)));
+    const int64_t day = int64_t{24} * 3600 * 1000;
+    clockAheadMs_ += 31 * day;
+    EXPECT_EQ(MyList().size(), 1u);
+    EXPECT_TRUE(Upload(server::testkit::SampleLevelContent(9, 2)));
+    EXPECT_EQ(MyList().size(), 2u);
+
+    // Expired again, and the sign-in is refused (a wrong application secret): no loop,
+    // one failed answer.
+    clockAheadMs_ += 31 * day;
+    man().SetServiceEndpoint({"http://127.0.0.1", std::to_string(port_), "not-the-app-secret"});
+    auto [ok, levels] = Fetch([&](auto a) { man().FetchMyLevels(std::move(a)); });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(levels);
+    man().SetServiceEndpoint({"http://127.0.0.1", std::to_string(port_), kAppSecret});
+    EXPECT_EQ(MyList().size(), 2u);
 }
 
 // A fresh install: no stored device id, the desktop host the game runs with, and the

@@ -65,6 +65,7 @@ public:
     void ShowBannerAd(const std::string&) override {}
     void RemoveBannerAd(const std::string&) override {}
     void SetAdInterval(int32_t s) override { intervals.push_back(s); }
+    void DisableInterstitialWithTime(int32_t) override {}
     bool RewardVideoReady() override { return videoReady; }
     void ShowRewardVideo(const std::string&, std::function<void(bool)> result) override { result(false); }
     void ShowRewardVideoAd(const std::string& placement) override { videoAds.push_back(placement); }

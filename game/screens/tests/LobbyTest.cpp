@@ -19,10 +19,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollList.h"
 #include "game/core/ports/AdsPort.h"
 #include "game/core/ports/NotAvailable.h"
+#include "game/core/tests/FakeHost.h"
 #include "game/data/ConfigMan.h"
 #include "game/data/PlayerMan.h"
 #include "game/data/tests/DataTestSupport.h"
@@ -350,6 +352,70 @@ TEST_F(LobbyTest, MyLevelsAfterSignInAndEditOfARejectedLevel) {
     EXPECT_EQ(E().scenes().active()->name(), "Vorbel_EditorScene");
     ASSERT_TRUE(LevelMan::Instance().EditServerConfig());
     EXPECT_EQ(LevelMan::Instance().EditServerConfig()->_id, 44);
+}
+
+// The mouse wheel over the lobby's grid and over my levels' list scrolls them (the window
+// hands the wheel to the event system at the pointer).
+TEST_F(LobbyTest, TheWheelScrollsTheLobbyAndMyLevels) {
+    std::vector<int> many;
+    for (int id = 1; id <= 30; ++id) many.push_back(id);
+    service.SetReply("/level/list", {200, Levels(many)});
+    VorbelEditorLevelScene* s = OpenLobby();
+    ASSERT_TRUE(s);
+    Network();
+    ASSERT_TRUE(Active(s->mLoopGridView->node()));
+    auto wheel = [this](engine::ScrollList* list, float steps) {
+        const engine::Vec2 at = E().camera().WorldToScreen(list->node()->position().xy());
+        ASSERT_TRUE(engine::EventSystem::current()->Scroll(at, steps));
+        Frames(1);
+    };
+    wheel(s->mLoopGridView, -1);
+    const float scrolled = s->mLoopGridView->scrollPosition();
+    EXPECT_GT(scrolled, 0);
+    wheel(s->mLoopGridView, 1);
+    EXPECT_EQ(s->mLoopGridView->scrollPosition(), 0);
+
+    service.SetReply("/level_auth/my_list", {200, Levels(many)});
+    Tap(s->node()->Find("BottomUI/MyLevels"));
+    Frames(30);
+    Node* dialog = DialogManager::Instance().dialogStack.back().get();
+    Tap(dialog->Find("Panel/Close"));
+    Network();
+    Network();
+    ASSERT_TRUE(VorbelMyLevelScene::Instance && VorbelMyLevelScene::Instance->mLoopGridView);
+    wheel(VorbelMyLevelScene::Instance->mLoopGridView, -1);
+    EXPECT_GT(VorbelMyLevelScene::Instance->mLoopGridView->scrollPosition(), 0);
+}
+
+// The sign-in dialog: without a social identity on the device its button says so and is
+// off; with one, a refused sign-in is told and the dialog stays for another try.
+TEST_F(LobbyTest, TheSignInDialogTellsWhatCannotWorkAndWhatFailed) {
+    FakeHost host;
+    ScopedService<HostPort> installed(host);
+    E().scenes().LoadSceneNow(LevelMan::kLobbyScene);
+    Frames(1);
+    host.socialSignIn = false;
+    FBLoginComponent* dialog = FBLoginComponent::CreateAndPop(nullptr);
+    ASSERT_TRUE(dialog && dialog->btnLogin && dialog->lblLogin);
+    EXPECT_FALSE(dialog->btnLogin->interactable());
+    EXPECT_EQ(dialog->lblLogin->text(), FBLoginComponent::kNoSocialSignIn);
+    dialog->CloseClicked();
+    Frames(1);
+
+    host.socialSignIn = true;
+    dialog = FBLoginComponent::CreateAndPop(nullptr);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->btnLogin->interactable());
+    Tap(dialog->btnLogin->node());
+    ASSERT_TRUE(host.signInAnswer);
+    host.signInAnswer(R"({"success":false,"errorMsg":"cancelled"})");
+    Frames(2);
+    auto& stack = DialogManager::Instance().dialogStack;
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_TRUE(stack[0]->GetComponent<FBLoginComponent>());
+    auto* notice = stack[1]->GetComponent<NoticeComponent>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->lblInfo->text(), LevelMan::kLoginFailed);
 }
 
 }  // namespace

@@ -233,8 +233,19 @@ TEST_F(ScreensTest, BindSectionFollowsSignIn) {
     Child(s, "Panel/Close")->GetComponent<engine::Button>()->Click();
     Frames(1);
 
+    // A level service, but no social identity on this device (the desktop without a
+    // test identity): the reason is given instead of a button that cannot work.
     FakeChallenges challenges;
     ScopedService<ChallengePort> installed(challenges);
+    s = OpenSettings(scene);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->btnBind->interactable());
+    EXPECT_TRUE(Shown(s->ndBindUnavailable));
+    EXPECT_EQ(s->ndBindUnavailable->GetComponent<engine::Text>()->text(), SettingComponent::kNoSocialSignIn);
+    Child(s, "Panel/Close")->GetComponent<engine::Button>()->Click();
+    Frames(1);
+
+    host->SetIntAnswer("hasSocialSignIn", 1);
     s = OpenSettings(scene);
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->btnBind->interactable());
