@@ -97,22 +97,33 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
     // Such a pair has a sensor on a body that is not dynamic, so the search starts from
     // those sensors; the exact test is the one made from the kinematic side.
     kinematic_.clear();
+    b2AABB span{{b2_maxFloat, b2_maxFloat}, {-b2_maxFloat, -b2_maxFloat}};  // of their lower corners
     for (Rigidbody2D* rb : bodies) {
         b2Body* body = rb->body();
         if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
         // A box that is not finite would break the sorting below, and meets nothing.
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            if (f->GetAABB(0).IsValid()) kinematic_.push_back({f, f->GetAABB(0)});
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            const b2AABB& box = f->GetAABB(0);
+            if (!box.IsValid()) continue;
+            kinematic_.push_back({f, box});
+            span.lowerBound = b2Min(span.lowerBound, box.lowerBound);
+            span.upperBound = b2Max(span.upperBound, box.lowerBound);
+        }
     }
     if (kinematic_.empty()) return;
     // A static sensor can only meet kinematic fixtures: their bounding boxes, sorted by
-    // their left edge, give the few near each sensor without a tree query. The margin
-    // keeps every pair the exact test accepts.
+    // their lower edge along the axis they spread most along (a tall level: upwards), give
+    // the few near each sensor without a tree query. The margin keeps every pair the exact
+    // test accepts.
     constexpr float kMargin = 0.01f;
-    std::sort(kinematic_.begin(), kinematic_.end(),
-              [](const Boxed& a, const Boxed& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+    const b2Vec2 spread = span.upperBound - span.lowerBound;
+    const int axis = spread.y > spread.x ? 1 : 0;
+    std::sort(kinematic_.begin(), kinematic_.end(), [axis](const Boxed& a, const Boxed& b) {
+        return a.box.lowerBound(axis) < b.box.lowerBound(axis);
+    });
     float widest = 0;
-    for (const Boxed& k : kinematic_) widest = std::max(widest, k.box.upperBound.x - k.box.lowerBound.x);
+    for (const Boxed& k : kinematic_)
+        widest = std::max(widest, k.box.upperBound(axis) - k.box.lowerBound(axis));
     auto near = [](const b2AABB& a, const b2AABB& b) {
         return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
                a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
@@ -129,11 +140,12 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
             stillTriggers_.clear();
             if (!kinematic) {
                 const b2AABB& box = f->GetAABB(0);
-                // Left edges from one widest box (plus margin) before this box up to its right edge.
-                float from = box.lowerBound.x - kMargin - widest, to = box.upperBound.x + kMargin;
-                auto it = std::lower_bound(kinematic_.begin(), kinematic_.end(), from,
-                                           [](const Boxed& k, float x) { return k.box.lowerBound.x < x; });
-                for (; it != kinematic_.end() && it->box.lowerBound.x <= to; ++it)
+                // Lower edges from one widest box (plus margin) before this box up to its upper edge.
+                float from = box.lowerBound(axis) - kMargin - widest, to = box.upperBound(axis) + kMargin;
+                auto it =
+                    std::lower_bound(kinematic_.begin(), kinematic_.end(), from,
+                                     [axis](const Boxed& k, float x) { return k.box.lowerBound(axis) < x; });
+                for (; it != kinematic_.end() && it->box.lowerBound(axis) <= to; ++it)
                     if (near(box, it->box)) stillTriggers_.push_back(it->fixture);
             } else {
                 OverlapQuery query(stillTriggers_);

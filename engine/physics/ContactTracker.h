@@ -63,7 +63,7 @@ private:
         b2Fixture* fixture;
         b2AABB box;
     };
-    std::vector<Boxed> kinematic_;  // fixtures of enabled kinematic bodies this step, by left edge
+    std::vector<Boxed> kinematic_;  // fixtures of enabled kinematic bodies this step, by lower edge
 };
 
 }  // namespace engine

@@ -69,28 +69,36 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::TakeMovedColliders() {
     // Only colliders whose nodes moved (or changed size or scale) can need a new shape or
-    // pose; their nodes told us. In creation order, so every run does the same.
+    // pose; their nodes told us.
     Node::TakeMovedWatches(movedWatches_);
     moved_.clear();
     for (NodeWatch* w : movedWatches_) moved_.push_back(static_cast<Collider2D*>(w->owner));
-    std::sort(moved_.begin(), moved_.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+}
+
+void PhysicsWorld::SortByCreation(std::vector<Collider2D*>& list) {
+    // An insertion sort: the lists are short (what moved) and rarely out of order.
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && list[j]->serial_ < list[j - 1]->serial_; --j)
+            std::swap(list[j], list[j - 1]);
 }
 
 void PhysicsWorld::RebuildOutdatedShapes() {
     scratch_.clear();
     for (Collider2D* c : moved_)
         if (c->ShapeOutdated()) scratch_.push_back(c);
+    SortByCreation(scratch_);
     for (Collider2D* c : scratch_) c->Refresh();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
     // Poses are read from the nodes' matrices only when these changed since the last look
     // (most colliders of a level never move).
-    for (Collider2D* c : moved_) {
-        if (!c->implicitBody_) continue;
+    scratch_.clear();
+    for (Collider2D* c : moved_)
+        if (c->implicitBody_ && !c->lastMatrix_.Unchanged(*c->node())) scratch_.push_back(c);
+    SortByCreation(scratch_);
+    for (Collider2D* c : scratch_) {
         Node* n = c->node();
-        if (c->lastMatrix_.Unchanged(*n)) continue;
         c->lastMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};

@@ -295,9 +295,16 @@ TEST(PhysicsMathTest, RemainderMatchesTheLibraryExactly) {
                             -std::nextafter(half, y),
                             y,
                             1.5f * y,
+                            std::nextafter(1.5f * y, 0.0f),
+                            std::nextafter(1.5f * y, 2 * y),
                             -2.5f * y,
+                            3 * y,
+                            -7 * y,
+                            4.5f * y,
                             1234.567f,
                             -98765.4f,
+                            1.0e6f * y,
+                            std::nextafter(1.0e6f * y, 0.0f),
                             std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
         for (float x : xs) {
@@ -305,6 +312,15 @@ TEST(PhysicsMathTest, RemainderMatchesTheLibraryExactly) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
                 << "remainder(" << x << ", " << y << ")";
         }
+        // And the angles a turning body runs through, over many turns either way.
+        int wrong = 0;
+        for (int i = -200000; i <= 200000; ++i) {
+            float x = i * 0.0137f * y;
+            if (std::bit_cast<std::uint32_t>(Remainder(x, y)) !=
+                std::bit_cast<std::uint32_t>(std::remainder(x, y)))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "period " << y;
     }
 }
 
