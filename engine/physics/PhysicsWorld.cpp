@@ -29,9 +29,9 @@ void PhysicsWorld::CreateWorld() {
     delete world_;
     world_ = new b2World(b2Vec2(gravity_.x, gravity_.y));
     world_->SetContactListener(contacts_.get());
-    // Bodies never sleep: nodes move static and kinematic bodies by teleporting, which
-    // would not wake what rests on them. Levels are small.
-    world_->SetAllowSleeping(false);
+    // Only kinematic bodies sleep (see CreateBody), so a dynamic body never does: nodes
+    // move static bodies by teleporting, which would not wake what rests on them.
+    world_->SetAllowSleeping(true);
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {
@@ -46,6 +46,9 @@ b2Body* PhysicsWorld::CreateBody(int b2Type, Vec2 position, float angleRad, std:
     def.position = SafePosition(position);
     def.angle = std::isfinite(angleRad) ? angleRad : 0.0f;
     def.userData.pointer = owner;
+    // A kinematic body left still for a while sleeps, and Box2D then leaves it out of its
+    // islands; a velocity, or a touch, wakes it. What can be pushed stays awake.
+    def.allowSleep = def.type == b2_kinematicBody;
     return world_->CreateBody(&def);
 }
 

@@ -35,6 +35,50 @@ TEST_P(FreeFall, FollowsGravityTimesScale) {
 INSTANTIATE_TEST_SUITE_P(Scales, FreeFall,
                          ::testing::Values(FallCase{1, -9.81f}, FallCase{0.5f, -4.905f}, FallCase{0, 0}));
 
+// Bodies left still for seconds (long past Box2D's time to sleep) still answer: a ball on
+// a floor that is moved away falls, a sleeping kinematic block moved by its node or given
+// a velocity again pushes a ball lying next to it.
+struct StillCase {
+    const char* what;
+    std::function<void(Node& floor, Node& block)> change;
+};
+
+class LeftStill : public PhysicsTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(LeftStill, AnswersTheNextChange) {
+    Node* floor = MakeWall({0, -0.35f}, {10, 0.2f});
+    Node* block = MakeWall({-1, 0}, {0.5f, 0.5f});
+    AddBody(block, BodyType::Kinematic);
+    Node* ball = MakeBall({-0.3f, 0}, 0.25f);  // resting on the floor, a little off the block
+    E().RunFrames(180);
+    EXPECT_FALSE(block->GetComponent<Rigidbody2D>()->body()->IsAwake());  // the still block sleeps
+    const Vec3 still = ball->position();
+    GetParam().change(*floor, *block);
+    E().RunFrames(30);
+    const Vec3 now = ball->position();
+    EXPECT_GT(std::fabs(now.x - still.x) + std::fabs(now.y - still.y), 0.1f) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LeftStill,
+                         ::testing::Values(StillCase{"floor moved away",
+                                                     [](Node& floor, Node&) {
+                                                         floor.SetPosition({0, -5, 0});
+                                                     }},
+                                           StillCase{"block moved by its node",
+                                                     [](Node&, Node& block) {
+                                                         block.AddComponent<Mover>()->velocity = {2, 0};
+                                                     }},
+                                           StillCase{
+                                               "block given a velocity",
+                                               [](Node&, Node& block) {
+                                                   block.GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+                                               }}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
 TEST_F(PhysicsTest, GravityScaleZeroMidFlightKeepsTheVelocity) {
     Node* ball = MakeBall({0, 0}, 0.25f);
     auto* rb = ball->GetComponent<Rigidbody2D>();
