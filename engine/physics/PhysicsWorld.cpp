@@ -29,8 +29,8 @@ void PhysicsWorld::CreateWorld() {
     delete world_;
     world_ = new b2World(b2Vec2(gravity_.x, gravity_.y));
     world_->SetContactListener(contacts_.get());
-    // Only kinematic bodies sleep (see CreateBody), so a dynamic body never does: nodes
-    // move static bodies by teleporting, which would not wake what rests on them.
+    // Only kinematic bodies at rest sleep (see SyncBeforeStep), a dynamic body never does:
+    // nodes move static bodies by teleporting, which would not wake what rests on them.
     world_->SetAllowSleeping(true);
 }
 
@@ -46,9 +46,7 @@ b2Body* PhysicsWorld::CreateBody(int b2Type, Vec2 position, float angleRad, std:
     def.position = SafePosition(position);
     def.angle = std::isfinite(angleRad) ? angleRad : 0.0f;
     def.userData.pointer = owner;
-    // A kinematic body left still for a while sleeps, and Box2D then leaves it out of its
-    // islands; a velocity, or a touch, wakes it. What can be pushed stays awake.
-    def.allowSleep = def.type == b2_kinematicBody;
+    def.allowSleep = false;  // see SyncBeforeStep
     return world_->CreateBody(&def);
 }
 
@@ -121,6 +119,13 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         float angularDamping = std::max(0.0f, rb->angularDrag);
         if (body->GetLinearDamping() != linearDamping) body->SetLinearDamping(linearDamping);
         if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
+        if (rb->bodyType_ == BodyType::Kinematic) {
+            // A kinematic body at rest may sleep, and Box2D then leaves it out of its islands;
+            // a velocity, or a touch, wakes it. Box2D puts a body to sleep below a small speed
+            // and stops it, so one that moves at all stays awake, and so does what can be pushed.
+            const bool still = body->GetLinearVelocity() == b2Vec2_zero && body->GetAngularVelocity() == 0;
+            if (body->IsSleepingAllowed() != still) body->SetSleepingAllowed(still);
+        }
         Node* n = rb->node();
         if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
         const float lastRot = rb->lastWrittenRot_;

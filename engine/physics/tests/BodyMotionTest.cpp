@@ -79,6 +79,18 @@ INSTANTIATE_TEST_SUITE_P(Changes, LeftStill,
                              return name;
                          });
 
+// Box2D stops a body it puts to sleep; a kinematic body moving slower than its sleep
+// tolerance keeps going.
+TEST_F(PhysicsTest, ASlowKinematicBodyKeepsItsVelocity) {
+    Node* block = MakeWall({0, 0}, {0.5f, 0.5f});
+    auto* rb = AddBody(block, BodyType::Kinematic);
+    rb->SetVelocity({0.005f, 0});
+    rb->SetAngularVelocity(1);  // degrees a second
+    E().RunFrames(180);
+    EXPECT_NEAR(block->position().x, 0.015f, 1e-4f);
+    EXPECT_NEAR(block->rotation(), 3, 1e-2f);
+}
+
 TEST_F(PhysicsTest, GravityScaleZeroMidFlightKeepsTheVelocity) {
     Node* ball = MakeBall({0, 0}, 0.25f);
     auto* rb = ball->GetComponent<Rigidbody2D>();
