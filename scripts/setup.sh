@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-gfx-dev
   nlohmann-json3-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libgif-dev libseccomp-dev
+  libgif-dev libseccomp-dev libpng-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth wrk curl python3 sqlite3

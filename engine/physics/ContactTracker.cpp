@@ -94,65 +94,111 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
                                          const std::vector<Rigidbody2D*>& bodies) {
     // Box2D only pairs bodies when one is dynamic; triggers still fire between a
     // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
-    // Such a pair has a sensor on a body that is not dynamic, so the search starts from
-    // those sensors; the exact test is the one made from the kinematic side.
-    kinematic_.clear();
-    for (Rigidbody2D* rb : bodies) {
-        b2Body* body = rb->body();
-        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-        // A box that is not finite would break the sorting below, and meets nothing.
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            if (f->GetAABB(0).IsValid()) kinematic_.push_back({f, f->GetAABB(0)});
-    }
-    if (kinematic_.empty()) return;
-    // A static sensor can only meet kinematic fixtures: their bounding boxes, sorted by
-    // their left edge, give the few near each sensor without a tree query. The margin
-    // keeps every pair the exact test accepts.
-    constexpr float kMargin = 0.01f;
-    std::sort(kinematic_.begin(), kinematic_.end(),
-              [](const Boxed& a, const Boxed& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
-    float widest = 0;
-    for (const Boxed& k : kinematic_) widest = std::max(widest, k.box.upperBound.x - k.box.lowerBound.x);
-    auto near = [](const b2AABB& a, const b2AABB& b) {
-        return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
-               a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
-    };
+    // Such a pair has a sensor on a body that is not dynamic; the exact test is the one
+    // made from the kinematic side.
     auto overlap = [](b2Fixture* k, b2Fixture* other) {
         return b2TestOverlap(k->GetShape(), 0, other->GetShape(), 0, k->GetBody()->GetTransform(),
                              other->GetBody()->GetTransform());
     };
+    auto touch = [this](Collider2D* a, Collider2D* b) {
+        Pair& p = Touch(a, b);
+        p.overlapTest = true;
+        p.trigger = true;
+    };
+    FindStaticSensors(sensors);
+    if (!staticSensors_.empty()) {
+        // Static sensors rarely move: sorted once by their lower edge along the axis they
+        // spread most along, they give the few near each kinematic fixture without a tree
+        // query. The margin keeps every pair the exact test accepts.
+        constexpr float kMargin = 0.01f;
+        const int axis = sensorAxis_;
+        auto near = [](const b2AABB& a, const b2AABB& b) {
+            return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
+                   a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
+        };
+        for (Rigidbody2D* rb : bodies) {
+            b2Body* body = rb->body();
+            if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+            for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext()) {
+                const b2AABB& box = g->GetAABB(0);
+                if (!box.IsValid()) continue;  // meets nothing
+                Collider2D* cg = ColliderOf(g);
+                if (!cg) continue;
+                // Lower edges from one widest sensor (plus margin) before this box up to its upper edge.
+                float from = box.lowerBound(axis) - kMargin - widestSensor_,
+                      to = box.upperBound(axis) + kMargin;
+                auto it = std::lower_bound(
+                    staticSensors_.begin(), staticSensors_.end(), from,
+                    [axis](const SensorBox& s, float x) { return s.box.lowerBound(axis) < x; });
+                for (; it != staticSensors_.end() && it->box.lowerBound(axis) <= to; ++it)
+                    if (it->sensor != cg && near(it->box, box) && overlap(g, it->fixture))
+                        touch(it->sensor, cg);
+            }
+        }
+    }
+    // A kinematic sensor asks the broad-phase for what its box touches.
     for (Collider2D* sensor : sensors) {
         for (b2Fixture* f : sensor->fixtures_) {
             b2Body* body = f->GetBody();
-            if (!f->IsSensor() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-            bool kinematic = body->GetType() == b2_kinematicBody;
+            if (!f->IsSensor() || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
             stillTriggers_.clear();
-            if (!kinematic) {
-                const b2AABB& box = f->GetAABB(0);
-                // Left edges from one widest box (plus margin) before this box up to its right edge.
-                float from = box.lowerBound.x - kMargin - widest, to = box.upperBound.x + kMargin;
-                auto it = std::lower_bound(kinematic_.begin(), kinematic_.end(), from,
-                                           [](const Boxed& k, float x) { return k.box.lowerBound.x < x; });
-                for (; it != kinematic_.end() && it->box.lowerBound.x <= to; ++it)
-                    if (near(box, it->box)) stillTriggers_.push_back(it->fixture);
-            } else {
-                OverlapQuery query(stillTriggers_);
-                world.QueryAABB(&query, f->GetAABB(0));
-            }
+            OverlapQuery query(stillTriggers_);
+            world.QueryAABB(&query, f->GetAABB(0));
             for (b2Fixture* g : stillTriggers_) {
                 b2Body* other = g->GetBody();
                 if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
                 bool otherKinematic = other->GetType() == b2_kinematicBody;
-                if (!kinematic && !otherKinematic) continue;
                 Collider2D* cg = ColliderOf(g);
                 if (!cg || cg == sensor) continue;
-                if (!(kinematic && overlap(f, g)) && !(otherKinematic && overlap(g, f))) continue;
-                Pair& p = Touch(sensor, cg);
-                p.overlapTest = true;
-                p.trigger = true;
+                if (!overlap(f, g) && !(otherKinematic && overlap(g, f))) continue;
+                touch(sensor, cg);
             }
         }
     }
+}
+
+void ContactTracker::FindStaticSensors(const std::vector<Collider2D*>& sensors) {
+    // The sensor fixtures on enabled static bodies, as they are now, checked against the
+    // last step's list and sorted again only when they differ (one moved, came or went).
+    auto same = [](const SensorBox& a, const SensorBox& b) {
+        return a.fixture == b.fixture && a.sensor == b.sensor && a.box.lowerBound == b.box.lowerBound &&
+               a.box.upperBound == b.box.upperBound;
+    };
+    size_t count = 0;
+    bool changed = false;
+    for (Collider2D* sensor : sensors)
+        for (b2Fixture* f : sensor->fixtures_) {
+            b2Body* body = f->GetBody();
+            if (!f->IsSensor() || body->GetType() != b2_staticBody || !body->IsEnabled()) continue;
+            const SensorBox now{f, sensor, f->GetAABB(0)};
+            if (!changed && count < found_.size() && same(found_[count], now)) {
+                ++count;  // as before, so valid
+                continue;
+            }
+            if (!now.box.IsValid()) continue;  // one not finite meets nothing
+            if (!changed) {
+                changed = true;
+                found_.resize(count);
+            }
+            found_.push_back(now);
+            ++count;
+        }
+    if (!changed && count == found_.size()) return;
+    found_.resize(count);
+    staticSensors_ = found_;
+    b2AABB span{{b2_maxFloat, b2_maxFloat}, {-b2_maxFloat, -b2_maxFloat}};  // of their lower corners
+    for (const SensorBox& s : staticSensors_) {
+        span.lowerBound = b2Min(span.lowerBound, s.box.lowerBound);
+        span.upperBound = b2Max(span.upperBound, s.box.lowerBound);
+    }
+    const b2Vec2 spread = span.upperBound - span.lowerBound;
+    const int axis = sensorAxis_ = spread.y > spread.x ? 1 : 0;  // a tall level: upwards
+    std::sort(staticSensors_.begin(), staticSensors_.end(), [axis](const SensorBox& a, const SensorBox& b) {
+        return a.box.lowerBound(axis) < b.box.lowerBound(axis);
+    });
+    widestSensor_ = 0;
+    for (const SensorBox& s : staticSensors_)
+        widestSensor_ = std::max(widestSensor_, s.box.upperBound(axis) - s.box.lowerBound(axis));
 }
 
 void ContactTracker::Queue(Kind kind, const Pair& pair, bool toA) {

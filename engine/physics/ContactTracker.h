@@ -59,11 +59,17 @@ private:
     std::map<std::uint64_t, Pair> pairs_;
     std::vector<Message> messages_;  // reused every step
     std::vector<b2Fixture*> stillTriggers_;
-    struct Boxed {
+    // A sensor fixture on a static body, with its bounding box when found.
+    struct SensorBox {
         b2Fixture* fixture;
+        Collider2D* sensor;
         b2AABB box;
     };
-    std::vector<Boxed> kinematic_;  // fixtures of enabled kinematic bodies this step, by left edge
+    void FindStaticSensors(const std::vector<Collider2D*>& sensors);
+    std::vector<SensorBox> found_;          // as last found, in the sensors' order
+    std::vector<SensorBox> staticSensors_;  // this step's, by lower edge along sensorAxis_
+    int sensorAxis_ = 0;                    // 0: x, 1: y
+    float widestSensor_ = 0;                // along that axis
 };
 
 }  // namespace engine

@@ -281,6 +281,8 @@ private:
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
     void TakeMovedColliders();
+    // Colliders are rebuilt and moved in creation order, so every run does the same.
+    static void SortByCreation(std::vector<Collider2D*>& list);
     void RebuildOutdatedShapes();
 
     b2World* world_ = nullptr;
@@ -289,9 +291,9 @@ private:
     std::vector<Rigidbody2D*> bodies_;      // live rigid bodies, in order of enabling
     std::vector<Collider2D*> colliders_;    // live colliders, in order of enabling
     std::vector<Collider2D*> sensors_;      // colliders with trigger fixtures
-    std::vector<Collider2D*> scratch_;      // reused list of colliders to rebuild
+    std::vector<Collider2D*> scratch_;      // reused list of colliders to rebuild or move
     std::vector<NodeWatch*> movedWatches_;  // colliders' watches listed since the last step
-    std::vector<Collider2D*> moved_;        // their live colliders, in creation order
+    std::vector<Collider2D*> moved_;        // their live colliders
     std::uint32_t nextSerial_ = 1;
 };
 

@@ -29,9 +29,9 @@ void PhysicsWorld::CreateWorld() {
     delete world_;
     world_ = new b2World(b2Vec2(gravity_.x, gravity_.y));
     world_->SetContactListener(contacts_.get());
-    // Bodies never sleep: nodes move static and kinematic bodies by teleporting, which
-    // would not wake what rests on them. Levels are small.
-    world_->SetAllowSleeping(false);
+    // Only kinematic bodies at rest sleep (see SyncBeforeStep), a dynamic body never does:
+    // nodes move static bodies by teleporting, which would not wake what rests on them.
+    world_->SetAllowSleeping(true);
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {
@@ -46,6 +46,7 @@ b2Body* PhysicsWorld::CreateBody(int b2Type, Vec2 position, float angleRad, std:
     def.position = SafePosition(position);
     def.angle = std::isfinite(angleRad) ? angleRad : 0.0f;
     def.userData.pointer = owner;
+    def.allowSleep = false;  // see SyncBeforeStep
     return world_->CreateBody(&def);
 }
 
@@ -69,28 +70,36 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::TakeMovedColliders() {
     // Only colliders whose nodes moved (or changed size or scale) can need a new shape or
-    // pose; their nodes told us. In creation order, so every run does the same.
+    // pose; their nodes told us.
     Node::TakeMovedWatches(movedWatches_);
     moved_.clear();
     for (NodeWatch* w : movedWatches_) moved_.push_back(static_cast<Collider2D*>(w->owner));
-    std::sort(moved_.begin(), moved_.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+}
+
+void PhysicsWorld::SortByCreation(std::vector<Collider2D*>& list) {
+    // An insertion sort: the lists are short (what moved) and rarely out of order.
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && list[j]->serial_ < list[j - 1]->serial_; --j)
+            std::swap(list[j], list[j - 1]);
 }
 
 void PhysicsWorld::RebuildOutdatedShapes() {
     scratch_.clear();
     for (Collider2D* c : moved_)
         if (c->ShapeOutdated()) scratch_.push_back(c);
+    SortByCreation(scratch_);
     for (Collider2D* c : scratch_) c->Refresh();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
     // Poses are read from the nodes' matrices only when these changed since the last look
     // (most colliders of a level never move).
-    for (Collider2D* c : moved_) {
-        if (!c->implicitBody_) continue;
+    scratch_.clear();
+    for (Collider2D* c : moved_)
+        if (c->implicitBody_ && !c->lastMatrix_.Unchanged(*c->node())) scratch_.push_back(c);
+    SortByCreation(scratch_);
+    for (Collider2D* c : scratch_) {
         Node* n = c->node();
-        if (c->lastMatrix_.Unchanged(*n)) continue;
         c->lastMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
         Vec2 pos{m.tx, m.ty};
@@ -110,6 +119,13 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         float angularDamping = std::max(0.0f, rb->angularDrag);
         if (body->GetLinearDamping() != linearDamping) body->SetLinearDamping(linearDamping);
         if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
+        if (rb->bodyType_ == BodyType::Kinematic) {
+            // A kinematic body at rest may sleep, and Box2D then leaves it out of its islands;
+            // a velocity, or a touch, wakes it. Box2D puts a body to sleep below a small speed
+            // and stops it, so one that moves at all stays awake, and so does what can be pushed.
+            const bool still = body->GetLinearVelocity() == b2Vec2_zero && body->GetAngularVelocity() == 0;
+            if (body->IsSleepingAllowed() != still) body->SetSleepingAllowed(still);
+        }
         Node* n = rb->node();
         if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
         const float lastRot = rb->lastWrittenRot_;

@@ -108,6 +108,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     bodyType_ = type;
     if (!body_) return;
     body_->SetType(ToB2(type));
+    body_->SetSleepingAllowed(false);  // until the next step says otherwise
     // Start the new kind of motion from where the node is now.
     Vec2 pos = node()->position().xy();
     float rot = node()->rotation();

@@ -20,10 +20,35 @@ uint32_t NextAtlasId() {
     return ++next;
 }
 
+// ABGR8888 (what the PNG decoders give for a picture with alpha) as ARGB8888: red and blue
+// swap places. A plain loop, several times as fast as SDL's general conversion on the
+// atlases read at every start.
+SDL_Surface* FromAbgr(SDL_Surface* s) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 v = from[x];
+            to[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return out;
+}
+
 // One pixel layout for every picture, so textures and pixel reads never guess.
 SDL_Surface* Normalise(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted = s->format->format == SDL_PIXELFORMAT_ABGR8888
+                                 ? FromAbgr(s)
+                                 : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return converted;
 }

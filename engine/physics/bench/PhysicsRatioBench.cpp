@@ -135,6 +135,7 @@ std::vector<Twin> CopyWorld(b2World& from, b2World& to) {
         def.angularDamping = src->GetAngularDamping();
         def.bullet = src->IsBullet();
         def.fixedRotation = src->IsFixedRotation();
+        def.allowSleep = src->IsSleepingAllowed();
         def.gravityScale = src->GetGravityScale();
         def.enabled = src->IsEnabled();
         if (def.type == b2_kinematicBody) {

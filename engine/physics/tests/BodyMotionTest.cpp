@@ -35,6 +35,62 @@ TEST_P(FreeFall, FollowsGravityTimesScale) {
 INSTANTIATE_TEST_SUITE_P(Scales, FreeFall,
                          ::testing::Values(FallCase{1, -9.81f}, FallCase{0.5f, -4.905f}, FallCase{0, 0}));
 
+// Bodies left still for seconds (long past Box2D's time to sleep) still answer: a ball on
+// a floor that is moved away falls, a sleeping kinematic block moved by its node or given
+// a velocity again pushes a ball lying next to it.
+struct StillCase {
+    const char* what;
+    std::function<void(Node& floor, Node& block)> change;
+};
+
+class LeftStill : public PhysicsTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(LeftStill, AnswersTheNextChange) {
+    Node* floor = MakeWall({0, -0.35f}, {10, 0.2f});
+    Node* block = MakeWall({-1, 0}, {0.5f, 0.5f});
+    AddBody(block, BodyType::Kinematic);
+    Node* ball = MakeBall({-0.3f, 0}, 0.25f);  // resting on the floor, a little off the block
+    E().RunFrames(180);
+    EXPECT_FALSE(block->GetComponent<Rigidbody2D>()->body()->IsAwake());  // the still block sleeps
+    const Vec3 still = ball->position();
+    GetParam().change(*floor, *block);
+    E().RunFrames(30);
+    const Vec3 now = ball->position();
+    EXPECT_GT(std::fabs(now.x - still.x) + std::fabs(now.y - still.y), 0.1f) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LeftStill,
+                         ::testing::Values(StillCase{"floor moved away",
+                                                     [](Node& floor, Node&) {
+                                                         floor.SetPosition({0, -5, 0});
+                                                     }},
+                                           StillCase{"block moved by its node",
+                                                     [](Node&, Node& block) {
+                                                         block.AddComponent<Mover>()->velocity = {2, 0};
+                                                     }},
+                                           StillCase{
+                                               "block given a velocity",
+                                               [](Node&, Node& block) {
+                                                   block.GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+                                               }}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+// Box2D stops a body it puts to sleep; a kinematic body moving slower than its sleep
+// tolerance keeps going.
+TEST_F(PhysicsTest, ASlowKinematicBodyKeepsItsVelocity) {
+    Node* block = MakeWall({0, 0}, {0.5f, 0.5f});
+    auto* rb = AddBody(block, BodyType::Kinematic);
+    rb->SetVelocity({0.005f, 0});
+    rb->SetAngularVelocity(1);  // degrees a second
+    E().RunFrames(180);
+    EXPECT_NEAR(block->position().x, 0.015f, 1e-4f);
+    EXPECT_NEAR(block->rotation(), 3, 1e-2f);
+}
+
 TEST_F(PhysicsTest, GravityScaleZeroMidFlightKeepsTheVelocity) {
     Node* ball = MakeBall({0, 0}, 0.25f);
     auto* rb = ball->GetComponent<Rigidbody2D>();
@@ -295,9 +351,16 @@ TEST(PhysicsMathTest, RemainderMatchesTheLibraryExactly) {
                             -std::nextafter(half, y),
                             y,
                             1.5f * y,
+                            std::nextafter(1.5f * y, 0.0f),
+                            std::nextafter(1.5f * y, 2 * y),
                             -2.5f * y,
+                            3 * y,
+                            -7 * y,
+                            4.5f * y,
                             1234.567f,
                             -98765.4f,
+                            1.0e6f * y,
+                            std::nextafter(1.0e6f * y, 0.0f),
                             std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
         for (float x : xs) {
@@ -305,6 +368,15 @@ TEST(PhysicsMathTest, RemainderMatchesTheLibraryExactly) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
                 << "remainder(" << x << ", " << y << ")";
         }
+        // And the angles a turning body runs through, over many turns either way.
+        int wrong = 0;
+        for (int i = -200000; i <= 200000; ++i) {
+            float x = i * 0.0137f * y;
+            if (std::bit_cast<std::uint32_t>(Remainder(x, y)) !=
+                std::bit_cast<std::uint32_t>(std::remainder(x, y)))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "period " << y;
     }
 }
 

@@ -60,3 +60,36 @@ TEST(AtlasTest, UnreadableMapsAndMissingAtlasesGiveNullWithOneLogLine) {
     EXPECT_EQ(lib.FindSprite("Textures/bg", "bg")->size(), Vec2(16, 8));
     lib.Clear();
 }
+
+// Pictures come in the decoders' layouts (bytes in order with alpha, or three bytes) and
+// keep their colours in the one layout every texture and pixel read expects.
+TEST(AtlasTest, PicturesOfEveryLayoutKeepTheirColours) {
+    const SDL_PixelFormatEnum formats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24,
+                                           SDL_PIXELFORMAT_ARGB8888};
+    const SDL_Color colours[] = {{250, 10, 20, 255}, {1, 2, 3, 128}, {0, 200, 255, 0}};
+    for (SDL_PixelFormatEnum format : formats) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 0, format);
+        ASSERT_TRUE(picture);
+        for (int i = 0; i < 6; ++i) {
+            const SDL_Color& c = colours[i % 3];
+            SDL_Rect texel{i % 3, i / 3, 1, 1};
+            SDL_FillRect(picture, &texel, SDL_MapRGBA(picture->format, c.r, c.g, c.b, c.a));
+        }
+        const bool alpha = picture->format->Amask != 0;
+        auto atlas = SpriteAtlas::FromPicture("P", "p", picture);
+        ASSERT_TRUE(atlas);
+        SDL_Surface* kept = atlas->surface();
+        ASSERT_EQ(kept->format->format, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < 6; ++i) {
+            const SDL_Color& c = colours[i % 3];
+            Uint32 v = static_cast<const Uint32*>(kept->pixels)[(i / 3) * kept->pitch / 4 + i % 3];
+            SDL_Color got;
+            SDL_GetRGBA(v, kept->format, &got.r, &got.g, &got.b, &got.a);
+            EXPECT_EQ(got.r, c.r);
+            EXPECT_EQ(got.g, c.g);
+            EXPECT_EQ(got.b, c.b);
+            EXPECT_EQ(got.a, alpha ? c.a : 255);
+        }
+    }
+}
