@@ -187,34 +187,43 @@ void WindowHost::Capture() {
 }
 
 void WindowHost::Run(int maxFrames) {
+    stopAt_ = maxFrames > 0 ? frame_ + maxFrames : 0;
+    while (Frame()) {
+    }
+}
+
+bool WindowHost::Frame() {
     engine::Engine& engine = engine::Engine::Get();
     const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool first = true;
-    for (int frame = 0; running_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        // A minimised window draws nothing and waits, rather than spinning without vsync.
-        while (minimized_ && running_ && SDL_WaitEvent(&e)) {
-            HandleEvent(e);
-            last = SDL_GetPerformanceCounter();
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = first ? static_cast<float>(kFrameSeconds) : static_cast<float>((now - last) / tick);
-        last = now;
-        engine.Step(std::clamp(dt, 0.0f, kMaxStep));
-        renderer_->RenderFrame();
-        bool lastFrame = !running_ || (maxFrames > 0 && frame + 1 == maxFrames);
-        if (lastFrame && !capturePath.empty()) Capture();
-        SDL_RenderPresent(sdl_);
-        if (first && onFirstFrame) onFirstFrame();
-        first = false;
-        if (!vsync_ && pace) {
-            // No vsync (software or virtual displays): hold the frame to 1/60 s.
-            double spent = (SDL_GetPerformanceCounter() - now) / tick;
-            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
-        }
+    if (!running_ || (stopAt_ > 0 && frame_ >= stopAt_)) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    // A minimised window draws nothing and waits, rather than spinning without vsync.
+    while (waitWhileHidden && minimized_ && running_ && SDL_WaitEvent(&e)) {
+        HandleEvent(e);
+        last_ = SDL_GetPerformanceCounter();
     }
+    if (minimized_) {
+        last_ = SDL_GetPerformanceCounter();
+        return running_;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = first_ ? static_cast<float>(kFrameSeconds) : static_cast<float>((now - last_) / tick);
+    last_ = now;
+    engine.Step(std::clamp(dt, 0.0f, kMaxStep));
+    renderer_->RenderFrame();
+    ++frame_;
+    bool lastFrame = !running_ || (stopAt_ > 0 && frame_ == stopAt_);
+    if (lastFrame && !capturePath.empty()) Capture();
+    SDL_RenderPresent(sdl_);
+    if (first_ && onFirstFrame) onFirstFrame();
+    first_ = false;
+    if (!vsync_ && pace) {
+        // No vsync (software or virtual displays): hold the frame to 1/60 s.
+        double spent = (SDL_GetPerformanceCounter() - now) / tick;
+        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
+    return running_ && !lastFrame;
 }
 
 }  // namespace vorbel::app

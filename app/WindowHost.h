@@ -25,6 +25,11 @@ public:
     bool Open(int width, int height);
     // Runs frames until the window closes (or maxFrames frames, when positive).
     void Run(int maxFrames = 0);
+    // One frame: events, a step of the game, drawing; false once the window closed or
+    // the last frame of Run's count was drawn. A browser calls it from its animation frame.
+    bool Frame();
+    // Waits for events while the window is hidden (false where the caller owns the loop).
+    bool waitWhileHidden = true;
     // Holds each frame to 1/60 s when the display has no vsync (off in tests).
     bool pace = true;
     // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).
@@ -45,6 +50,10 @@ private:
     bool mouseDown_ = false;
     bool vsync_ = false;
     bool minimized_ = false;
+    bool first_ = true;
+    int frame_ = 0;
+    int stopAt_ = 0;  // the frame count at which Run stops (0: none)
+    Uint64 last_ = 0;
     std::map<SDL_FingerID, int> fingers_;
 };
 

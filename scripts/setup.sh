@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ pkg-config ninja-build
   libbox2d-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-gfx-dev
-  nlohmann-json3-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev libsqlite3-dev libmd-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgif-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -31,6 +31,25 @@ void KeepPrivate(const std::string& path) {
 }
 }  // namespace
 
+namespace {
+StorageDurability& Durability() {
+    static StorageDurability durability;
+    return durability;
+}
+}  // namespace
+
+void StorageDurability::Use(StorageDurability durability) {
+    Durability() = std::move(durability);
+}
+
+const StorageDurability& StorageDurability::Get() {
+    return Durability();
+}
+
+void StorageDurability::Committed() {
+    if (Durability().afterCommit) Durability().afterCommit();
+}
+
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() {
     Close();
@@ -48,12 +67,13 @@ bool KeyValueStore::Open(const std::string& path) {
     }
     path_ = path;
     sqlite3_busy_timeout(db_, 2000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
+    const std::string setup =
+        std::string(StorageDurability::Get().rollbackJournal ? "PRAGMA journal_mode=DELETE;"
+                                                             : "PRAGMA journal_mode=WAL;") +
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, text_value TEXT, int_value INTEGER);";
     char* err = nullptr;
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         Log::Error(std::string("cannot prepare storage: ") + (err ? err : "?"));
         sqlite3_free(err);
         Close();
@@ -119,6 +139,7 @@ bool KeyValueStore::Write(const std::string& key, const std::string* text, const
         Log::Error("storage write failed for key " + key + ": " + sqlite3_errmsg(db_));
         return false;
     }
+    StorageDurability::Committed();
     return true;
 }
 
@@ -151,12 +172,16 @@ bool KeyValueStore::DeleteKey(const std::string& key) {
     sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(erase_);
     sqlite3_reset(erase_);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 bool KeyValueStore::DeleteAll() {
     if (!db_) return false;
-    return sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 namespace {
@@ -213,13 +238,17 @@ std::string CredentialStore::Get(const std::string& key) const {
 bool CredentialStore::Set(const std::string& key, const std::string& value) {
     auto j = ReadCredentials(path_);
     j[key] = value;
-    return Paths::WriteFileAtomic(path_, j.dump(), 0600);
+    if (!Paths::WriteFileAtomic(path_, j.dump(), 0600)) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 bool CredentialStore::Erase(const std::string& key) {
     auto j = ReadCredentials(path_);
     if (!j.erase(key)) return true;
-    return Paths::WriteFileAtomic(path_, j.dump(), 0600);
+    if (!Paths::WriteFileAtomic(path_, j.dump(), 0600)) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 CredentialStore& CredentialStore::Default() {
