@@ -3,6 +3,11 @@
 # emcc reads a bare -lSDL2_mixer as its download "port" of that library.
 find_package(Threads REQUIRED)
 
+# The game catches exceptions (JSON readers and the like): the browser's own exception
+# handling, which costs less than emulating it in JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
 # Generated art and sound come from the desktop build next to this one (its tools run on
 # this machine); the page preloads them with the sources' assets.
 if(NOT VORBEL_NATIVE_BUILD)
@@ -45,17 +50,18 @@ function(pkg_check_modules prefix)
     add_library(PkgConfig::${prefix} INTERFACE IMPORTED GLOBAL)
     # SDL2 last: the add-on libraries call into it.
     list(APPEND libs ${VORBEL_WEB_DEPS}/lib/libSDL2.a)
-    set_target_properties(PkgConfig::${prefix} PROPERTIES
+    # Not as system headers: those would come after the emscripten sysroot's own SDL.
+    set_target_properties(PkgConfig::${prefix} PROPERTIES IMPORTED_NO_SYSTEM TRUE
       INTERFACE_INCLUDE_DIRECTORIES "${VORBEL_WEB_DEPS}/include/SDL2;${VORBEL_WEB_DEPS}/include"
       INTERFACE_LINK_LIBRARIES "${libs}")
   endif()
   set(${prefix}_FOUND TRUE PARENT_SCOPE)
 endfunction()
 
-# Tests, benchmarks and fuzz targets run in the desktop build only.
-function(vorbel_test)
-endfunction()
-function(vorbel_benchmark)
-endfunction()
-function(vorbel_fuzz_target)
-endfunction()
+# Tests, benchmarks and fuzz targets belong to the desktop build: their folders are left out.
+macro(add_subdirectory dir)
+  get_filename_component(vorbel_leaf ${dir} NAME)
+  if(NOT vorbel_leaf MATCHES "^(tests|bench|fuzz)$")
+    _add_subdirectory(${ARGV})
+  endif()
+endmacro()
