@@ -10,6 +10,7 @@
 #include "server/Endpoints.h"
 #include "server/LevelService.h"
 #include "server/PromoFiles.h"
+#include "server/WebFiles.h"
 
 namespace vorbel::server {
 
@@ -116,6 +117,10 @@ int LevelServer::Bind(const std::string& host, int port) {
 
 void LevelServer::ServePromoFolder(const std::string& folder) {
     RegisterPromoRoutes(*routes_, folder);
+}
+
+void LevelServer::ServeWebFolder(const std::string& folder) {
+    RegisterWebRoutes(*routes_, folder);
 }
 
 bool LevelServer::Serve() {
