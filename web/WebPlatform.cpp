@@ -1,5 +1,6 @@
 #include "web/WebPlatform.h"
 
+#include <SDL_hints.h>
 #include <emscripten.h>
 
 #include <string>
@@ -31,6 +32,8 @@ void PreparePlatform() {
     // The folder lives in memory and is copied to the browser's storage after each commit:
     // a rollback journal leaves one file at rest, never a pair to catch half-copied.
     engine::StorageDurability::Use({true, [] { PageSync(); }});
+    // Keys reach the game from the canvas only, so the page's text field gets its own.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 }
 
 void InstallTextField() {
