@@ -192,6 +192,20 @@ async function main() {
       browser = await lib.launch(path.join(work, 'chromium'));
       await lib.drive(await lib.phonePage(browser.defaultBrowserContext()), base, 'profile-kept-after-kill.drive');
     });
+
+    // Last: it stops the server.
+    await check('the service worker starts the game without the server', async () => {
+      const page = await lib.phonePage(browser.defaultBrowserContext());
+      await page.goto(base + '/');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await lib.waitForNode(page, 'text', 'Got it');
+      server.kill();
+      await new Promise((resolve) => server.on('exit', resolve));
+      await page.reload();
+      // Level 1 opens with its help, from the worker's copies alone.
+      await lib.waitForNode(page, 'text', 'Got it');
+      if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) throw new Error('no service worker');
+    });
   } finally {
     await browser.close().catch(() => {});
     server.kill();
