@@ -51,6 +51,11 @@ for line in sys.stdin:
     d = json.loads(line)
     if d["rate"] == rate:
         print("%.1f" % d[key])' "$1" "$2"; }
+# The page's own requests; the worker's fetch of the page itself (index.html, about 1 KB
+# with brotli) is not among them.
+bench_report "web: repeat visit transfers" "$(field 1 repeatVisitKB)" "KB" "<" 50 \
+  "page requests only; the page itself $(stat -c %s "$site/index.html.br") bytes more" || status=1
+printf '%s\n' "$lines" | grep -q '"won": *false' && { echo "web: the flight on level 30 did not win" >&2; status=1; }
 for rate in 1 4; do
   label=$([ "$rate" = 1 ] && echo "unthrottled" || echo "CPU 4x slower")
   bench_report "web: navigation to first game frame, $label" "$(field $rate navigationMs)" "ms" "<=" 3000 \

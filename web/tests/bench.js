@@ -2,7 +2,8 @@
 // slower through Emulation.setCPUThrottlingRate), against a real vorbel-server --web-dir:
 // navigation to the first game frame (cold cache), beside the page's own load as its
 // floor; the p95 of the frames' work during a flight on level 30 and its win, beside the
-// idle frames before the shot as their floor. One JSON line per rate.
+// idle frames before the shot as their floor; the bytes a repeat visit transfers. One JSON
+// line per rate.
 //   node bench.js VORBEL_SERVER SITE_DIR DRAG_X DRAG_Y
 'use strict';
 const { spawn } = require('child_process');
@@ -58,14 +59,26 @@ async function measure(browser, base, rate) {
   await page.waitForFunction(() => window.vorbelPage && window.vorbelPage.firstFrameMs !== null, { timeout: 60000 });
   const load = await page.evaluate(() => ({ first: window.vorbelPage.firstFrameMs,
     page: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd }));
+  // A new player's first level opens with the help.
+  const touch = await lib.touches(page);
+  await touch.tap(await lib.waitForSteadyNode(page, 'text', 'Got it', 60000));
+  await lib.waitForNoNode(page, 'text', 'Got it');
   const ball = await lib.waitForSteadyNode(page, 'node', 'StartPlayer', 60000);
   const idle = await frames(page, 60);
-  const touch = await lib.touches(page);
   await touch.drag(ball, Number(dragX) * ball.scale, Number(dragY) * ball.scale);
   const flight = await frames(page, 120);
+  const won = (await lib.probe(page, 'component', 'VorbelSuccessComponent')) !== null;
+  // A repeat visit: the bytes that cross the network (the worker and the cache hold the rest).
+  let repeatBytes = 0;
+  await cdp.send('Network.enable');
+  cdp.on('Network.loadingFinished', (e) => { repeatBytes += e.encodedDataLength; });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForFunction(() => window.vorbelPage && window.vorbelPage.firstFrameMs !== null, { timeout: 60000 });
   await context.close();
   return { rate, navigationMs: load.first, pageLoadMs: load.page, idleWorkP95: p95(idle.work),
-    flightWorkP95: p95(flight.work), flightIntervalP95: p95(flight.intervals), flightFrames: flight.work.length };
+    flightWorkP95: p95(flight.work), flightIntervalP95: p95(flight.intervals), flightFrames: flight.work.length,
+    won, repeatVisitKB: repeatBytes / 1024 };
 }
 
 async function main() {
