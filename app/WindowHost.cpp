@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Bootstrap.h"
+#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +19,16 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // A stall (a breakpoint, a dragged window) is not replayed as one huge step.
 constexpr float kMaxStep = 0.1f;
 }  // namespace
+
+bool StartGameScene(const std::string& scene, int level) {
+    engine::EventSystem::Ensure();
+    InstallDefaultBack();
+    StartTitleShell();
+    InstallAdOverlay();
+    StartLifecycle();
+    SetPlayLevel(level);
+    return engine::Engine::Get().scenes().LoadSceneNow(scene);
+}
 
 WindowHost::~WindowHost() {
     engine::EventSystem::textInputHook() = nullptr;

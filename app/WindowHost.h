@@ -15,6 +15,11 @@
 
 namespace vorbel::app {
 
+// Everything a window of the game needs before its first frame: the event system, the
+// back key, the title shell, the ads drawn on screen, the lifecycle watcher; then the
+// scene (the play scene at that level). False when the scene cannot be loaded.
+bool StartGameScene(const std::string& scene, int level);
+
 class WindowHost {
 public:
     WindowHost() = default;

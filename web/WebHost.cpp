@@ -19,8 +19,9 @@ std::string Dump(const nlohmann::json& j) {
 EM_JS(int, PageOpenUrl, (const char* url), { return Module.vorbelPage.openUrl(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(int, PageCanShare, (), { return Module.vorbelPage.canShare() ? 1 : 0; });
 EM_JS(void, PageShare, (const char* text, const char* url, int answer),
-      { Module.vorbelPage.share(UTF8ToString(text), UTF8ToString(url), answer !== 0); });
-EM_JS(int, PageVibrate, (const char* pattern), { return Module.vorbelPage.vibrate(UTF8ToString(pattern)) ? 1 : 0; });
+      { Module.vorbelPage.share(UTF8ToString(text), UTF8ToString(url), answer != 0); });
+EM_JS(int, PageVibrate, (const char* pattern),
+      { return Module.vorbelPage.vibrate(UTF8ToString(pattern)) ? 1 : 0; });
 
 }  // namespace
 
@@ -46,7 +47,9 @@ void WebHost::Call(const std::string& op, const HostArgs& args) {
              Dump({{"success", false}, {"errorMsg", "Sign-in is not available in the browser"}}));
     } else if (op == "vibrate" || op == "vibrateShort" || op == "vibrateLong") {
         // A pattern of milliseconds, as navigator.vibrate takes it.
-        std::string pattern = op == "vibrateShort" ? "30" : op == "vibrateLong" ? "400" : HostArgText(args, 0);
+        std::string pattern = op == "vibrateShort"  ? "30"
+                              : op == "vibrateLong" ? "400"
+                                                    : HostArgText(args, 0);
         if (pattern.empty()) pattern = "100";
         DesktopHost::Call(op, args);  // counted and logged as on the desktop
         if (!PageVibrate(pattern.c_str())) engine::Log::Info("web host: this browser cannot vibrate");
@@ -73,5 +76,6 @@ void WebHost::ShareAnswered(bool success, const std::string& message) {
 }  // namespace vorbel::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vorbel_share_answered(int success, const char* message) {
-    if (auto* host = vorbel::web::WebHost::Current()) host->ShareAnswered(success != 0, message ? message : "");
+    if (auto* host = vorbel::web::WebHost::Current())
+        host->ShareAnswered(success != 0, message ? message : "");
 }

@@ -15,10 +15,7 @@
 #include "app/Bootstrap.h"
 #include "app/Command.h"
 #include "app/DriveCommand.h"
-#include "app/ScreenAdOverlay.h"
 #include "app/WindowHost.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/EventSystem.h"
 #include "game/online/ServerAddress.h"
 #include "game/platform/AndroidUtils.h"
 #include "web/WebHost.h"
@@ -35,7 +32,8 @@ void GameFrame(void* arg) {
     auto* host = static_cast<WindowHost*>(arg);
     const auto start = std::chrono::steady_clock::now();
     const bool more = host->Frame();
-    web::RecordFrameTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    web::RecordFrameTime(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (!more) emscripten_cancel_main_loop();
 }
 
@@ -44,7 +42,8 @@ int RunGame(const Args& args) {
     std::string why;
     int level = 1;
     if (!PlayLevelFlag(args, level, why)) return UsageError("", why);
-    const std::string scene = FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
+    const std::string scene =
+        FlagValue(args, "--scene", HasFlag(args, "--level") ? PlayScene() : StartScene());
     if (std::string error = SceneNameError(scene); !error.empty()) return UsageError("", error);
 
     // The canvas's size on the page in CSS pixels; SDL makes its drawing buffer that size
@@ -56,13 +55,7 @@ int RunGame(const Args& args) {
     host->waitWhileHidden = false;  // a hidden page gets no animation frames
     if (!host->Open(static_cast<int>(cssWidth), static_cast<int>(cssHeight))) return 1;
     web::InstallTextField();
-    engine::EventSystem::Ensure();
-    InstallDefaultBack();
-    StartTitleShell();
-    InstallAdOverlay();
-    StartLifecycle();
-    SetPlayLevel(level);
-    if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) return 1;
+    if (!StartGameScene(scene, level)) return 1;
     host->onFirstFrame = &web::FirstFrameShown;
     emscripten_set_main_loop_arg(&GameFrame, host, 0, 1);
     return 0;
@@ -97,8 +90,8 @@ void DriveFrame(void* arg) {
         run->waitingSince = now;
     } else if (now - run->waitingSince > std::chrono::seconds(20)) {
         const DriveLine& line = run->script.lines[run->next];
-        std::fprintf(stderr, "vorbel drive: line %d: %s: requests were still unanswered after 20 s\n", line.number,
-                     line.text.c_str());
+        std::fprintf(stderr, "vorbel drive: line %d: %s: requests were still unanswered after 20 s\n",
+                     line.number, line.text.c_str());
         return Finish(1);
     }
 }

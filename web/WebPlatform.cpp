@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kDataDir = "/data";
 
 EM_JS(void, PageSync, (), { Module.vorbelPage.sync(); });
-EM_JS(void, PageTextField, (int on), { Module.vorbelPage.textField(on !== 0); });
+EM_JS(void, PageTextField, (int on), { Module.vorbelPage.textField(on != 0); });
 EM_JS(void, PageFirstFrame, (), { Module.vorbelPage.firstFrame(); });
 EM_JS(void, PageFrameTime, (double ms), { Module.vorbelPage.frameTime(ms); });
 EM_JS(void, PageDriveFinished, (int code), { Module.vorbelPage.driveFinished(code); });

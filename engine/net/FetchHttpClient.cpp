@@ -21,7 +21,7 @@ constexpr int kAborted = 0xFFFF;
 struct Transfer {
     HttpRequest request;
     HttpCallback done;
-    void* worker = nullptr;  // the client's worker (a private type of HttpClient)
+    void* worker = nullptr;               // the client's worker (a private type of HttpClient)
     std::vector<std::string> headerText;  // kept alive while the fetch runs
     std::vector<const char*> headerList;
     Clock::time_point started;
@@ -118,7 +118,8 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, t->request.method == HttpMethod::Post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    if (t->request.timeout.count() > 0) attr.timeoutMSecs = static_cast<unsigned long>(t->request.timeout.count());
+    if (t->request.timeout.count() > 0)
+        attr.timeoutMSecs = static_cast<unsigned long>(t->request.timeout.count());
     for (const auto& [name, value] : t->request.headers) {
         if ((name + value).find_first_of("\r\n") != std::string::npos) continue;  // no header injection
         t->headerText.push_back(name);

@@ -21,7 +21,8 @@ TEST(DigestTest, StandardVectors) {
         {engine::Sha1Hex, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {engine::Sha1Hex, million, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
         {engine::Sha256Hex, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {engine::Sha256Hex, std::string("a\0b", 3), "59b271ae1bbcb1d31d41929817f4b16fb439eb4f31520b5ad1d5ce98920a7138"},
+        {engine::Sha256Hex, std::string("a\0b", 3),
+         "59b271ae1bbcb1d31d41929817f4b16fb439eb4f31520b5ad1d5ce98920a7138"},
     };
     for (const Vector& v : vectors) EXPECT_EQ(v.digest(v.input), v.hex) << v.input.size() << " bytes";
 }

@@ -12,8 +12,20 @@
 namespace {
 
 TEST(FloatTextTest, FixedIsTheStandardShortestFixedForm) {
-    const float values[] = {0.0f, -0.0f, 0.1f, 0.3f, 1.0f, -2.5f, 123.456f, 1e-7f, 3.4e38f, 16777217.0f,
-                            std::numeric_limits<float>::denorm_min(), 1.0f / 3.0f, 720.0f, -0.015625f};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            0.3f,
+                            1.0f,
+                            -2.5f,
+                            123.456f,
+                            1e-7f,
+                            3.4e38f,
+                            16777217.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            1.0f / 3.0f,
+                            720.0f,
+                            -0.015625f};
     for (float v : values) {
         char buffer[256];
         auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr;
