@@ -157,6 +157,31 @@ async function main() {
       }
     });
 
+    await check('hiding the page pauses the game and copies the storage; showing it resumes', async () => {
+      const { context, page } = await fresh(browser);
+      try {
+        await page.goto(base + '/');
+        await lib.waitForSteadyNode(page, 'text', 'Got it');
+        const setVisibility = (hidden) => page.evaluate((hidden) => {
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+        const syncs = await page.evaluate(() => window.vorbelPage.syncs);
+        page.lines.length = 0;
+        await setVisibility(true);
+        await page.evaluate(() => window.vorbelPage.whenSynced());
+        if ((await page.evaluate(() => window.vorbelPage.syncs)) <= syncs) throw new Error('no copy when hidden');
+        await setVisibility(false);
+        for (let i = 0; i < 5; i++) await lib.frame(page);
+        const log = page.lines.join('\n');
+        if (!/GamePrepare: application paused[\s\S]*GamePrepare: application resumed/.test(log))
+          throw new Error('no pause and resume:\n' + log);
+      } finally {
+        await context.close();
+      }
+    });
+
     await check('storage: a reload and a browser restart keep the profile', async () => {
       const page = await lib.phonePage(browser.defaultBrowserContext());
       await lib.drive(page, base, 'profile-set-diamonds.drive');
