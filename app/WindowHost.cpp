@@ -88,13 +88,14 @@ engine::Vec2 WindowHost::WindowToScreen(float x, float y) const {
 int WindowHost::FingerFor(SDL_FingerID id, bool create) {
     if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
     if (!create) return -1;
-    // The lowest number not in use; 0 is the mouse.
+    // The lowest number from the first not in use (by a finger, or by the pressed mouse).
     auto taken = [this](int n) {
+        if (n == kMouseFinger && mouseDown_) return true;
         for (auto& [key, value] : fingers_)
             if (value == n) return true;
         return false;
     };
-    int n = 1;
+    int n = firstTouchFinger;
     while (taken(n)) ++n;
     fingers_[id] = n;
     return n;

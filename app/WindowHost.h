@@ -35,6 +35,9 @@ public:
     bool Frame();
     // Waits for events while the window is hidden (false where the caller owns the loop).
     bool waitWhileHidden = true;
+    // The number of the first touch-screen finger: 1 beside the desktop's mouse (0), 0 in
+    // a phone's browser, where the first finger drives the game. A pressed mouse keeps 0.
+    int firstTouchFinger = 1;
     // Holds each frame to 1/60 s when the display has no vsync (off in tests).
     bool pace = true;
     // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).

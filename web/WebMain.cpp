@@ -53,6 +53,7 @@ int RunGame(const Args& args) {
     static WindowHost* host = new WindowHost;
     host->pace = false;             // the animation frame paces the loop
     host->waitWhileHidden = false;  // a hidden page gets no animation frames
+    host->firstTouchFinger = 0;     // the phone's finger drives the game
     if (!host->Open(static_cast<int>(cssWidth), static_cast<int>(cssHeight))) return 1;
     web::InstallTextField();
     if (!StartGameScene(scene, level)) return 1;
