@@ -15,7 +15,7 @@ PACKAGES=(
   postgresql libpq-dev
   clang libclang-rt-14-dev
   appstream desktop-file-utils
-  emscripten dpkg-dev brotli fonttools chromium
+  emscripten dpkg-dev tcl brotli fonttools chromium
 )
 
 # The browser tests' npm packages, as the lock file names them.
