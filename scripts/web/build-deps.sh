@@ -53,12 +53,18 @@ apt_ready() {
     { cat "$LOGS/apt-update.log" >&2; exit 1; }
 }
 
+# The version of the source package the archive has now.
+source_version() {
+  local version
+  # shellcheck disable=SC2046
+  version=$(apt-cache $(apt_opts) showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}')
+  [ -n "$version" ] || { echo "build-deps: no source package $1" >&2; exit 1; }
+  echo "$version"
+}
+
 # Unpacks the source package into $SRC/<name>-<version> (once) and prints that folder.
 fetch() {
-  local pkg="$1" name="$2" version dir
-  # shellcheck disable=SC2046
-  version=$(apt-cache $(apt_opts) showsrc "$pkg" 2>/dev/null | awk '/^Version:/ {print $2; exit}')
-  [ -n "$version" ] || { echo "build-deps: no source package $pkg" >&2; exit 1; }
+  local pkg="$1" name="$2" version="$3" dir
   dir="$SRC/$name-$version"
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" "$SRC/dl-$name"
@@ -136,9 +142,10 @@ build_libmd() {
 }
 
 build_one() {  # build_one PACKAGE NAME: fetches and builds unless its stamp names this version
-  local pkg="$1" name="$2" dir
-  dir=$(fetch "$pkg" "$name")
-  if [ "$(cat "$STAMPS/$name" 2>/dev/null)" = "$(basename "$dir")" ]; then return 0; fi
+  local pkg="$1" name="$2" version dir
+  version=$(source_version "$pkg")
+  if [ "$(cat "$STAMPS/$name" 2>/dev/null)" = "$name-$version" ]; then return 0; fi
+  dir=$(fetch "$pkg" "$name" "$version")
   local start=$SECONDS
   if ! "build_$name" "$dir" >"$LOGS/$name.log" 2>&1; then
     echo "build-deps: $name failed; the last lines of $LOGS/$name.log:" >&2
@@ -146,6 +153,8 @@ build_one() {  # build_one PACKAGE NAME: fetches and builds unless its stamp nam
     return 1
   fi
   basename "$dir" >"$STAMPS/$name"
+  # The sources and the build folder are not needed again (a new version is fetched anew).
+  rm -rf "$dir" "$WORK/$name"
   echo "build-deps: $name built in $((SECONDS - start)) s"
 }
 
