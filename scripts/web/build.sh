@@ -19,5 +19,6 @@ scripts/web/build-deps.sh --jobs "$JOBS"
 # emcc is not a compiler the shared compiler cache knows; its link needs Debian's node modules.
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 export NODE_PATH=/usr/share/nodejs
-cmake --preset web -DVORBEL_NATIVE_BUILD="$PWD/$NATIVE" >/dev/null
+[ -d "$NATIVE/generated-assets" ] || { echo "no desktop build with generated art in $NATIVE" >&2; exit 1; }
+cmake --preset web -DVORBEL_NATIVE_BUILD="$(cd "$NATIVE" && pwd)" >/dev/null
 cmake --build --preset web -j "$JOBS"
