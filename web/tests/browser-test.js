@@ -219,7 +219,7 @@ async function main() {
     });
 
     // Last: it stops the server.
-    await check('the service worker starts the game without the server', async () => {
+    await check('the service worker starts the game without the server; the lobby says it is gone', async () => {
       const page = await lib.phonePage(browser.defaultBrowserContext());
       await page.goto(base + '/');
       await page.evaluate(() => navigator.serviceWorker.ready);
@@ -230,6 +230,10 @@ async function main() {
       // Level 1 opens with its help, from the worker's copies alone.
       await lib.waitForNode(page, 'text', 'Got it');
       if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) throw new Error('no service worker');
+      // The lobby says the service is gone.
+      await page.goto(base + '/?scene=Vorbel_EditorLevelScene');
+      await lib.waitForNode(page, 'text', 'No connection to the level service');
+      await page.screenshot({ path: path.join(shotDir, 'web-lobby-offline.png') });
     });
   } finally {
     await browser.close().catch(() => {});
