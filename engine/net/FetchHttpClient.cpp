@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "engine/net/HttpClient.h"
@@ -27,6 +28,13 @@ struct Transfer {
     Clock::time_point started;
     bool tooLarge = false;
 };
+
+// The fetches whose answer is still due, by id: a late task can tell whether its fetch is
+// still open (a freed fetch's memory may already hold another).
+std::map<unsigned int, emscripten_fetch_t*>& OpenFetches() {
+    static std::map<unsigned int, emscripten_fetch_t*> open;
+    return open;
+}
 
 }  // namespace
 
@@ -53,19 +61,22 @@ struct HttpClient::Worker {
     static void Finish(emscripten_fetch_t* fetch) {
         std::unique_ptr<Transfer> t(static_cast<Transfer*>(fetch->userData));
         auto* w = static_cast<Worker*>(t->worker);
+        OpenFetches().erase(fetch->id);
         HttpResponse response;
         const size_t bytes = static_cast<size_t>(fetch->numBytes);
         const int status = fetch->status;
         const std::string reason = fetch->statusText;
         if (bytes > 0 && fetch->data && !t->tooLarge) response.body.assign(fetch->data, bytes);
-        // An abort (Progress closing the fetch) calls this from inside the close.
+        // An abort (a close of the running fetch) calls this from inside the close.
         if (status != kAborted) emscripten_fetch_close(fetch);
         if (!w->alive) {
             --w->inFlight;
             return;
         }
-        if (t->tooLarge || response.body.size() > t->request.maxResponseBytes)
-            return w->Fail(std::move(t), TooLargeError(t->request.maxResponseBytes));
+        if (t->tooLarge || response.body.size() > t->request.maxResponseBytes) {
+            std::string error = TooLargeError(t->request.maxResponseBytes);  // before t moves
+            return w->Fail(std::move(t), std::move(error));
+        }
         if (status == 0 || status == kAborted) {
             // The browser tells a refused connection, a lost network and a time-out apart
             // only by the clock.
@@ -85,13 +96,20 @@ struct HttpClient::Worker {
     }
 
     // A large answer is cut off as soon as its size is known, not after it filled memory:
-    // closing a running fetch aborts it and calls Finish at once.
+    // closing a running fetch aborts it and calls Finish at once. The close waits for the
+    // next frame: closed inside the browser's progress event, the event goes on with a
+    // freed fetch.
     static void Progress(emscripten_fetch_t* fetch) {
         auto* t = static_cast<Transfer*>(fetch->userData);
+        if (t->tooLarge) return;
         if (fetch->totalBytes > t->request.maxResponseBytes ||
             fetch->dataOffset + fetch->numBytes > t->request.maxResponseBytes) {
             t->tooLarge = true;
-            emscripten_fetch_close(fetch);
+            const unsigned int id = fetch->id;
+            static_cast<Worker*>(t->worker)->completions.Post([id] {
+                auto it = OpenFetches().find(id);
+                if (it != OpenFetches().end()) emscripten_fetch_close(it->second);
+            });
         }
     }
 };
@@ -111,8 +129,10 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     t->done = std::move(done);
     t->worker = worker_.get();
     ++worker_->inFlight;
-    if (!HasWebScheme(t->request.url))
-        return worker_->Fail(std::move(t), "unsupported URL (only http and https): " + t->request.url);
+    if (!HasWebScheme(t->request.url)) {
+        std::string error = "unsupported URL (only http and https): " + t->request.url;  // before t moves
+        return worker_->Fail(std::move(t), std::move(error));
+    }
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -138,7 +158,9 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     t->started = Clock::now();
     Transfer* raw = t.release();
     attr.userData = raw;
-    if (!emscripten_fetch(&attr, raw->request.url.c_str())) {
+    if (emscripten_fetch_t* fetch = emscripten_fetch(&attr, raw->request.url.c_str())) {
+        OpenFetches()[fetch->id] = fetch;
+    } else {
         worker_->Fail(std::unique_ptr<Transfer>(raw), "could not start the transfer");
     }
 }

@@ -210,7 +210,8 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     t->done = std::move(done);
     worker_->inFlight.fetch_add(1);
     if (!HasWebScheme(t->request.url)) {
-        return worker_->Fail(std::move(t), "unsupported URL (only http and https): " + t->request.url);
+        std::string error = "unsupported URL (only http and https): " + t->request.url;  // before t moves
+        return worker_->Fail(std::move(t), std::move(error));
     }
     std::lock_guard lock(worker_->mutex);
     if (worker_->stopping) return worker_->Fail(std::move(t), "request aborted: HTTP client shut down");

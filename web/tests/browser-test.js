@@ -23,6 +23,15 @@ function makeSite() {
   fs.mkdirSync(path.join(site, 'drive'));
   for (const dir of [driveDir, ownDrives])
     for (const f of fs.readdirSync(dir)) if (f.endsWith('.drive')) fs.copyFileSync(path.join(dir, f), path.join(site, 'drive', f));
+  // The HTTP client's check (web/check), built beside the game, with a page of its own.
+  const program = path.join(siteDir, '..', 'web');
+  fs.mkdirSync(path.join(site, 'check'));
+  for (const f of ['vorbel_http_check.js', 'vorbel_http_check.wasm'])
+    fs.copyFileSync(path.join(program, f), path.join(site, 'check', f));
+  const large = fs.readdirSync(site).find((f) => /^vorbel\.[0-9a-f]+\.wasm$/.test(f));
+  fs.writeFileSync(path.join(site, 'check', 'index.html'), '<!doctype html><title>http check</title><script>' +
+    `var Module = { arguments: [location.origin, ${JSON.stringify(large)}] };</script>` +
+    '<script src="vorbel_http_check.js"></script>');
   return site;
 }
 
@@ -97,6 +106,18 @@ async function main() {
         }
       });
     }
+
+    await check('the browser\'s HTTP client: answers, a missing file, the size cap and failures in the desktop\'s words', async () => {
+      const { context, page } = await fresh(browser);
+      try {
+        await page.goto(base + '/check/index.html');
+        await page.waitForFunction(() => document.title.startsWith('http check: '), { timeout: 30000 })
+          .catch((e) => { throw new Error(e.message + '\n' + lib.lastLines(page)); });
+        if ((await page.title()) !== 'http check: 0 failed') throw new Error(lib.lastLines(page));
+      } finally {
+        await context.close();
+      }
+    });
 
     await check('a failed expectation in the page ends with exit 1 and says where', async () => {
       const { context, page } = await fresh(browser);
