@@ -85,6 +85,16 @@ async function fresh(browser) {
   }
 }
 
+// Runs body(page) as a new player; the player's context goes afterwards.
+async function asNewPlayer(browser, body) {
+  const { context, page } = await fresh(browser);
+  try {
+    return await body(page);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const { server, base } = await startServer(makeSite());
@@ -97,40 +107,24 @@ async function main() {
       ['editor: editor-place', 'editor-place.drive', '&scene=Vorbel_EditorScene'],
     ];
     for (const [name, script, query] of scripts) {
-      await check(`drive script in the page, ${name}`, async () => {
-        const { context, page } = await fresh(browser);
-        try {
-          await lib.drive(page, base, script, query);
-        } finally {
-          await context.close();
-        }
-      });
+      await check(`drive script in the page, ${name}`,
+        async () => asNewPlayer(browser, (page) => lib.drive(page, base, script, query)));
     }
 
-    await check('the browser\'s HTTP client: answers, a missing file, the size cap and failures in the desktop\'s words', async () => {
-      const { context, page } = await fresh(browser);
-      try {
-        await page.goto(base + '/check/index.html');
-        await page.waitForFunction(() => document.title.startsWith('http check: '), { timeout: 30000 })
-          .catch((e) => { throw new Error(e.message + '\n' + lib.lastLines(page)); });
-        if ((await page.title()) !== 'http check: 0 failed') throw new Error(lib.lastLines(page));
-      } finally {
-        await context.close();
-      }
-    });
+    await check('the browser\'s HTTP client: answers, a missing file, the size cap and failures in the desktop\'s words',
+      async () => asNewPlayer(browser, async (page) => {
+      await page.goto(base + '/check/index.html');
+      await page.waitForFunction(() => document.title.startsWith('http check: '), { timeout: 30000 })
+        .catch((e) => { throw new Error(e.message + '\n' + lib.lastLines(page)); });
+      if ((await page.title()) !== 'http check: 0 failed') throw new Error(lib.lastLines(page));
+    }));
 
-    await check('a failed expectation in the page ends with exit 1 and says where', async () => {
-      const { context, page } = await fresh(browser);
-      try {
-        await lib.drive(page, base, 'failed-expectation.drive');
-        throw new Error('the script passed');
-      } catch (e) {
-        if (!/vorbel drive: exit 1/.test(e.message) || !/line 4: expect-profile \/diamonds == 999/.test(e.message))
-          throw e;
-      } finally {
-        await context.close();
-      }
-    });
+    await check('a failed expectation in the page ends with exit 1 and says where', async () => asNewPlayer(browser, async (page) => {
+      const failure = await lib.drive(page, base, 'failed-expectation.drive').then(() => null, (e) => e);
+      if (!failure) throw new Error('the script passed');
+      if (!/vorbel drive: exit 1/.test(failure.message) || !/line 4: expect-profile \/diamonds == 999/.test(failure.message))
+        throw failure;
+    }));
 
     await check('the lobby lists a level uploaded to the same server', async () => {
       let { context, page } = await fresh(browser);
@@ -151,57 +145,50 @@ async function main() {
       await context.close();
     });
 
-    await check('real touches close the help, shoot level 1 and win; a reload finds level 2 paid', async () => {
-      const { context, page } = await fresh(browser);
-      try {
-        await page.goto(base + '/');
-        const touch = await lib.touches(page);
-        await touch.tap(await lib.waitForSteadyNode(page, 'text', 'Got it'));
-        await lib.waitForNoNode(page, 'text', 'Got it');
-        const ball = await lib.waitForSteadyNode(page, 'node', 'StartPlayer');
-        await page.screenshot({ path: path.join(shotDir, 'web-play.png') });
-        // The hint's drag: 95 layout pixels straight down.
-        await touch.drag(ball, 0, 95 * ball.scale);
-        await lib.waitForNode(page, 'component', 'VorbelSuccessComponent', 20000);
-        // The plain claim pays the 20 diamonds; the video claim would wait for an ad.
-        const claim = await lib.waitForSteadyNode(page, 'text', 'No, thanks', 10000);
-        await page.screenshot({ path: path.join(shotDir, 'web-win.png') });
-        await touch.tap(claim);
-        await lib.waitForNode(page, 'text', 'Level 2', 20000);
-        await page.evaluate(() => window.vorbelPage.whenSynced());
-        await lib.drive(page, base, 'profile-after-win.drive');
-      } catch (e) {
-        await page.screenshot({ path: path.join(shotDir, 'web-touch-failed.png') }).catch(() => {});
-        throw new Error(e.message + '\n' + lib.lastLines(page));
-      } finally {
-        await context.close();
-      }
-    });
+    await check('real touches close the help, shoot level 1 and win; a reload finds level 2 paid',
+      async () => asNewPlayer(browser, async (page) => {
+        try {
+          await page.goto(base + '/');
+          const touch = await lib.touches(page);
+          await touch.tap(await lib.waitForSteadyNode(page, 'text', 'Got it'));
+          await lib.waitForNoNode(page, 'text', 'Got it');
+          const ball = await lib.waitForSteadyNode(page, 'node', 'StartPlayer');
+          await page.screenshot({ path: path.join(shotDir, 'web-play.png') });
+          // The hint's drag: 95 layout pixels straight down.
+          await touch.drag(ball, 0, 95 * ball.scale);
+          await lib.waitForNode(page, 'component', 'VorbelSuccessComponent', 20000);
+          // The plain claim pays the 20 diamonds; the video claim would wait for an ad.
+          const claim = await lib.waitForSteadyNode(page, 'text', 'No, thanks', 10000);
+          await page.screenshot({ path: path.join(shotDir, 'web-win.png') });
+          await touch.tap(claim);
+          await lib.waitForNode(page, 'text', 'Level 2', 20000);
+          await page.evaluate(() => window.vorbelPage.whenSynced());
+          await lib.drive(page, base, 'profile-after-win.drive');
+        } catch (e) {
+          await page.screenshot({ path: path.join(shotDir, 'web-touch-failed.png') }).catch(() => {});
+          throw new Error(e.message + '\n' + lib.lastLines(page));
+        }
+      }));
 
-    await check('hiding the page pauses the game and copies the storage; showing it resumes', async () => {
-      const { context, page } = await fresh(browser);
-      try {
-        await page.goto(base + '/');
-        await lib.waitForSteadyNode(page, 'text', 'Got it');
-        const setVisibility = (hidden) => page.evaluate((hidden) => {
-          Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
-          document.dispatchEvent(new Event('visibilitychange'));
-        }, hidden);
-        const syncs = await page.evaluate(() => window.vorbelPage.syncs);
-        page.lines.length = 0;
-        await setVisibility(true);
-        await page.evaluate(() => window.vorbelPage.whenSynced());
-        if ((await page.evaluate(() => window.vorbelPage.syncs)) <= syncs) throw new Error('no copy when hidden');
-        await setVisibility(false);
-        for (let i = 0; i < 5; i++) await lib.frame(page);
-        const log = page.lines.join('\n');
-        if (!/GamePrepare: application paused[\s\S]*GamePrepare: application resumed/.test(log))
-          throw new Error('no pause and resume:\n' + log);
-      } finally {
-        await context.close();
-      }
-    });
+    await check('hiding the page pauses the game and copies the storage; showing it resumes', async () => asNewPlayer(browser, async (page) => {
+      await page.goto(base + '/');
+      await lib.waitForSteadyNode(page, 'text', 'Got it');
+      const setVisibility = (hidden) => page.evaluate((hidden) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      const syncs = await page.evaluate(() => window.vorbelPage.syncs);
+      page.lines.length = 0;
+      await setVisibility(true);
+      await page.evaluate(() => window.vorbelPage.whenSynced());
+      if ((await page.evaluate(() => window.vorbelPage.syncs)) <= syncs) throw new Error('no copy when hidden');
+      await setVisibility(false);
+      for (let i = 0; i < 5; i++) await lib.frame(page);
+      const log = page.lines.join('\n');
+      if (!/GamePrepare: application paused[\s\S]*GamePrepare: application resumed/.test(log))
+        throw new Error('no pause and resume:\n' + log);
+    }));
 
     await check('storage: a reload and a browser restart keep the profile', async () => {
       const page = await lib.phonePage(browser.defaultBrowserContext());
