@@ -89,7 +89,9 @@ cmake_lib() {  # cmake_lib NAME SOURCE-DIR ARGS...
 }
 
 build_sdl2() {
-  cmake_lib sdl2 "$1" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  # The game opens video and audio only: the other subsystems stay out.
+  cmake_lib sdl2 "$1" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
 }
 build_freetype() {
   cmake_lib freetype "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
