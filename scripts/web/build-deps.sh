@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build from Debian's source packages with Debian's
 # emscripten, into build-web/deps (headers, static libraries, pkg-config and CMake files).
-# Only what is missing is built: each library leaves a stamp naming its source version.
+# Only what is missing is built: each library leaves a stamp naming its source version and
+# its recipe.
 #   scripts/web/build-deps.sh [--jobs N]
 # The sources come through a private apt state under build-web/deps/apt, made from the
 # machine's own Debian source list, so the system's apt state is left as it is.
@@ -30,10 +31,6 @@ EMCMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFI
   -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
   -DCMAKE_C_FLAGS_RELEASE="$OPT" -DCMAKE_CXX_FLAGS_RELEASE="$OPT"
   -DBUILD_SHARED_LIBS=OFF)
-
-# Source package name, then the library's own name for stamps and folders.
-PACKAGES=(libsdl2:sdl2 libsdl2-image:sdl2_image freetype:freetype libsdl2-ttf:sdl2_ttf
-  libsdl2-mixer:sdl2_mixer libsdl2-gfx:sdl2_gfx box2d:box2d sqlite3:sqlite libmd:libmd)
 
 apt_opts() {
   echo -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APT_STATE/sources.list.d" \
@@ -143,10 +140,16 @@ build_libmd() {
     CFLAGS="$OPT" >/dev/null && emmake make -j "$LIB_JOBS" >/dev/null && emmake make install >/dev/null)
 }
 
-build_one() {  # build_one PACKAGE NAME: fetches and builds unless its stamp names this version
+# What a library's stamp holds: its source version and a digest of how it is built, so a
+# changed recipe (flags, options) builds it again.
+stamp_of() {  # stamp_of NAME VERSION
+  echo "$1-$2 $( (declare -f "build_$1"; declare -f cmake_lib; echo "$OPT") | sha256sum | cut -c1-16)"
+}
+
+build_one() {  # build_one PACKAGE NAME: fetches and builds unless its stamp is this one
   local pkg="$1" name="$2" version dir
   version=$(source_version "$pkg")
-  if [ "$(cat "$STAMPS/$name" 2>/dev/null)" = "$name-$version" ]; then return 0; fi
+  if [ "$(cat "$STAMPS/$name" 2>/dev/null)" = "$(stamp_of "$name" "$version")" ]; then return 0; fi
   dir=$(fetch "$pkg" "$name" "$version")
   local start=$SECONDS
   if ! "build_$name" "$dir" >"$LOGS/$name.log" 2>&1; then
@@ -154,22 +157,17 @@ build_one() {  # build_one PACKAGE NAME: fetches and builds unless its stamp nam
     tail -30 "$LOGS/$name.log" >&2
     return 1
   fi
-  basename "$dir" >"$STAMPS/$name"
+  stamp_of "$name" "$version" >"$STAMPS/$name"
   # The sources and the build folder are not needed again (a new version is fetched anew).
   rm -rf "$dir" "$WORK/$name"
   echo "build-deps: $name built in $((SECONDS - start)) s"
 }
 
-missing=()
-for entry in "${PACKAGES[@]}"; do
-  name=${entry#*:}
-  [ -n "$(cat "$STAMPS/$name" 2>/dev/null)" ] || missing+=("$entry")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
 command -v emcc >/dev/null || { echo "build-deps: emcc is missing: run scripts/setup.sh" >&2; exit 1; }
 apt_ready
 
-# SDL2 and the libraries that need nothing else first, side by side; then those built on them.
+# Source package name:library name. SDL2 and the libraries that need nothing else first,
+# side by side; then those built on them.
 run_group() {
   local pids=() entry failed=0
   for entry in "$@"; do
