@@ -6,4 +6,6 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
+# --web [--host HOST]: the game in the browser, served without a window.
+[ "${1:-}" = "--web" ] && scripts/web/build.sh
 exec ./scripts/start-game.sh "$@"

@@ -17,5 +17,7 @@ fi
 JOBS=$(nproc)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
+# The web build, which the browser tests load (its libraries are built once).
+scripts/web/build.sh --jobs "$(( JOBS < 6 ? JOBS : 6 ))" --native "$BUILD_DIR"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600

@@ -407,6 +407,15 @@ std::optional<std::string> ReadScript(const std::string& path) {
 }
 
 int RunDrive(const Args& args) {
+    DriveScript script;
+    size_t first = 0;
+    if (int code = StartDrive(args, script, first); code >= 0) return code;
+    return RunDriveScript(script, first);
+}
+
+}  // namespace
+
+int StartDrive(const Args& args, DriveScript& parsed, size_t& firstLine) {
     const Command* self = FindCommand("drive");
     const std::string path = Positionals(*self, args).front();
     auto text = ReadScript(path);
@@ -461,8 +470,12 @@ int RunDrive(const Args& args) {
         std::fprintf(stderr, "vorbel drive: the scene %s could not be loaded\n", scene.c_str());
         return 1;
     }
-    return RunDriveScript(*script, first);
+    parsed = std::move(*script);
+    firstLine = first;
+    return -1;
 }
+
+namespace {
 
 const bool registered = RegisterCommand({"drive",
                                          "run the game headless from a script of taps and checks",
@@ -478,6 +491,32 @@ int RunDriveScript(const DriveScript& script, size_t firstLine) {
         if (int code = Execute(script.lines[i])) return code;
     std::fflush(stdout);
     return 0;
+}
+
+DriveStep StepDriveScript(const DriveScript& script, size_t& next, int& exitCode,
+                          const std::function<void(const DriveLine&, int)>& onLine) {
+    for (; next < script.lines.size(); ++next) {
+        const DriveLine& line = script.lines[next];
+        if (line.op == DriveOp::WaitNetwork) {
+            // The answers arrive while the caller's loop gives the browser its turn.
+            engine::TaskQueue& queue = engine::TaskQueue::Main();
+            while (queue.Drain() > 0) {
+            }
+            if (engine::net::HttpClient::Shared().InFlight() > 0 || queue.Pending() > 0)
+                return DriveStep::WaitingForNetwork;
+            if (onLine) onLine(line, 0);
+            continue;
+        }
+        const int code = Execute(line);
+        if (onLine) onLine(line, code);
+        if (code) {
+            exitCode = code;
+            return DriveStep::Done;
+        }
+    }
+    std::fflush(stdout);
+    exitCode = 0;
+    return DriveStep::Done;
 }
 
 }  // namespace vorbel::app

@@ -10,10 +10,7 @@
 
 #include "app/Bootstrap.h"
 #include "app/Command.h"
-#include "app/ScreenAdOverlay.h"
 #include "app/WindowHost.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/EventSystem.h"
 
 namespace vorbel::app {
 namespace {
@@ -67,13 +64,7 @@ int RunWindow(const Args& args) {
     host.remember = size.empty();
     if (!(size.empty() ? host.Open() : host.Open(width, height))) return 1;
     PrintTime("window");
-    engine::EventSystem::Ensure();
-    InstallDefaultBack();
-    StartTitleShell();
-    InstallAdOverlay();
-    StartLifecycle();
-    SetPlayLevel(level);
-    if (!engine::Engine::Get().scenes().LoadSceneNow(scene)) return 1;
+    if (!StartGameScene(scene, level)) return 1;
     PrintTime("scene");
     host.onFirstFrame = &PrintFirstFrame;
     host.capturePath = FlagValue(args, "--capture");

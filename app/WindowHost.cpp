@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bootstrap.h"
+#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -86,11 +87,22 @@ bool HasDisplay() {
 #endif
 }
 
+bool StartGameScene(const std::string& scene, int level) {
+    engine::EventSystem::Ensure();
+    InstallDefaultBack();
+    StartTitleShell();
+    InstallAdOverlay();
+    StartLifecycle();
+    SetPlayLevel(level);
+    return engine::Engine::Get().scenes().LoadSceneNow(scene);
+}
+
 WindowHost::~WindowHost() {
     Remember();
     engine::EventSystem::textInputHook() = nullptr;
     renderer_.reset();
     canvas_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -109,7 +121,7 @@ bool WindowHost::OpenWindow(WindowSize size, bool fit, bool fullScreen) {
     // Touch screens send fingers; the mouse events SDL makes up from them would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    WindowCanvas::PrepareVideo();
+    if (drawOnCanvas) WindowCanvas::PrepareVideo();
     // The class the desktop entry names (StartupWMClass), on X11 and Wayland alike.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
@@ -134,9 +146,13 @@ bool WindowHost::OpenWindow(WindowSize size, bool fit, bool fullScreen) {
     windowed_ = size;
     SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     SetIcon();
-    canvas_ = std::make_unique<WindowCanvas>(window_);
-    if (!canvas_->ok()) return false;
-    renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());
+    if (drawOnCanvas) {
+        canvas_ = std::make_unique<WindowCanvas>(window_);
+        if (!canvas_->ok()) return false;
+        renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());
+    } else if (!OpenRenderer()) {
+        return false;
+    }
     SDL_StopTextInput();  // on only while a text field has the focus
     engine::EventSystem::textInputHook() = [](bool on) {
         if (on)
@@ -174,7 +190,10 @@ engine::Vec2 WindowHost::WindowToScreen(float x, float y) const {
     // Window points to output pixels (they differ on high-density displays), then through the letterbox.
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    ow = canvas_->width(), oh = canvas_->height();
+    if (canvas_)
+        ow = canvas_->width(), oh = canvas_->height();
+    else
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     engine::Vec2 output{x * ow / std::max(1, ww), y * oh / std::max(1, wh)};
     return renderer_->OutputToScreen(output);
 }
@@ -182,13 +201,14 @@ engine::Vec2 WindowHost::WindowToScreen(float x, float y) const {
 int WindowHost::FingerFor(SDL_FingerID id, bool create) {
     if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
     if (!create) return -1;
-    // The lowest number not in use; 0 is the mouse.
+    // The lowest number from the first not in use (by a finger, or by the pressed mouse).
     auto taken = [this](int n) {
+        if (n == kMouseFinger && mouseDown_) return true;
         for (auto& [key, value] : fingers_)
             if (value == n) return true;
         return false;
     };
-    int n = 1;
+    int n = firstTouchFinger;
     while (taken(n)) ++n;
     fingers_[id] = n;
     return n;
@@ -304,46 +324,87 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool WindowHost::OpenRenderer() {
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        engine::Log::Error(std::string("cannot make a renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) engine::Log::Info(std::string("renderer: ") + info.name);
+    renderer_ = std::make_unique<engine::Renderer>(sdl_);
+    return true;
+}
+
 void WindowHost::Capture() {
-    if (!canvas_->SavePng(capturePath)) engine::Log::Error("cannot capture the window into " + capturePath);
+    bool saved = false;
+    if (canvas_) {
+        saved = canvas_->SavePng(capturePath);
+    } else {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            saved = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                    IMG_SavePNG(s, capturePath.c_str()) == 0;
+            SDL_FreeSurface(s);
+        }
+    }
+    if (!saved) engine::Log::Error("cannot capture the window into " + capturePath);
+}
+
+void WindowHost::Present() {
+    if (canvas_)
+        canvas_->Present();
+    else
+        SDL_RenderPresent(sdl_);
 }
 
 void WindowHost::Run(int maxFrames) {
+    stopAt_ = maxFrames > 0 ? frame_ + maxFrames : 0;
+    while (Frame()) {
+    }
+}
+
+bool WindowHost::Frame() {
     engine::Engine& engine = engine::Engine::Get();
     const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool first = true;
-    for (int frame = 0; running_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        // A minimised window draws nothing and waits, rather than spinning without vsync.
-        while (minimized_ && running_ && SDL_WaitEvent(&e)) {
-            HandleEvent(e);
-            last = SDL_GetPerformanceCounter();
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = first ? static_cast<float>(kFrameSeconds) : static_cast<float>((now - last) / tick);
-        last = now;
-        engine.Step(std::clamp(dt, 0.0f, kMaxStep));
-        // A resized window gets a canvas of its new size, and a renderer drawing into it.
-        if (canvas_->Fit()) {
-            if (!canvas_->ok()) break;
-            renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());
-        }
-        renderer_->RenderFrame();
-        bool lastFrame = !running_ || (maxFrames > 0 && frame + 1 == maxFrames);
-        if (lastFrame && !capturePath.empty()) Capture();
-        canvas_->Present();
-        if (first && onFirstFrame) onFirstFrame();
-        first = false;
-        shown_ = true;
-        if (pace) {
-            // Held to 1/60 s by the clock, whatever SDL says of vsync: a virtual display
-            // or a driver that ignores vsync would otherwise spin.
-            double spent = (SDL_GetPerformanceCounter() - now) / tick;
-            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
-        }
+    if (!running_ || (stopAt_ > 0 && frame_ >= stopAt_)) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    // A minimised window draws nothing and waits, rather than spinning without vsync.
+    while (waitWhileHidden && minimized_ && running_ && SDL_WaitEvent(&e)) {
+        HandleEvent(e);
+        last_ = SDL_GetPerformanceCounter();
     }
+    if (minimized_) {
+        last_ = SDL_GetPerformanceCounter();
+        return running_;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = first_ ? static_cast<float>(kFrameSeconds) : static_cast<float>((now - last_) / tick);
+    last_ = now;
+    engine.Step(std::clamp(dt, 0.0f, kMaxStep));
+    // A resized window gets a canvas of its new size, and a renderer drawing into it.
+    if (canvas_ && canvas_->Fit()) {
+        if (!canvas_->ok()) return false;
+        renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());
+    }
+    renderer_->RenderFrame();
+    ++frame_;
+    bool lastFrame = !running_ || (stopAt_ > 0 && frame_ == stopAt_);
+    if (lastFrame && !capturePath.empty()) Capture();
+    Present();
+    if (first_ && onFirstFrame) onFirstFrame();
+    first_ = false;
+    shown_ = true;
+    if (pace) {
+        // Held to 1/60 s by the clock, whatever SDL says of vsync: a virtual display
+        // or a driver that ignores vsync would otherwise spin.
+        double spent = (SDL_GetPerformanceCounter() - now) / tick;
+        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
+    return running_ && !lastFrame;
 }
 
 }  // namespace vorbel::app

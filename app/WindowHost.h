@@ -36,6 +36,11 @@ WindowSize FitWindow(WindowSize wanted, int usableWidth, int usableHeight);
 // offscreen or dummy driver asked for by name).
 bool HasDisplay();
 
+// Everything a window of the game needs before its first frame: the event system, the
+// back key, the title shell, the ads drawn on screen, the lifecycle watcher; then the
+// scene (the play scene at that level). False when the scene cannot be loaded.
+bool StartGameScene(const std::string& scene, int level);
+
 class WindowHost {
 public:
     // The class (WM_CLASS, the Wayland app id) desktops match to the menu entry.
@@ -50,10 +55,23 @@ public:
 
     // Opens the window at size, or (with none) at the size and state it had when it last
     // closed, fitted to the display.
+    // Draws through the software canvas copied onto the window's surface, the path of the
+    // screenshots and benchmarks, with no GPU driver loaded (the desktop); false: through
+    // SDL's renderer for the window (a browser's canvas, scaled by the GPU at any pixel
+    // ratio). Set before Open.
+    bool drawOnCanvas = true;
     bool Open(int width, int height);
     bool Open();
     // Runs frames until the window closes (or maxFrames frames, when positive).
     void Run(int maxFrames = 0);
+    // One frame: events, a step of the game, drawing; false once the window closed or
+    // the last frame of Run's count was drawn. A browser calls it from its animation frame.
+    bool Frame();
+    // Waits for events while the window is hidden (false where the caller owns the loop).
+    bool waitWhileHidden = true;
+    // The number of the first touch-screen finger: 1 beside the desktop's mouse (0), 0 in
+    // a phone's browser, where the first finger drives the game. A pressed mouse keeps 0.
+    int firstTouchFinger = 1;
     // Holds each frame to at least 1/60 s, measured (off in tests).
     bool pace = true;
     // Writes the last frame drawn to a PNG file when Run ends (checking the window's look).
@@ -73,11 +91,14 @@ private:
     void Remember();
     void HandleEvent(const SDL_Event& e);
     void Capture();
+    bool OpenRenderer();
+    void Present();
     engine::Vec2 WindowToScreen(float x, float y) const;
     int FingerFor(SDL_FingerID id, bool create);
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<WindowCanvas> canvas_;
+    std::unique_ptr<WindowCanvas> canvas_;  // drawOnCanvas
+    SDL_Renderer* sdl_ = nullptr;           // otherwise
     std::unique_ptr<engine::Renderer> renderer_;
     bool running_ = true;
     bool mouseDown_ = false;
@@ -85,6 +106,10 @@ private:
     bool shown_ = false;  // the first frame is on the screen
     bool hasIcon_ = false;
     WindowSize windowed_;  // the size when neither full screen nor maximised
+    bool first_ = true;
+    int frame_ = 0;
+    int stopAt_ = 0;  // the frame count at which Run stops (0: none)
+    Uint64 last_ = 0;
     std::map<SDL_FingerID, int> fingers_;
 };
 

@@ -12,6 +12,7 @@
 #include "server/LevelService.h"
 #include "server/PromoFiles.h"
 #include "server/ServerLog.h"
+#include "server/WebFiles.h"
 
 namespace vorbel::server {
 
@@ -195,6 +196,10 @@ int LevelServer::Bind(const std::string& host, int port) {
 
 void LevelServer::ServePromoFolder(const std::string& folder) {
     RegisterPromoRoutes(*routes_, folder);
+}
+
+void LevelServer::ServeWebFolder(const std::string& folder) {
+    RegisterWebRoutes(*routes_, folder);
 }
 
 bool LevelServer::Serve() {

@@ -36,6 +36,8 @@ public:
     int Bind(const std::string& host, int port);
     // Adds the promotion routes over the folder (server/PromoFiles.h); before Serve().
     void ServePromoFolder(const std::string& folder);
+    // Adds the web page over the folder (server/WebFiles.h); after the other routes, before Serve().
+    void ServeWebFolder(const std::string& folder);
     // Serves on the bound port until Stop() or the end of a Drain(); false when it could not serve.
     bool Serve();
     // Safe from any thread, also before Serve() has started (it then returns at once).

@@ -21,7 +21,8 @@ bool IsPromoFileName(std::string_view name) {
     return true;
 }
 
-std::optional<std::string> ReadPromoFile(const std::string& folder, const std::string& relative) {
+std::optional<std::string> ReadPromoFile(const std::string& folder, const std::string& relative,
+                                         size_t maxBytes) {
     std::error_code ec;
     const fs::path root = fs::canonical(folder, ec);
     if (ec) return std::nullopt;
@@ -32,11 +33,11 @@ std::optional<std::string> ReadPromoFile(const std::string& folder, const std::s
     if (rootEnd != root.end()) return std::nullopt;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     const auto size = fs::file_size(file, ec);
-    if (ec || size > kMaxPromoFileBytes) return std::nullopt;
+    if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > kMaxPromoFileBytes) return std::nullopt;
+    if (bytes.size() > maxBytes) return std::nullopt;
     return bytes;
 }
 

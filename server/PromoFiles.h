@@ -18,8 +18,9 @@ inline constexpr size_t kMaxPromoFileBytes = 8u << 20;
 // Letters, digits, '.', '_' and '-', at most 128 of them, not starting with '.'.
 bool IsPromoFileName(std::string_view name);
 // The bytes of folder/relative when it is a regular file inside the folder (after
-// following links) of at most kMaxPromoFileBytes; none otherwise.
-std::optional<std::string> ReadPromoFile(const std::string& folder, const std::string& relative);
+// following links) of at most maxBytes; none otherwise.
+std::optional<std::string> ReadPromoFile(const std::string& folder, const std::string& relative,
+                                         size_t maxBytes = kMaxPromoFileBytes);
 // "image/gif" and the like from the name's extension.
 const char* PromoContentType(std::string_view name);
 

@@ -38,6 +38,8 @@ const std::vector<Option>& Options() {
         {"--db", "db", true, 0, 0, [](ServerSettings& s, const std::string& v, int64_t) { s.dbPath = v; }},
         {"--promo-dir", "promoDir", true, 0, 0,
          [](ServerSettings& s, const std::string& v, int64_t) { s.promoDir = v; }},
+        {"--web-dir", "webDir", true, 0, 0,
+         [](ServerSettings& s, const std::string& v, int64_t) { s.webDir = v; }},
         {"--app-secret", "appSecret", true, 0, 0,
          [](ServerSettings& s, const std::string& v, int64_t) { s.policy.appSecret = v; }},
         {"--moderator-key", "moderatorKey", true, 0, 0,
@@ -177,6 +179,7 @@ std::string ServerUsage() {
            "  --port N                    port, 0 picks a free one and prints it (default 8080)\n"
            "  --db FILE                   SQLite database file (default vorbel-levels.sqlite)\n"
            "  --promo-dir DIR             serve GET /promo/config and /promo/images/NAME from DIR\n"
+           "  --web-dir DIR               serve the game's web page at / from DIR (the web build's site)\n"
            "  --app-secret TEXT           sign-in secret shared with the game (env VORBEL_APP_SECRET)\n"
            "  --moderator-key TEXT        key of the X-Moderator-Key header (env VORBEL_MODERATOR_KEY)\n"
            "  --session-days N            session lifetime (default 30)\n"
@@ -199,7 +202,7 @@ std::string ServerUsage() {
            "  --log-format text|json      log lines as text or as JSON objects (default text)\n"
            "  --trusted-proxy ADDR[,ADDR] peers whose X-Forwarded-For names the client in the log\n"
            "  --version                   print the version and exit\n"
-           "Config file keys: host, port, db, promoDir, appSecret, moderatorKey, sessionDays, "
+           "Config file keys: host, port, db, promoDir, webDir, appSecret, moderatorKey, sessionDays, "
            "mostHardMinStarts,\n"
            "listCacheMs, maxBodyBytes, threads, maxConnections, maxConnectionsPerAddress, requestTimeoutMs,\n"
            "keepAliveMs, replayProgram, replaySeconds, replays, replayQueue, replaysPerPlayer, drainMs,\n"

@@ -18,6 +18,7 @@ struct ServerSettings {
     int port = 8080;  // 0 picks a free port
     std::string dbPath = "vorbel-levels.sqlite";
     std::string promoDir;  // empty: no promotion routes
+    std::string webDir;    // empty: no web page
     ServicePolicy policy;
     HttpLimits http;
     ReplaySettings replay;  // an empty program: vorbel-replay next to vorbel-server

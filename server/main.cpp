@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         LevelService service(*store, settings.policy);
         LevelServer server(service, settings.http);
         if (!settings.promoDir.empty()) server.ServePromoFolder(settings.promoDir);
+        if (!settings.webDir.empty()) server.ServeWebFolder(settings.webDir);
         const int port = server.Bind(settings.host, settings.port);
         if (port == 0) {
             std::fprintf(stderr, "vorbel-server: cannot listen on %s:%d\n", settings.host.c_str(),

@@ -110,6 +110,24 @@ TEST_F(WindowHostTest, TouchScreenFingersGetTheirOwnNumbers) {
     EXPECT_EQ(FingerTouch(2)->phase, TouchPhase::Stationary);
 }
 
+TEST_F(WindowHostTest, InABrowserTheFirstFingerIsFingerZero) {
+    host.firstTouchFinger = 0;
+    Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 78, 0.25f, 0.5f);
+    host.Run(1);
+    ASSERT_TRUE(FingerTouch(0) && FingerTouch(1));
+    EXPECT_NEAR(FingerTouch(0)->position.x, 360, 0.01f);
+    Finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 78, 0.25f, 0.5f);
+    host.Run(1);
+    Mouse(SDL_MOUSEBUTTONDOWN, 450, 400);  // a pressed mouse keeps 0: the next finger is 1
+    Finger(SDL_FINGERDOWN, 79, 0.5f, 0.5f);
+    host.Run(1);
+    ASSERT_TRUE(FingerTouch(1));
+    EXPECT_EQ(FingerTouch(1)->phase, TouchPhase::Began);
+    EXPECT_EQ(FingerTouch(0)->phase, TouchPhase::Began);
+}
+
 namespace {
 
 // Records the application's lifecycle as components see it.

@@ -1,13 +1,21 @@
 #include "engine/core/Digest.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+// libmd: the message digests of the BSD libc, the same small library on the desktop and
+// in the browser build. The random bytes come from the system's entropy source.
+#include <md5.h>
+#include <sha1.h>
+#include <sha2.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <vector>
 
 namespace engine {
 namespace {
+
+const uint8_t* Bytes(std::string_view bytes) {
+    return reinterpret_cast<const uint8_t*>(bytes.data());
+}
 
 std::string ToHex(const unsigned char* data, size_t size) {
     static const char kDigits[] = "0123456789abcdef";
@@ -19,31 +27,30 @@ std::string ToHex(const unsigned char* data, size_t size) {
     return out;
 }
 
-std::string DigestHex(const EVP_MD* md, std::string_view bytes) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), out, &size, md, nullptr) != 1) {
-        throw std::runtime_error("digest failed");
-    }
-    return ToHex(out, size);
-}
-
 }  // namespace
 
 std::string Md5Hex(std::string_view bytes) {
-    return DigestHex(EVP_md5(), bytes);
+    char out[MD5_DIGEST_STRING_LENGTH];
+    return MD5Data(Bytes(bytes), bytes.size(), out);
 }
 std::string Sha1Hex(std::string_view bytes) {
-    return DigestHex(EVP_sha1(), bytes);
+    char out[SHA1_DIGEST_STRING_LENGTH];
+    return SHA1Data(Bytes(bytes), bytes.size(), out);
 }
 std::string Sha256Hex(std::string_view bytes) {
-    return DigestHex(EVP_sha256(), bytes);
+    char out[SHA256_DIGEST_STRING_LENGTH];
+    return SHA256Data(Bytes(bytes), bytes.size(), out);
 }
 
 std::string RandomHex(size_t byteCount) {
     std::vector<unsigned char> buffer(byteCount);
-    if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) {
-        throw std::runtime_error("no cryptographic random source");
+    // getentropy hands out at most 256 bytes a call.
+    for (size_t done = 0; done < buffer.size();) {
+        size_t chunk = std::min<size_t>(256, buffer.size() - done);
+        if (getentropy(buffer.data() + done, chunk) != 0) {
+            throw std::runtime_error("no cryptographic random source");
+        }
+        done += chunk;
     }
     return ToHex(buffer.data(), buffer.size());
 }

@@ -1,10 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/HttpCommon.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,16 +18,6 @@ namespace {
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool HasWebScheme(const std::string& url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
 }
 
 // One request from Send to its completion.
@@ -152,10 +143,9 @@ struct HttpClient::Worker {
         HttpResponse& res = t->response;
         if (code != CURLE_OK) {
             res.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-            std::string error =
-                t->tooLarge ? "response larger than " + std::to_string(t->request.maxResponseBytes) + " bytes"
-                : t->errorBuffer[0] ? std::string(t->errorBuffer)
-                                    : std::string(curl_easy_strerror(code));
+            std::string error = t->tooLarge         ? TooLargeError(t->request.maxResponseBytes)
+                                : t->errorBuffer[0] ? std::string(t->errorBuffer)
+                                                    : std::string(curl_easy_strerror(code));
             return Fail(std::move(t), std::move(error));
         }
         long status = 0;
@@ -163,7 +153,7 @@ struct HttpClient::Worker {
         res.completed = true;
         res.status = static_cast<int>(status);
         if (res.status >= 400) {
-            res.error = "HTTP " + std::to_string(res.status) + (t->reason.empty() ? "" : " " + t->reason);
+            res.error = StatusError(res.status, t->reason);
         }
         Post(std::move(t));
     }
@@ -220,7 +210,8 @@ void HttpClient::Send(HttpRequest request, HttpCallback done) {
     t->done = std::move(done);
     worker_->inFlight.fetch_add(1);
     if (!HasWebScheme(t->request.url)) {
-        return worker_->Fail(std::move(t), "unsupported URL (only http and https): " + t->request.url);
+        std::string error = "unsupported URL (only http and https): " + t->request.url;  // before t moves
+        return worker_->Fail(std::move(t), std::move(error));
     }
     std::lock_guard lock(worker_->mutex);
     if (worker_->stopping) return worker_->Fail(std::move(t), "request aborted: HTTP client shut down");
@@ -250,30 +241,6 @@ HttpClient& HttpClient::Shared() {
 
 size_t HttpClient::InFlight() const {
     return worker_->inFlight.load();
-}
-
-std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    auto encode = [](std::string& out, const std::string& text) {
-        for (unsigned char c : text) {
-            const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-            if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            }
-        }
-    };
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        encode(out, name);
-        out += '=';
-        encode(out, value);
-    }
-    return out;
 }
 
 }  // namespace engine::net

@@ -48,6 +48,25 @@ bool CopyRows(sqlite3* from, sqlite3_stmt* upsert) {
 }
 }  // namespace
 
+namespace {
+StorageDurability& Durability() {
+    static StorageDurability durability;
+    return durability;
+}
+}  // namespace
+
+void StorageDurability::Use(StorageDurability durability) {
+    Durability() = std::move(durability);
+}
+
+const StorageDurability& StorageDurability::Get() {
+    return Durability();
+}
+
+void StorageDurability::Committed() {
+    if (Durability().afterCommit) Durability().afterCommit();
+}
+
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() {
     Close();
@@ -66,12 +85,13 @@ bool KeyValueStore::Open(const std::string& path) {
     }
     path_ = path;
     sqlite3_busy_timeout(db_, 2000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
+    const std::string setup =
+        std::string(StorageDurability::Get().rollbackJournal ? "PRAGMA journal_mode=DELETE;"
+                                                             : "PRAGMA journal_mode=WAL;") +
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, text_value TEXT, int_value INTEGER);";
     char* err = nullptr;
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         Log::Error(std::string("cannot prepare storage: ") + (err ? err : "?"));
         sqlite3_free(err);
         Close();
@@ -139,7 +159,9 @@ bool KeyValueStore::Write(const std::string& key, const std::string* text, const
         return false;
     }
     // Kept in memory; it counts as written only once the file has it too.
-    return !inMemory || ReturnToFile();
+    if (inMemory && !ReturnToFile()) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 void KeyValueStore::OpenInMemoryFor(const std::string& path) {
@@ -226,13 +248,18 @@ bool KeyValueStore::DeleteKey(const std::string& key) {
     sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(erase_);
     sqlite3_reset(erase_);
-    return rc == SQLITE_DONE && (persistent() || ReturnToFile());
+    if (rc != SQLITE_DONE || (!persistent() && !ReturnToFile())) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 bool KeyValueStore::DeleteAll() {
     if (!db_) return false;
-    return sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) == SQLITE_OK &&
-           (persistent() || ReturnToFile());
+    if (sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        (!persistent() && !ReturnToFile()))
+        return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 namespace {
@@ -293,13 +320,17 @@ std::string CredentialStore::Get(const std::string& key) const {
 bool CredentialStore::Set(const std::string& key, const std::string& value) {
     auto j = ReadCredentials(path_);
     j[key] = value;
-    return Paths::WriteFileAtomic(path_, j.dump(), 0600);
+    if (!Paths::WriteFileAtomic(path_, j.dump(), 0600)) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 bool CredentialStore::Erase(const std::string& key) {
     auto j = ReadCredentials(path_);
     if (!j.erase(key)) return true;
-    return Paths::WriteFileAtomic(path_, j.dump(), 0600);
+    if (!Paths::WriteFileAtomic(path_, j.dump(), 0600)) return false;
+    StorageDurability::Committed();
+    return true;
 }
 
 CredentialStore& CredentialStore::Default() {

@@ -1,6 +1,7 @@
 #pragma once
 // Text and integer values by key, kept in SQLite. Every write is its own durable
 // transaction, so a killed process loses nothing written before it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// How the platform makes the stores durable. By default SQLite's write-ahead log on a
+// real file system. A browser keeps the files in memory and copies them to its own
+// storage one at a time: it asks for a rollback journal, so the database is one file at
+// rest and never a half-copied pair, and for a call after every committed write.
+struct StorageDurability {
+    bool rollbackJournal = false;
+    std::function<void()> afterCommit;
+
+    // Set before the first store opens.
+    static void Use(StorageDurability durability);
+    static const StorageDurability& Get();
+    // Calls afterCommit, when there is one.
+    static void Committed();
+};
 
 class KeyValueStore {
 public:

@@ -1,9 +1,9 @@
 #include "game/gameplay/VorbelGameScene.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 #include "engine/physics/Physics2D.h"
@@ -48,9 +48,7 @@ void LoadGameScene() {
 }
 
 std::string ShortFloat(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof(buf), v);
-    return std::string(buf, r.ptr);
+    return engine::ShortestFloat(v);
 }
 
 void SetText(Node* n, const std::string& text) {

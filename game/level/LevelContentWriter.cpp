@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "game/level/LevelContentJson.h"
 
@@ -40,11 +41,9 @@ public:
             ++nonFinite_;
             value = 0;
         }
-        char buffer[128];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-        std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+        const std::string text = engine::ShortestFixedFloat(value);
         out_ += text;
-        if (text.find('.') == std::string_view::npos) out_ += ".0";
+        if (text.find('.') == std::string::npos) out_ += ".0";
     }
 
     void Pair(const ContentPair& pair) {

@@ -7,7 +7,7 @@
 namespace artgen {
 
 const std::vector<int>& appIconSizes() {
-    static const std::vector<int> sizes = {16, 32, 48, 64, 128, 256, 512};
+    static const std::vector<int> sizes = {16, 32, 48, 64, 128, 192, 256, 512};
     return sizes;
 }
 

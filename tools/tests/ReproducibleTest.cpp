@@ -29,8 +29,8 @@ TEST(Reproducible, ToolsWriteTheSameBytesAgain) {
         EXPECT_EQ(readFile(entry.path().string()), readFile((generated / rel).string())) << rel;
         ++compared;
     }
-    // Four atlases with maps, two backgrounds, seven icon sizes, sixteen sounds.
-    EXPECT_EQ(compared, 4 * 2 + 2 + 7 + 16);
+    // Four atlases with maps, two backgrounds, eight icon sizes, sixteen sounds.
+    EXPECT_EQ(compared, 4 * 2 + 2 + 8 + 16);
     fs::remove_all(scratch);
 }
 
