@@ -31,7 +31,7 @@ std::string StatePath() {
     return engine::Paths::DataDir() + "/" + kStateFile;
 }
 
-bool Set(const char* name) {
+[[maybe_unused]] bool Set(const char* name) {  // only where displays are looked for
     const char* v = std::getenv(name);
     return v && *v;
 }

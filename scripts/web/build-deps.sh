@@ -133,6 +133,16 @@ build_sqlite() {
   emar rcs "$PREFIX/lib/libsqlite3.a" "$out/sqlite3.o"
   cp "$out/sqlite3.h" "$out/sqlite3ext.h" "$PREFIX/include/"
 }
+# giflib has a plain Makefile; its library's sources compile as they are.
+build_giflib() {
+  local src="$1" out="$WORK/giflib" f
+  rm -rf "$out" && mkdir -p "$out"
+  for f in dgif_lib egif_lib gifalloc gif_err gif_hash openbsd-reallocarray; do
+    emcc $OPT -c "$src/$f.c" -o "$out/$f.o"
+  done
+  emar rcs "$PREFIX/lib/libgif.a" "$out"/*.o
+  cp "$src/gif_lib.h" "$PREFIX/include/"
+}
 build_libmd() {
   local src="$1" out="$WORK/libmd"
   rm -rf "$out" && mkdir -p "$out"
@@ -177,5 +187,5 @@ run_group() {
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
   return $failed
 }
-run_group libsdl2:sdl2 freetype:freetype box2d:box2d sqlite3:sqlite libmd:libmd
+run_group libsdl2:sdl2 freetype:freetype box2d:box2d sqlite3:sqlite libmd:libmd giflib:giflib
 run_group libsdl2-image:sdl2_image libsdl2-ttf:sdl2_ttf libsdl2-mixer:sdl2_mixer libsdl2-gfx:sdl2_gfx
