@@ -21,16 +21,16 @@ struct ServerSettings {
     std::string webDir;    // empty: no web page
     ServicePolicy policy;
     HttpLimits http;
-    ReplaySettings replay;  // an empty program: vorbel-replay next to vorbel-server
-    int drainMs = 5000;     // after SIGTERM, how long /readyz says 503 before the listener closes
-    std::string logFile;    // empty: stderr
+    ReplaySettings replay;           // an empty program: vorbel-replay next to vorbel-server
+    int drainMs = 5000;              // after SIGTERM, how long /readyz says 503 before the listener closes
+    std::string logFile;             // empty: stderr
     std::string logFormat = "text";  // or "json"
 };
 
 struct SettingsResult {
     std::optional<ServerSettings> settings;  // none on error or --help
     std::string message;                     // the error, or the usage text for --help
-    bool help = false;  // --help or --version: `message` goes to stdout, exit 0
+    bool help = false;                       // --help or --version: `message` goes to stdout, exit 0
 };
 
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
