@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -618,12 +619,14 @@ struct HttpFront::Loop {
         Rearm(c);
     }
 
+    bool answeredSinceTrim = false;
     void TakeAnswers() {
         std::vector<Mailbox::Answer> done;
         {
             std::lock_guard lock(mailbox->mutex);
             done.swap(mailbox->answers);
         }
+        if (!done.empty()) answeredSinceTrim = true;
         for (Mailbox::Answer& a : done) {
             auto it = connections.find(a.key);
             if (it == connections.end()) continue;
@@ -766,6 +769,13 @@ struct HttpFront::Loop {
                 CloseListener();
             }
             TakeAnswers();
+            // Answers of a few hundred KiB pass through the allocator, which keeps what
+            // is freed for the next ones (see the server's main): once the front is
+            // quiet, or has no client left, that memory goes back to the system.
+            if (answeredSinceTrim && (n == 0 || connections.empty())) {
+                ::malloc_trim(0);
+                answeredSinceTrim = false;
+            }
             if (Clock::now() >= nextSweep) {
                 Sweep();
                 nextSweep = Clock::now() + kSweepInterval;

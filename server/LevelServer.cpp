@@ -104,6 +104,17 @@ LevelServer::LevelServer(LevelService& service, const HttpLimits& limits, FrontC
                 log(client(req), req.method, info.path, res.status,
                     std::to_string(static_cast<int>(answer.code)), tTrace.start);
             };
+            // A count is answered by the store's writer once it is on disk, not here.
+            if (LevelService::AnswersLater(info.endpoint)) {
+                std::shared_ptr<LaterAnswer> later = HttpFront::AnswerLater(req);
+                if (!later) return answerNow(service.Handle(info.endpoint, request));
+                auto send = [log, later, from = client(req), method = req.method, path = info.path,
+                             start = tTrace.start](ServiceAnswer answer) {
+                    log(from, method, path, 200, std::to_string(static_cast<int>(answer.code)), start);
+                    later->Send(200, "application/json", std::move(answer.body));
+                };
+                return service.HandleThen(info.endpoint, request, std::move(send));
+            }
             const bool upload = info.endpoint == Endpoint::Upload || info.endpoint == Endpoint::Edit;
             if (!upload) return answerNow(service.Handle(info.endpoint, request));
 

@@ -85,7 +85,7 @@ ServiceAnswer LevelService::Handle(Endpoint endpoint, const ServiceRequest& requ
     try {
         return Dispatch(endpoint, request);
     } catch (const std::exception& e) {
-        ++counters_.storeErrors;
+        ++counters_->storeErrors;
         engine::Log::Error(std::string("Level service failure: ") + e.what());
         return Fail(Errno::ServerError);
     }
@@ -96,7 +96,7 @@ std::variant<ServiceAnswer, PendingUpload> LevelService::BeginUpload(Endpoint en
     try {
         return CheckUpload(request, endpoint == Endpoint::Edit);
     } catch (const std::exception& e) {
-        ++counters_.storeErrors;
+        ++counters_->storeErrors;
         engine::Log::Error(std::string("Level service failure: ") + e.what());
         return Fail(Errno::ServerError);
     }
@@ -107,7 +107,7 @@ ServiceAnswer LevelService::FinishUpload(const PendingUpload& upload) {
         if (auto refusal = ReplayRefusal(policy_.replayer, upload.content)) return *refusal;
         return StoreUpload(upload);
     } catch (const std::exception& e) {
-        ++counters_.storeErrors;
+        ++counters_->storeErrors;
         engine::Log::Error(std::string("Level service failure: ") + e.what());
         return Fail(Errno::ServerError);
     }
@@ -118,7 +118,7 @@ bool LevelService::Healthy() {
         store_.FindSession(engine::Sha256Hex("health check"), clock_());
         return true;
     } catch (const std::exception& e) {
-        ++counters_.storeErrors;
+        ++counters_->storeErrors;
         engine::Log::Error(std::string("Level service health check: ") + e.what());
         return false;
     }
@@ -149,11 +149,13 @@ ServiceAnswer LevelService::Dispatch(Endpoint endpoint, const ServiceRequest& re
         case Endpoint::List:
             return List(request.body);
         case Endpoint::Feedback:
-            return Feedback(request.body);
         case Endpoint::ChallengeCount:
-            return Count(request.body, LevelCounter::Challenge);
-        case Endpoint::WinCount:
-            return Count(request.body, LevelCounter::Win);
+        case Endpoint::WinCount: {
+            auto checked = CheckCount(endpoint, request.body);
+            if (auto* refusal = std::get_if<ServiceAnswer>(&checked)) return std::move(*refusal);
+            const PendingCount& count = std::get<PendingCount>(checked);
+            return Counted(store_.AddToCounter(count.levelId, count.counter), nullptr, *counters_);
+        }
         default:
             return Fail(Errno::BadRequest, "unknown endpoint");
     }
@@ -294,10 +296,10 @@ ServiceAnswer LevelService::List(std::string_view body) {
         const auto ids = [this] { return store_.ListedIds(); };
         const auto rows = [this](const std::vector<int64_t>& chosen) { return store_.ListedLevels(chosen); };
         if (auto drawn = lists_.RandomAnswer(query, ids, rows)) {
-            ++counters_.listHits;
+            ++counters_->listHits;
             return Ok(std::move(*drawn));
         }
-        ++counters_.listMisses;
+        ++counters_->listMisses;
         return Ok(LevelsAnswer(store_.ListApproved(query)));
     }
     bool loaded = false;
@@ -306,36 +308,63 @@ ServiceAnswer LevelService::List(std::string_view body) {
         return store_.ListApproved(q);
     };
     if (auto kept = lists_.Answer(query, load)) {
-        ++(loaded ? counters_.listMisses : counters_.listHits);
+        ++(loaded ? counters_->listMisses : counters_->listHits);
         return Ok(std::move(*kept));
     }
-    ++counters_.listMisses;
+    ++counters_->listMisses;
     return Ok(LevelsAnswer(store_.ListApproved(query)));
 }
 
-ServiceAnswer LevelService::Feedback(std::string_view body) {
+std::variant<ServiceAnswer, LevelService::PendingCount> LevelService::CheckCount(Endpoint endpoint,
+                                                                                 std::string_view body) {
     std::string why;
     auto fields = RequestFields::Parse(body, &why);
     if (!fields) return Unreadable(why);
-    bool like = false;
-    int64_t levelId = 0;
-    if (!fields->Bool("like", like) || !fields->Int("levelId", levelId)) {
-        return Fail(Errno::BadRequest, fields->Problem());
+    PendingCount count;
+    if (endpoint == Endpoint::Feedback) {
+        bool like = false;
+        if (!fields->Bool("like", like) || !fields->Int("levelId", count.levelId)) {
+            return Fail(Errno::BadRequest, fields->Problem());
+        }
+        count.counter = like ? LevelCounter::Like : LevelCounter::Unlike;
+        return count;
     }
-    if (!store_.AddToCounter(levelId, like ? LevelCounter::Like : LevelCounter::Unlike)) {
-        return Fail(Errno::NoSuchLevel);
-    }
-    return Ok(OkAnswer());  // counts move no level in or out of a list: kept heads stay
+    if (!fields->Int("levelId", count.levelId)) return Fail(Errno::BadRequest, fields->Problem());
+    count.counter = endpoint == Endpoint::WinCount ? LevelCounter::Win : LevelCounter::Challenge;
+    return count;
 }
 
-ServiceAnswer LevelService::Count(std::string_view body, LevelCounter counter) {
-    std::string why;
-    auto fields = RequestFields::Parse(body, &why);
-    if (!fields) return Unreadable(why);
-    int64_t levelId = 0;
-    if (!fields->Int("levelId", levelId)) return Fail(Errno::BadRequest, fields->Problem());
-    if (!store_.AddToCounter(levelId, counter)) return Fail(Errno::NoSuchLevel);
-    return Ok(OkAnswer());  // as Feedback: the numbers shown lag by at most the cache lifetime
+// Counts move no level in or out of a list, so kept heads stay: the numbers shown lag
+// by at most the cache lifetime.
+ServiceAnswer LevelService::Counted(bool found, std::exception_ptr failure, ServiceCounters& counters) {
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            ++counters.storeErrors;
+            engine::Log::Error(std::string("Level service failure: ") + e.what());
+        }
+        return Fail(Errno::ServerError);
+    }
+    return found ? Ok(OkAnswer()) : Fail(Errno::NoSuchLevel);
+}
+
+bool LevelService::AnswersLater(Endpoint endpoint) {
+    return endpoint == Endpoint::Feedback || endpoint == Endpoint::ChallengeCount ||
+           endpoint == Endpoint::WinCount;
+}
+
+void LevelService::HandleThen(Endpoint endpoint, const ServiceRequest& request,
+                              std::function<void(ServiceAnswer)> answer) {
+    if (!AnswersLater(endpoint)) return answer(Handle(endpoint, request));
+    auto checked = CheckCount(endpoint, request.body);
+    if (auto* refusal = std::get_if<ServiceAnswer>(&checked)) return answer(std::move(*refusal));
+    const PendingCount& count = std::get<PendingCount>(checked);
+    store_.AddToCounterThen(
+        count.levelId, count.counter,
+        [counters = counters_, answer = std::move(answer)](bool found, std::exception_ptr failure) {
+            answer(Counted(found, failure, *counters));
+        });
 }
 
 ServiceAnswer LevelService::Moderate(Endpoint endpoint, std::string_view body) {

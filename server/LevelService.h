@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,9 +89,16 @@ public:
     std::variant<ServiceAnswer, PendingUpload> BeginUpload(Endpoint endpoint, const ServiceRequest& request);
     ServiceAnswer FinishUpload(const PendingUpload& upload);
 
+    // Handle() for the requests that may be answered later, on another thread: a
+    // count is answered once it is on disk, and no thread waits for the disk meanwhile.
+    // Other requests are answered at once, on this thread. `answer` runs once.
+    static bool AnswersLater(Endpoint endpoint);
+    void HandleThen(Endpoint endpoint, const ServiceRequest& request,
+                    std::function<void(ServiceAnswer)> answer);
+
     // True when the store answers a trivial query.
     bool Healthy();
-    const ServiceCounters& Counters() const { return counters_; }
+    const ServiceCounters& Counters() const { return *counters_; }
 
 private:
     struct Session {
@@ -105,8 +113,13 @@ private:
     ServiceAnswer Delete(const ServiceRequest& request);
     ServiceAnswer MyList(const ServiceRequest& request);
     ServiceAnswer List(std::string_view body);
-    ServiceAnswer Feedback(std::string_view body);
-    ServiceAnswer Count(std::string_view body, LevelCounter counter);
+    // The level and counter a count request names, or the answer refusing it.
+    struct PendingCount {
+        int64_t levelId = 0;
+        LevelCounter counter = LevelCounter::Challenge;
+    };
+    std::variant<ServiceAnswer, PendingCount> CheckCount(Endpoint endpoint, std::string_view body);
+    static ServiceAnswer Counted(bool found, std::exception_ptr failure, ServiceCounters& counters);
     ServiceAnswer Moderate(Endpoint endpoint, std::string_view body);
     // After a write that can change what a list shows.
     ServiceAnswer Changed(ServiceAnswer answer);
@@ -115,7 +128,8 @@ private:
     ServicePolicy policy_;
     ServiceClock clock_;
     ListCache lists_;
-    ServiceCounters counters_;
+    // Shared with the counts still on their way to the disk, which may outlive the service.
+    std::shared_ptr<ServiceCounters> counters_ = std::make_shared<ServiceCounters>();
 };
 
 }  // namespace vorbel::server

@@ -3,6 +3,8 @@
 // database can replace SQLite. Methods throw StoreError when the database fails;
 // "not found" is a normal result, never an exception.
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -107,6 +109,18 @@ public:
 
     // False when the level does not exist.
     virtual bool AddToCounter(int64_t levelId, LevelCounter counter) = 0;
+    // AddToCounter that reports once the count is on disk, or has failed: `done` runs
+    // once, on this thread or another, so that the caller need not wait for the disk.
+    using CounterDone = std::function<void(bool found, std::exception_ptr failure)>;
+    virtual void AddToCounterThen(int64_t levelId, LevelCounter counter, CounterDone done) {
+        bool found = false;
+        try {
+            found = AddToCounter(levelId, counter);
+        } catch (...) {
+            return done(false, std::current_exception());
+        }
+        done(found, nullptr);
+    }
     virtual bool Review(int64_t levelId, bool approved, bool deleted) = 0;
     // Recommending also approves, since the moderator moves on without a review.
     virtual bool Recommend(int64_t levelId) = 0;

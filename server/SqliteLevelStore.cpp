@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <random>
 #include <unordered_set>
@@ -168,9 +169,10 @@ SqliteLevelStore::SqliteLevelStore(const std::string& path)
     const bool inMemory = path.empty() || path == ":memory:";
     if (inMemory) {
         readers_.push_back(std::make_unique<Reader>(*writer_));
-        return;
+    } else {
+        for (int i = 0; i < kReaderConnections; ++i) readers_.push_back(std::make_unique<Reader>(path));
     }
-    for (int i = 0; i < kReaderConnections; ++i) readers_.push_back(std::make_unique<Reader>(path));
+    countWriter_ = std::thread([this] { CommitCountsUntilStopped(); });
 }
 
 // A free reader if there is one, else waits for the next in turn.
@@ -189,7 +191,15 @@ SqliteLevelStore::Reader& SqliteLevelStore::LockReader(std::unique_lock<std::mut
     return r;
 }
 
-SqliteLevelStore::~SqliteLevelStore() = default;
+// Counts already queued are still committed and reported.
+SqliteLevelStore::~SqliteLevelStore() {
+    {
+        std::lock_guard lock(countsMutex_);
+        stopCounts_ = true;
+    }
+    countsQueued_.notify_one();
+    countWriter_.join();
+}
 
 namespace {
 // On the writer's connection, under its lock.
@@ -408,11 +418,11 @@ struct SqliteLevelStore::CountBatch {
     struct Count {
         int64_t levelId;
         LevelCounter counter;
+        CounterDone done;
     };
     std::vector<Count> counts;
     std::vector<bool> found;  // per count, once committed
     std::exception_ptr failure;
-    bool committed = false;
 };
 
 void SqliteLevelStore::CommitCounts(CountBatch& batch) {
@@ -431,29 +441,43 @@ void SqliteLevelStore::CommitCounts(CountBatch& batch) {
     }
 }
 
-bool SqliteLevelStore::AddToCounter(int64_t levelId, LevelCounter counter) {
+void SqliteLevelStore::CommitCountsUntilStopped() {
     std::unique_lock lock(countsMutex_);
-    if (!openCounts_) openCounts_ = std::make_shared<CountBatch>();
-    const std::shared_ptr<CountBatch> mine = openCounts_;
-    const size_t index = mine->counts.size();
-    mine->counts.push_back({levelId, counter});
-    while (!mine->committed) {
-        if (committingCounts_) {
-            countsCommitted_.wait(lock);
-            continue;
-        }
-        // Commit what has gathered, ours included unless an earlier commit took it.
-        committingCounts_ = true;
-        const std::shared_ptr<CountBatch> batch = std::move(openCounts_);
+    while (true) {
+        countsQueued_.wait(lock, [this] { return openCounts_ || stopCounts_; });
+        if (!openCounts_) return;  // stopped, with nothing left to commit
+        // Counts that come while this batch is on its way to the disk gather for the next.
+        const std::unique_ptr<CountBatch> batch = std::move(openCounts_);
         lock.unlock();
         CommitCounts(*batch);
+        for (size_t i = 0; i < batch->counts.size(); ++i) {
+            const bool found = !batch->failure && batch->found[i];
+            try {
+                batch->counts[i].done(found, batch->failure);
+            } catch (...) {
+                // A report that fails must not stop the counts of everyone else.
+            }
+        }
         lock.lock();
-        batch->committed = true;
-        committingCounts_ = false;
-        countsCommitted_.notify_all();
     }
-    if (mine->failure) std::rethrow_exception(mine->failure);
-    return mine->found[index];
+}
+
+void SqliteLevelStore::AddToCounterThen(int64_t levelId, LevelCounter counter, CounterDone done) {
+    {
+        std::lock_guard lock(countsMutex_);
+        if (!openCounts_) openCounts_ = std::make_unique<CountBatch>();
+        openCounts_->counts.push_back({levelId, counter, std::move(done)});
+    }
+    countsQueued_.notify_one();
+}
+
+bool SqliteLevelStore::AddToCounter(int64_t levelId, LevelCounter counter) {
+    std::promise<bool> result;
+    AddToCounterThen(levelId, counter, [&result](bool found, std::exception_ptr failure) {
+        if (failure) return result.set_exception(failure);
+        result.set_value(found);
+    });
+    return result.get_future().get();
 }
 
 bool SqliteLevelStore::Review(int64_t levelId, bool approved, bool deleted) {

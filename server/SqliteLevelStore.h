@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/LevelStore.h"
@@ -37,6 +38,7 @@ public:
     std::vector<LevelRecord> ListPending(int limit) override;
 
     bool AddToCounter(int64_t levelId, LevelCounter counter) override;
+    void AddToCounterThen(int64_t levelId, LevelCounter counter, CounterDone done) override;
     bool Review(int64_t levelId, bool approved, bool deleted) override;
     bool Recommend(int64_t levelId) override;
     void CancelAllRecommendations() override;
@@ -52,18 +54,21 @@ private:
                                                 const std::string& excludesJson);
     static std::vector<LevelRecord> ReadByIds(Reader& r, const std::vector<int64_t>& ids, bool listedOnly);
 
-    // Counts arriving together share one transaction, so one wait for the disk: the
-    // first to come commits every count queued by then, the others wait for it.
+    // Counts arriving together share one transaction, so one wait for the disk. They
+    // are committed by a thread of the store's own, which reports each count once its
+    // batch is on disk: no caller waits for the disk unless it asks to.
     struct CountBatch;
     void CommitCounts(CountBatch& batch);
+    void CommitCountsUntilStopped();
 
     std::unique_ptr<Writer> writer_;
     std::vector<std::unique_ptr<Reader>> readers_;
     std::atomic<size_t> nextReader_{0};
-    std::mutex countsMutex_;  // guards openCounts_ and committingCounts_
-    std::condition_variable countsCommitted_;
-    std::shared_ptr<CountBatch> openCounts_;
-    bool committingCounts_ = false;
+    std::mutex countsMutex_;  // guards openCounts_ and stopCounts_
+    std::condition_variable countsQueued_;
+    std::unique_ptr<CountBatch> openCounts_;
+    bool stopCounts_ = false;
+    std::thread countWriter_;  // last: it starts once everything it uses exists
 };
 
 }  // namespace vorbel::server

@@ -1,5 +1,6 @@
 // vorbel-server: the level service on HTTP, stored in SQLite or PostgreSQL.
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -52,10 +53,18 @@ void KeepFreedMemory() {
     mallopt(M_ARENA_MAX, 2);
 }
 
+// SQLite counts every allocation under one process-wide lock unless told not to;
+// with several readers at once (Random reads its rows per request) that lock, not
+// the reads, was the cost. Taken before the first connection opens.
+void UnlockSqliteAllocations() {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     KeepFreedMemory();
+    UnlockSqliteAllocations();
     using namespace vorbel::server;
     vorbel::server::SettingsResult loaded =
         LoadServerSettings(std::vector<std::string>(argv + 1, argv + argc));

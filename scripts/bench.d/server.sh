@@ -268,6 +268,13 @@ done
 stop "$server_pid"
 rm -f "$db" "$db-wal" "$db-shm"
 
+# What the replay program loads: it draws nothing, plays no sound and opens no
+# connection, so the floor is the server's own libraries, which need none of those.
+replay_libs=$(ldd "$build/server/vorbel-replay" | wc -l)
+server_libs=$(ldd "$server_bin" | wc -l)
+report "vorbel-replay shared libraries" "$replay_libs" "libs" "<=" "$((server_libs + 4))" \
+  "(vorbel-server: $server_libs)"
+
 # Uploads: each a content of its own from a player of its own, so that every one is
 # replayed; the floor is what --replays replays at once take, one replay's median
 # time each, measured here too.

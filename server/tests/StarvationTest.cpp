@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,6 +140,33 @@ TEST_P(StarvationTest, PipeliningClientsThatNeverReadHoldNoWorker) {
     }
     ListsAreAnswered();
     for (int fd : stuck) ::close(fd);
+}
+
+TEST_P(StarvationTest, CountsWaitingForTheDiskHoldNoWorker) {
+    replayer_.Open();
+    const int64_t id = Upload(Login("author"), SampleLevelContent(6, 1));
+    Approve(id);
+    // Another connection holds the database's write lock, so the counts cannot reach the disk.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string body = R"({"levelId":)" + std::to_string(id) + "}";
+    std::vector<std::future<testkit::Reply>> counts;
+    for (int i = 0; i < 6; ++i) {
+        counts.push_back(
+            std::async(std::launch::async, [&] { return client_->Post("/level/win_count", body); }));
+    }
+    while (Gauge("vorbel_open_connections") < 7) std::this_thread::yield();
+
+    // Both workers are free for lists meanwhile; the counts are answered only once on disk.
+    ListsAreAnswered();
+    for (auto& count : counts) {
+        EXPECT_EQ(count.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+            << "answered before the commit";
+    }
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    for (auto& count : counts) EXPECT_EQ(count.get().errnoValue, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StarvationTest, ::testing::Values(StoreKind::Sqlite), StoreName);
