@@ -6,6 +6,7 @@
 #include "app/AdOverlayView.h"
 #include "app/Command.h"
 #include "app/PlaceholderScene.h"
+#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
@@ -189,6 +190,16 @@ void StartTitleShell() {
     if (const char* url = std::getenv("VORBEL_CROSS_URL"); url && *url) AppConstant::CrossUrl = url;
     AppsMan::Instance().SelectApp(AppName::Vorbel);
     CrossPromoManager::Instance().Prepare();
+}
+
+bool StartGameScene(const std::string& scene, int level) {
+    engine::EventSystem::Ensure();
+    InstallDefaultBack();
+    StartTitleShell();
+    InstallAdOverlay();
+    StartLifecycle();
+    SetPlayLevel(level);
+    return engine::Engine::Get().scenes().LoadSceneNow(scene);
 }
 
 void HostPaused(bool paused) {

@@ -37,6 +37,10 @@ void InstallDefaultBack();
 // The title catalogue selects this game and the promotion configuration starts to
 // download (VORBEL_CROSS_URL, when set, is its address). Once per run.
 void StartTitleShell();
+// Everything a window of the game needs before its first frame: the event system, the
+// back key, the title shell, the ads drawn on screen, the lifecycle watcher; then the
+// scene (the play scene at that level). False when the scene cannot be loaded.
+bool StartGameScene(const std::string& scene, int level);
 // The platform's pause notification (window minimised or hidden, script's host-pause)
 // and focus change, passed to every live component.
 void HostPaused(bool paused);

@@ -27,12 +27,11 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/ScreenPoint.h"
 #include "game/core/ports/ClockPort.h"
 #include "game/data/JsonRead.h"
 #include "game/data/PlayerInfoJson.h"
 #include "game/data/PlayerMan.h"
-#include "game/gameplay/VorbelGameScene.h"
+#include "game/gameplay/HeadlessPlay.h"
 #include "game/platform/AndroidUtils.h"
 #include "game/platform/DesktopHost.h"
 
@@ -282,19 +281,9 @@ int Execute(const DriveLine& line) {
             return 0;
         }
         case DriveOp::DragHint: {
-            // From the ball's start mark to the hint's release point, both in the level's
-            // units, as the play area shows them.
-            VorbelGameScene* scene = VorbelGameScene::Instance;
-            engine::Node* mark = scene ? scene->ndStartBall.get() : nullptr;
-            if (!mark || !mark->parent() || scene->config.hintLines.empty())
-                return Failed(line, "no level with a hint line is being played");
-            const PointConfig& release = scene->config.hintLines.front();
-            const engine::Node* area = mark->parent();
-            const engine::Vec2 from =
-                engine::WorldToScreenPoint(area->TransformPoint(mark->localPosition()).xy());
-            const engine::Vec2 to = engine::WorldToScreenPoint(
-                area->TransformPoint({static_cast<float>(release.x), static_cast<float>(release.y), 0}).xy());
-            Drag(from, to, 10);
+            const auto drag = HintDragOnScreen();
+            if (!drag) return Failed(line, "no level with a hint line is being played");
+            Drag(drag->from, drag->to, 10);
             return 0;
         }
         case DriveOp::Wheel: {

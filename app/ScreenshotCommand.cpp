@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Bootstrap.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/EventSystem.h"
+#include "game/gameplay/HeadlessPlay.h"
 #include "game/gameplay/VorbelGameScene.h"
 #include "game/platform/AndroidUtils.h"
 #include "game/shell/DialogManager.h"
@@ -78,40 +80,28 @@ struct FrameTimes {
 class ShotAim {
 public:
     bool Prepare() {
-        VorbelGameScene* scene = VorbelGameScene::Instance;
-        if (!scene || !scene->ndStartBall || !scene->ndGameView || scene->config.hintLines.empty())
-            return false;
-        const PointConfig& release = scene->config.hintLines.front();
-        mark_ = scene->ndStartBall->localPosition().xy();
-        drag_ = engine::Vec2{static_cast<float>(release.x), static_cast<float>(release.y)} - mark_;
-        on_ = true;
-        return true;
+        drag_ = HintDragOnScreen();
+        return drag_.has_value();
     }
     void Frame(int frame) {
-        if (!on_) return;
+        if (!drag_) return;
         const int step = frame - kStartFrame;
         if (step < 0 || step > kMoves + 1) return;
         engine::Input& input = engine::Engine::Get().input();
+        const engine::Vec2 from = drag_->from, to = drag_->to;
         if (step == 0)
-            input.Press(kFinger, ToScreen(mark_));
+            input.Press(kFinger, from);
         else if (step <= kMoves)
-            input.Move(kFinger, ToScreen(mark_ + drag_ * (static_cast<float>(step) / kMoves)));
+            input.Move(kFinger, from + (to - from) * (static_cast<float>(step) / kMoves));
         else
-            input.Release(kFinger, ToScreen(mark_ + drag_));
+            input.Release(kFinger, to);
     }
 
 private:
     static constexpr int kStartFrame = 60;  // one second: the level's start-up has run
     static constexpr int kMoves = 10;
     static constexpr int kFinger = 0;
-    engine::Vec2 ToScreen(engine::Vec2 local) const {
-        VorbelGameScene* scene = VorbelGameScene::Instance;
-        if (!scene || !scene->ndGameView) return {};
-        engine::Vec3 world = scene->ndGameView->TransformPoint({local.x, local.y, 0});
-        return engine::Engine::Get().camera().WorldToScreen(world.xy());
-    }
-    engine::Vec2 mark_{}, drag_{};
-    bool on_ = false;
+    std::optional<ScreenDrag> drag_;
 };
 
 int RunScreenshot(const Args& args) {

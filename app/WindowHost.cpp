@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bootstrap.h"
-#include "app/ScreenAdOverlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -85,16 +84,6 @@ bool HasDisplay() {
 #else
     return true;
 #endif
-}
-
-bool StartGameScene(const std::string& scene, int level) {
-    engine::EventSystem::Ensure();
-    InstallDefaultBack();
-    StartTitleShell();
-    InstallAdOverlay();
-    StartLifecycle();
-    SetPlayLevel(level);
-    return engine::Engine::Get().scenes().LoadSceneNow(scene);
 }
 
 WindowHost::~WindowHost() {

@@ -36,11 +36,6 @@ WindowSize FitWindow(WindowSize wanted, int usableWidth, int usableHeight);
 // offscreen or dummy driver asked for by name).
 bool HasDisplay();
 
-// Everything a window of the game needs before its first frame: the event system, the
-// back key, the title shell, the ads drawn on screen, the lifecycle watcher; then the
-// scene (the play scene at that level). False when the scene cannot be loaded.
-bool StartGameScene(const std::string& scene, int level);
-
 class WindowHost {
 public:
     // The class (WM_CLASS, the Wayland app id) desktops match to the menu entry.

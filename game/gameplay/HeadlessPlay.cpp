@@ -134,6 +134,19 @@ void PrepareHeadlessPlay() {
     RegisterGameplayComponents();
 }
 
+std::optional<ScreenDrag> HintDragOnScreen() {
+    VorbelGameScene* scene = VorbelGameScene::Instance;
+    Node* mark = scene ? scene->ndStartBall.get() : nullptr;
+    if (!mark || !mark->parent() || scene->config.hintLines.empty()) return std::nullopt;
+    const PointConfig& release = scene->config.hintLines.front();
+    const Node* area = mark->parent();
+    auto toScreen = [area](Vec2 local) {
+        return Engine::Get().camera().WorldToScreen(area->TransformPoint({local.x, local.y, 0}).xy());
+    };
+    return ScreenDrag{toScreen(mark->localPosition().xy()),
+                      toScreen({static_cast<float>(release.x), static_cast<float>(release.y)})};
+}
+
 std::optional<ShotResult> PlayShot(const ShotRequest& request, std::string* error) {
     std::optional<ShotResult> r;
     if (auto world = HeadlessWorld::Open(request, error)) r = world->Play(request, error);

@@ -46,6 +46,14 @@ struct ShotResult {
     std::vector<PointConfig> path;  // release point first, then the hint-recording rule
 };
 
+// Where a player presses and lets go to shoot the live play scene's level along its hint
+// line, in screen pixels: the ball's start mark, and the hint's release point. None while
+// no built-in level with a hint line is being played.
+struct ScreenDrag {
+    engine::Vec2 from, to;
+};
+std::optional<ScreenDrag> HintDragOnScreen();
+
 // Registers the component types and scenes a headless attempt needs; safe to call again.
 void PrepareHeadlessPlay();
 
