@@ -1,6 +1,7 @@
 #include "game/data/ConfigMan.h"
 
 #include <cctype>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -24,26 +25,58 @@ std::optional<std::string> ConfigMan::loadConfig(const std::string& config) {
     return text;
 }
 
-void ConfigMan::Reload() {
-    auto text = [this](const std::string& config) { return loadConfig(config).value_or(""); };
-    levelConfigs = ReadLevelConfigs(text(LEVEL_CONFIG), LEVEL_CONFIG);
-    levelGroupConfigs.clear();
-    levelGroupFullConfigs.clear();
-    for (const std::string& group : levelGroups) {
-        const std::string name = LEVEL_CONFIG + "_" + Upper(group);
-        std::vector<LevelConfig> own = ReadLevelConfigs(text(name), name);
+namespace {
+// `names` and `texts`: the base levels, each group's levels, then the other tables.
+ConfigTables ParseTables(const std::vector<std::string>& groups, const std::vector<std::string>& names,
+                         const std::vector<std::string>& texts) {
+    ConfigTables t;
+    size_t next = 0;
+    auto text = [&]() -> const std::string& { return texts[next++]; };
+    t.levelConfigs = ReadLevelConfigs(text(), names[0]);
+    for (const std::string& group : groups) {
+        std::vector<LevelConfig> own = ReadLevelConfigs(text(), names[next - 1]);
         // The group replaces the first k levels and keeps the rest of the base list.
         std::vector<LevelConfig> full = own;
-        for (size_t i = own.size(); i < levelConfigs.size(); ++i) full.push_back(levelConfigs[i]);
-        levelGroupConfigs[group] = std::move(own);
-        levelGroupFullConfigs[group] = std::move(full);
+        for (size_t i = own.size(); i < t.levelConfigs.size(); ++i) full.push_back(t.levelConfigs[i]);
+        t.levelGroupConfigs[group] = std::move(own);
+        t.levelGroupFullConfigs[group] = std::move(full);
     }
-    skinConfigs = ReadSkinConfigs(text(SKIN_CONFIGS), SKIN_CONFIGS);
-    skin2Configs = ReadSkinConfigs(text(SKIN2_CONFIGS), SKIN2_CONFIGS);
-    skin3Configs = ReadSkinConfigs(text(SKIN3_CONFIGS), SKIN3_CONFIGS);
-    elementConfigs = ReadElementConfigs(text(ELEMENT_CONFIGS), ELEMENT_CONFIGS);
-    serverConfig = ReadServerConfig(text(SERVER_CONFIGS), SERVER_CONFIGS);
-    dailyBonusList = ReadDailyBonusConfigs(text(DAILY_BONUS_CONFIGS), DAILY_BONUS_CONFIGS);
+    t.skinConfigs = ReadSkinConfigs(text(), ConfigMan::SKIN_CONFIGS);
+    t.skin2Configs = ReadSkinConfigs(text(), ConfigMan::SKIN2_CONFIGS);
+    t.skin3Configs = ReadSkinConfigs(text(), ConfigMan::SKIN3_CONFIGS);
+    t.elementConfigs = ReadElementConfigs(text(), ConfigMan::ELEMENT_CONFIGS);
+    t.serverConfig = ReadServerConfig(text(), ConfigMan::SERVER_CONFIGS);
+    t.dailyBonusList = ReadDailyBonusConfigs(text(), ConfigMan::DAILY_BONUS_CONFIGS);
+    return t;
+}
+
+// The last parse, with the texts and groups it came from.
+struct LastParse {
+    std::vector<std::string> groups;
+    std::vector<std::string> texts;
+    ConfigTables tables;
+};
+}  // namespace
+
+void ConfigMan::Reload() {
+    std::vector<std::string> names{LEVEL_CONFIG};
+    for (const std::string& group : levelGroups) names.push_back(LEVEL_CONFIG + "_" + Upper(group));
+    for (const std::string* name : {&SKIN_CONFIGS, &SKIN2_CONFIGS, &SKIN3_CONFIGS, &ELEMENT_CONFIGS,
+                                    &SERVER_CONFIGS, &DAILY_BONUS_CONFIGS})
+        names.push_back(*name);
+    std::vector<std::string> texts;
+    texts.reserve(names.size());
+    for (const std::string& name : names) texts.push_back(loadConfig(name).value_or(""));
+
+    static std::mutex lock;
+    static LastParse last;
+    std::lock_guard<std::mutex> hold(lock);
+    if (last.texts.empty() || last.groups != levelGroups || last.texts != texts) {
+        last.tables = ParseTables(levelGroups, names, texts);
+        last.groups = levelGroups;
+        last.texts = std::move(texts);
+    }
+    static_cast<ConfigTables&>(*this) = last.tables;
 }
 
 int32_t ConfigMan::GetMaxLevel() const {

@@ -11,16 +11,9 @@
 
 namespace vorbel {
 
-class ConfigMan : public NodeSingleton<ConfigMan> {
-public:
-    static inline const std::string LEVEL_CONFIG = "Config/LevelConfigs";
-    static inline const std::string SKIN_CONFIGS = "Config/SkinConfigs";
-    static inline const std::string SKIN2_CONFIGS = "Config/Skin2Configs";
-    static inline const std::string SKIN3_CONFIGS = "Config/Skin3Configs";
-    static inline const std::string DAILY_BONUS_CONFIGS = "Config/DailyBonusConfigs";
-    static inline const std::string ELEMENT_CONFIGS = "Config/ElementConfigs";
-    static inline const std::string SERVER_CONFIGS = "Config/ServerConfigs";
-
+// The tables as read from their texts, kept apart from the manager so that a reload can
+// copy them whole.
+struct ConfigTables {
     std::vector<LevelConfig> levelConfigs;
     std::vector<SkinConfig> skinConfigs;   // SKIN
     std::vector<SkinConfig> skin2Configs;  // EGG_SKIN
@@ -30,9 +23,24 @@ public:
     ServerConfig serverConfig;
     std::map<std::string, std::vector<LevelConfig>> levelGroupConfigs;
     std::map<std::string, std::vector<LevelConfig>> levelGroupFullConfigs;
+};
+
+class ConfigMan : public NodeSingleton<ConfigMan>, public ConfigTables {
+public:
+    static inline const std::string LEVEL_CONFIG = "Config/LevelConfigs";
+    static inline const std::string SKIN_CONFIGS = "Config/SkinConfigs";
+    static inline const std::string SKIN2_CONFIGS = "Config/Skin2Configs";
+    static inline const std::string SKIN3_CONFIGS = "Config/Skin3Configs";
+    static inline const std::string DAILY_BONUS_CONFIGS = "Config/DailyBonusConfigs";
+    static inline const std::string ELEMENT_CONFIGS = "Config/ElementConfigs";
+    static inline const std::string SERVER_CONFIGS = "Config/ServerConfigs";
+
     // Level groups whose files "Config/LevelConfigs_<GROUP>" replace the first levels.
     std::vector<std::string> levelGroups;
 
+    // Reads every table again. Texts unchanged since the last parse (headless attempts
+    // reload before every shot) are not parsed again: the tables parsed from them are
+    // copied, which also undoes what play wrote into the records.
     void Reload();
     // The text of the asset GamePrefix + config (".json"), or none (logged).
     std::optional<std::string> loadConfig(const std::string& config);

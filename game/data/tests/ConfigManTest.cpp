@@ -74,6 +74,32 @@ TEST_F(ConfigManTest, LevelGroupReplacesTheFirstLevelsOnly) {
     EXPECT_EQ(cm.GetLevelConfig(1, "a")->hintLines[0].x, 1);
 }
 
+// Reloads keep the parsed tables of unchanged texts: what play wrote into the records
+// must still be undone, and a changed text or group list must still be read.
+TEST_F(ConfigManTest, ReloadUndoesWritesAndFollowsChangedTexts) {
+    Write("Config/LevelConfigs", kThreeLevels);
+    engine::LogCapture log;
+    ConfigMan& cm = Loaded();
+    cm.levelConfigs[0].hintLines.clear();
+    cm.levelConfigs.pop_back();
+    cm.Reload();
+    ASSERT_EQ(cm.GetMaxLevel(), 3);
+    EXPECT_EQ(cm.levelConfigs[0].hintLines, (std::vector<PointConfig>{{1, 2}}));
+
+    Write("Config/LevelConfigs", "[{\"id\":1,\"hintLines\":[{\"x\":7,\"y\":8}]}]");
+    cm.Reload();
+    EXPECT_EQ(cm.GetMaxLevel(), 1);
+    EXPECT_EQ(cm.levelConfigs[0].hintLines, (std::vector<PointConfig>{{7, 8}}));
+
+    Write("Config/LevelConfigs_B", "[{\"id\":1,\"hintLines\":[{\"x\":9,\"y\":9}]}]");
+    cm.levelGroups = {"b"};
+    cm.Reload();
+    EXPECT_EQ(cm.GetLevelConfig(1, "b")->hintLines[0].x, 9);
+    cm.levelGroups.clear();
+    cm.Reload();
+    EXPECT_EQ(cm.GetLevelConfig(1, "b")->hintLines[0].x, 7);
+}
+
 TEST_F(ConfigManTest, DamagedTablesReadAsEmptyOrSkipBadEntriesWithALogLine) {
     Write("Config/LevelConfigs", "[{\"id\":1},");
     Write("Config/SkinConfigs",
