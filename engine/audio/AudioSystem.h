@@ -1,7 +1,8 @@
 #pragma once
 // The process's audio: the back end (chosen on first use) and the clips loaded by asset
 // path. With SDL_AUDIODRIVER=dummy, the settings' mute variable set, no device, or no
-// device back end installed (headless programs), the null back end is used, so headless runs never depend on the wall clock of a sound card.
+// device back end installed (headless programs), the null back end is used, so headless
+// runs never depend on the wall clock of a sound card.
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -29,7 +29,8 @@ std::optional<float> WavSeconds(std::string_view b) {
         const size_t body = at + 8;
         if (id == "fmt ") {
             if (length < 16 || body + 16 > b.size()) return std::nullopt;
-            const std::uint32_t tag = Le(b, body, 2), channels = Le(b, body + 2, 2), bits = Le(b, body + 14, 2);
+            const std::uint32_t tag = Le(b, body, 2), channels = Le(b, body + 2, 2),
+                                bits = Le(b, body + 14, 2);
             if (tag != kPcm && tag != kFloat && tag != kExtensible) return std::nullopt;
             rate = Le(b, body + 4, 4);
             frameBytes = (bits + 7) / 8 * channels;

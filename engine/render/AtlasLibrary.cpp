@@ -1,13 +1,14 @@
 // Sprite atlases as a scene sees them: frame maps, picture sizes and the library of
 // atlases by name. Headless by default: a picture's size comes from its header and no
 // pixel is decoded; a drawing program installs the SDL back end's decoder.
+#include "engine/render/SpriteAtlas.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "engine/render/PictureSize.h"
-#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,10 @@
 // What a particle effect is without a screen: its particles thrown, moved and aged.
 // Their drawing is in ParticleEffect.cpp (SDL back end).
+#include "engine/render/ParticleEffect.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/ParticleEffect.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

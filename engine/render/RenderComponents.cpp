@@ -101,7 +101,6 @@ void RegisterRenderComponents() {
         .Field("shrinkToFit", &Text::shrinkToFit)
         .Custom("raycastTarget", &ReadRaycastTarget<Text>);
 
-
     registry.Register<RectMask>("RectMask");
     registry.Register<LayoutMark>("LayoutMark")
         .Field("overlaps", &LayoutMark::overlaps)

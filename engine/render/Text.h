@@ -20,7 +20,8 @@ bool ParseTextAlign(const std::string& name, TextAlign& out);
 
 class Text : public Graphic {
 public:
-    Text() : Graphic(GraphicKind::Text) { raycastTarget = false; }  // labels let touches through to what is under them
+    // Labels let touches through to what is under them.
+    Text() : Graphic(GraphicKind::Text) { raycastTarget = false; }
 
     float fontSize = 32;
     TextAlign align = TextAlign::Center;
