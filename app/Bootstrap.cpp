@@ -7,12 +7,15 @@
 #include "app/Command.h"
 #include "app/PlaceholderScene.h"
 #include "app/ScreenAdOverlay.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
 
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SdlRendering.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/AppConstant.h"
@@ -61,6 +64,9 @@ namespace vorbel::app {
 
 void ConfigureEngine() {
     UseGameEngineSettings();
+    // The program draws and plays sound: the engine's SDL back ends.
+    engine::InstallSdlRendering();
+    engine::AudioSystem::Get().SetDeviceBackend(&engine::MakeMixerAudioBackend);
 }
 
 void Bootstrap() {

@@ -6,8 +6,8 @@
 // language table, the configuration tables and the player profile.
 namespace vorbel::app {
 
-// Gives the engine the game's names (asset folder, environment variables, data folder);
-// the first thing the program does.
+// Gives the engine the game's names (asset folder, environment variables, data folder)
+// and its SDL back ends (drawing, sound); the first thing the program does.
 void ConfigureEngine();
 // Runs once; later calls do nothing.
 void Bootstrap();

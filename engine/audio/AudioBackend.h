@@ -1,8 +1,9 @@
 #pragma once
-// Where voices are actually played. The mixer back end plays through SDL2_mixer; the
-// null back end (no audio device, or SDL_AUDIODRIVER=dummy) plays nothing but keeps
-// each voice "playing" for its clip's length, counted in frame time, so what a voice
-// does stays observable in headless runs and tests.
+// Where voices are actually played. A device back end (SDL2_mixer's, in a library of its
+// own, which the program installs) plays through a sound card; the null back end (no
+// device, or SDL_AUDIODRIVER=dummy) plays nothing but keeps each voice "playing" for its
+// clip's length, counted in frame time, so what a voice does stays observable in headless
+// runs and tests.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ public:
 };
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend();
-// Null when no device can be opened.
-std::unique_ptr<AudioBackend> MakeMixerAudioBackend();
+// Makes a back end that plays through a sound device; null when no device can be opened.
+using DeviceAudioMaker = std::unique_ptr<AudioBackend> (*)();
 
 }  // namespace engine

@@ -31,7 +31,7 @@ AudioBackend& AudioSystem::backend() {
         const std::string& mute = Settings::Get().muteVariable;
         const bool muted = !mute.empty() && std::getenv(mute.c_str());
         const bool silent = muted || (driver && std::strcmp(driver, "dummy") == 0);
-        if (!silent) backend_ = MakeMixerAudioBackend();
+        if (!silent && makeDevice_) backend_ = makeDevice_();
         headless_ = !backend_;
         if (!backend_) backend_ = MakeNullAudioBackend();
         Log::Info(std::string("audio: ") + backend_->name() + " back end");

@@ -1,7 +1,8 @@
 #pragma once
 // The process's audio: the back end (chosen on first use) and the clips loaded by asset
-// path. With SDL_AUDIODRIVER=dummy, the settings' mute variable set, or no device, the
-// null back end is used, so headless runs never depend on the wall clock of a sound card.
+// path. With SDL_AUDIODRIVER=dummy, the settings' mute variable set, no device, or no
+// device back end installed (headless programs), the null back end is used, so headless
+// runs never depend on the wall clock of a sound card.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,8 @@ public:
     static AudioSystem& Get();
     ~AudioSystem();
 
+    // The device back end tried on first use; the program installs it (app/Bootstrap).
+    void SetDeviceBackend(DeviceAudioMaker make) { makeDevice_ = make; }
     AudioBackend& backend();
     bool headless();
     // Uses the null back end from now on (tests); drops every loaded clip.
@@ -31,6 +34,7 @@ private:
     void ReleaseClips();
 
     std::unique_ptr<AudioBackend> backend_;
+    DeviceAudioMaker makeDevice_ = nullptr;
     bool headless_ = false;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
 };

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Log.h"
 
 namespace engine {

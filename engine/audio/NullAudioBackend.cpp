@@ -1,8 +1,7 @@
-#include <SDL.h>
-
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/WavLength.h"
 
 namespace engine {
 
@@ -13,14 +12,10 @@ public:
     const char* name() const override { return "null"; }
 
     bool Load(AudioClip& clip, const std::string& fullPath) override {
-        // The header and samples are read only for the length; no device is needed.
-        SDL_AudioSpec wav{};
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV(fullPath.c_str(), &wav, &buffer, &length)) return false;
-        int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
-        clip.seconds = frameBytes > 0 && wav.freq > 0 ? float(length / frameBytes) / float(wav.freq) : 0;
-        SDL_FreeWAV(buffer);
+        // Only the header is read, for the length; no device is needed.
+        const auto seconds = WavSeconds(fullPath);
+        if (!seconds) return false;
+        clip.seconds = *seconds;
         return true;
     }
     void Release(AudioClip&) override {}

@@ -21,7 +21,7 @@ public:
     static constexpr int kMaxStripHeight = 8192;
     static constexpr int kMaxWidth = 2048;
 
-    AnimatedImage() = default;
+    AnimatedImage() : Graphic(GraphicKind::AnimatedImage) {}
     ~AnimatedImage() override;
 
     // What Load accepts, told from the headers alone: false, with why, for a picture that
@@ -42,7 +42,8 @@ public:
     Color PixelOf(int frame, int x, int y) const;
 
     void Update(float dt) override;
-    void Draw(RenderContext& ctx) override;
+    // Drawing, in the SDL back end.
+    void Draw(RenderContext& ctx);
 
 private:
     SDL_Surface* strip_ = nullptr;  // frames stacked top to bottom, RGBA

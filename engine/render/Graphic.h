@@ -1,6 +1,9 @@
 #pragma once
 // Base of every component the renderer draws. A graphic draws itself in its node's
 // space; the renderer supplies the transform to output pixels and the subtree tint.
+// Graphics are what a scene holds with or without a screen: their drawing (each kind's
+// Draw) belongs to the SDL back end, which picks it by kind, so a headless program links
+// no drawing at all.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -8,16 +11,24 @@ namespace engine {
 
 class RenderContext;
 
+// Every kind of graphic the renderer knows how to draw (DrawGraphic.cpp).
+enum class GraphicKind { Image, Text, AnimatedImage, ParticleEffect, Trail };
+
 class Graphic : public Component {
 public:
+    explicit Graphic(GraphicKind kind) : kind_(kind) {}
+
     Color color = Color::White();
     // Whether touches stop here (the event system's raycast).
     bool raycastTarget = true;
 
+    GraphicKind kind() const { return kind_; }
     void SetColor(Color c) { color = c; }
-    virtual void Draw(RenderContext& ctx) = 0;
     // Point in the node's local space; by default the layout rectangle.
     virtual bool HitTest(Vec2 local) const;
+
+private:
+    GraphicKind kind_;
 };
 
 // A component that tints everything drawn in its node's subtree (pressed and disabled

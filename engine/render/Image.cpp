@@ -10,50 +10,6 @@
 
 namespace engine {
 
-bool Graphic::HitTest(Vec2 local) const {
-    return node()->rect().Contains(local);
-}
-
-bool Image::SetSprite(const std::string& atlas, const std::string& sprite) {
-    atlas_ = atlas;
-    spriteName_ = sprite;
-    resolvedGeneration_ = 0;
-    Resolve();
-    return sprite_ != nullptr;
-}
-
-void Image::SetSprite(const Sprite* sprite) {
-    sprite_ = sprite;
-    atlas_ = sprite && sprite->atlas ? sprite->atlas->name() : std::string();
-    spriteName_ = sprite ? sprite->name : std::string();
-    resolvedGeneration_ = AtlasLibrary::Get().generation();
-}
-
-void Image::Resolve() {
-    uint32_t gen = AtlasLibrary::Get().generation();
-    if (resolvedGeneration_ == gen) return;
-    resolvedGeneration_ = gen;
-    if (spriteName_.empty()) {
-        sprite_ = nullptr;
-    } else if (atlas_.empty()) {
-        // No atlas: the sprite names a picture of its own ("Textures/bg").
-        size_t slash = spriteName_.find_last_of('/');
-        sprite_ = AtlasLibrary::Get().FindSprite(
-            spriteName_, slash == std::string::npos ? spriteName_ : spriteName_.substr(slash + 1));
-    } else {
-        sprite_ = AtlasLibrary::Get().FindSprite(atlas_, spriteName_);
-    }
-}
-
-void Image::Awake() {
-    Resolve();
-}
-
-void Image::SetNativeSize() {
-    Resolve();
-    if (sprite_) node()->SetSize(sprite_->size());
-}
-
 Rect Image::DrawRect() const {
     Rect r = node()->rect();
     if (r.width <= 0 && r.height <= 0 && sprite_) {

@@ -18,6 +18,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    Image() : Graphic(GraphicKind::Image) {}
+
     ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
@@ -38,7 +40,8 @@ public:
     void SetNativeSize();
 
     void Awake() override;
-    void Draw(RenderContext& ctx) override;
+    // Drawing, in the SDL back end.
+    void Draw(RenderContext& ctx);
 
     // Template fields "atlas" and "sprite" may come in either order; the lookup waits for both.
     void SetAtlasName(std::string atlas) {

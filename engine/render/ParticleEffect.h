@@ -16,7 +16,7 @@ struct Sprite;
 
 class ParticleEffect : public Graphic {
 public:
-    ParticleEffect() { raycastTarget = false; }
+    ParticleEffect() : Graphic(GraphicKind::ParticleEffect) { raycastTarget = false; }
 
     int burstCount = 16;
     float rate = 0;      // particles per second after the burst, for `duration` seconds
@@ -62,7 +62,8 @@ public:
 
     void Start() override;
     void Update(float dt) override;
-    void Draw(RenderContext& ctx) override;
+    // Drawing, in the SDL back end.
+    void Draw(RenderContext& ctx);
 
 private:
     Random rng_;

@@ -1,6 +1,5 @@
 #include "engine/render/RenderComponents.h"
 
-#include "engine/render/AnimatedImage.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Image.h"
 #include "engine/render/ParticleEffect.h"
@@ -37,18 +36,6 @@ bool ReadFillMethod(Image& image, const Json& j, TemplateContext&) {
         image.fillMethod = FillMethod::Radial360;
     else
         return false;
-    return true;
-}
-
-// Fields declared on Graphic, for each registered graphic type.
-template <class T>
-bool ReadGraphicColor(T& g, const Json& j, TemplateContext&) {
-    return ReadColor(j, g.color);
-}
-template <class T>
-bool ReadRaycastTarget(T& g, const Json& j, TemplateContext&) {
-    if (!j.is_boolean()) return false;
-    g.raycastTarget = j.get<bool>();
     return true;
 }
 
@@ -113,10 +100,6 @@ void RegisterRenderComponents() {
         .Field("bold", &Text::bold)
         .Field("shrinkToFit", &Text::shrinkToFit)
         .Custom("raycastTarget", &ReadRaycastTarget<Text>);
-
-    registry.Register<AnimatedImage>("AnimatedImage")
-        .Custom("color", &ReadGraphicColor<AnimatedImage>)
-        .Custom("raycastTarget", &ReadRaycastTarget<AnimatedImage>);
 
     registry.Register<RectMask>("RectMask");
     registry.Register<LayoutMark>("LayoutMark")

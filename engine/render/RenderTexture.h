@@ -9,9 +9,11 @@ namespace engine {
 
 class Renderer;
 
-// The textures one renderer made; they go with it.
+// The textures one renderer made; they go with it. It says how one is destroyed, so a
+// graphic without a renderer (headless) links no drawing library.
 struct RendererTextures {
     std::unordered_set<SDL_Texture*> live;
+    void (*destroy)(SDL_Texture*) = nullptr;
 };
 
 // A texture made for one renderer that may outlive it: once the renderer is gone the

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/BlendFill.h"
+#include "engine/render/DrawGraphic.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/PictureRuns.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -29,20 +30,11 @@ void RenderTexture::Set(Renderer& renderer, SDL_Texture* texture) {
     SDL_QueryTexture(texture, nullptr, nullptr, &width_, &height_);
 }
 
-void RenderTexture::Reset() {
-    if (auto owner = owner_.lock()) {
-        owner->live.erase(texture_);
-        SDL_DestroyTexture(texture_);
-    }
-    texture_ = nullptr;
-    owner_.reset();
-    width_ = height_ = 0;
-}
-
 // ----------------------------------------------------------------- Renderer
 
 Renderer::Renderer(SDL_Renderer* sdl)
     : sdl_(sdl), textures_(std::make_shared<RendererTextures>()), ctx_(*this) {
+    textures_->destroy = &SDL_DestroyTexture;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -273,7 +265,7 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) {
             ctx_.Begin();
-            g->Draw(ctx_);
+            DrawGraphic(*g, ctx_);
             ++drawn_;
         }
     }

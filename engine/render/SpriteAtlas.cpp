@@ -1,3 +1,5 @@
+// The pixels of sprite atlases, in the SDL back end: pictures decoded with SDL_image into
+// one pixel layout, and what drawing reads from them.
 #include "engine/render/SpriteAtlas.h"
 
 #include <SDL.h>
@@ -6,19 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/Settings.h"
+#include "engine/render/SdlRendering.h"
 
 namespace engine {
 namespace {
-
-uint32_t NextAtlasId() {
-    static uint32_t next = 0;
-    return ++next;
-}
 
 // ABGR8888 (what the PNG decoders give for a picture with alpha) as ARGB8888: red and blue
 // swap places. A plain loop, several times as fast as SDL's general conversion on the
@@ -51,15 +45,6 @@ SDL_Surface* Normalise(SDL_Surface* s) {
                                  : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return converted;
-}
-
-bool ReadInt(const nlohmann::json& j, const char* key, int& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    double v = it->get<double>();
-    if (!(v >= -1e7 && v <= 1e7)) return false;
-    out = static_cast<int>(v);
-    return true;
 }
 
 }  // namespace
@@ -139,24 +124,13 @@ const FlatColor& Sprite::InsideColor() const {
     return inside_;
 }
 
-SpriteAtlas::SpriteAtlas(std::string name, SDL_Surface* surface)
-    : name_(std::move(name)), id_(NextAtlasId()), surface_(surface) {}
+namespace {
 
-SpriteAtlas::~SpriteAtlas() {
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-int SpriteAtlas::width() const {
-    return surface_ ? surface_->w : 0;
-}
-int SpriteAtlas::height() const {
-    return surface_ ? surface_->h : 0;
+AtlasPicture Decoded(SDL_Surface* picture) {
+    return {picture->w, picture->h, std::shared_ptr<SDL_Surface>(picture, &SDL_FreeSurface)};
 }
 
-const Sprite* SpriteAtlas::Find(const std::string& sprite) const {
-    auto it = sprites_.find(sprite);
-    return it == sprites_.end() ? nullptr : &it->second;
-}
+}  // namespace
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::FromFrameMap(const std::string& name, const std::string& json,
                                                        SDL_Surface* picture) {
@@ -165,111 +139,23 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::FromFrameMap(const std::string& name, 
         Log::Error("atlas " + name + ": no picture");
         return nullptr;
     }
-    std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas(name, picture));
-    nlohmann::json map = nlohmann::json::parse(json, nullptr, false);
-    if (map.is_discarded() || !map.is_object() || !map.contains("frames") || !map["frames"].is_object()) {
-        Log::Error("atlas " + name + ": the frame map is not a JSON object with frames");
-        return nullptr;
-    }
-    for (auto it = map["frames"].begin(); it != map["frames"].end(); ++it) {
-        const auto& f = it.value();
-        Sprite s;
-        s.atlas = atlas.get();
-        s.name = it.key();
-        if (!f.is_object() || !ReadInt(f, "x", s.x) || !ReadInt(f, "y", s.y) || !ReadInt(f, "w", s.w) ||
-            !ReadInt(f, "h", s.h) || s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || s.x + s.w > picture->w ||
-            s.y + s.h > picture->h) {
-            Log::Warning("atlas " + name + ": bad frame " + s.name);
-            continue;
-        }
-        if (auto b = f.find("border"); b != f.end()) {
-            if (b->is_array() && b->size() == 4 && (*b)[0].is_number() && (*b)[1].is_number() &&
-                (*b)[2].is_number() && (*b)[3].is_number()) {
-                s.border = {Clamp((*b)[0].get<float>(), 0, static_cast<float>(s.w)),
-                            Clamp((*b)[1].get<float>(), 0, static_cast<float>(s.h)),
-                            Clamp((*b)[2].get<float>(), 0, static_cast<float>(s.w)),
-                            Clamp((*b)[3].get<float>(), 0, static_cast<float>(s.h))};
-            } else {
-                Log::Warning("atlas " + name + ": bad border on " + s.name);
-            }
-        }
-        atlas->sprites_.emplace(s.name, std::move(s));
-    }
-    return atlas;
+    return FromFrameMap(name, json, Decoded(picture));
 }
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::FromPicture(const std::string& name, const std::string& spriteName,
                                                       SDL_Surface* picture) {
     picture = Normalise(picture);
     if (!picture) return nullptr;
-    std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas(name, picture));
-    Sprite s;
-    s.atlas = atlas.get();
-    s.name = spriteName;
-    s.w = picture->w;
-    s.h = picture->h;
-    atlas->sprites_.emplace(spriteName, std::move(s));
-    return atlas;
+    return FromPicture(name, spriteName, Decoded(picture));
 }
 
-AtlasLibrary& AtlasLibrary::Get() {
-    static AtlasLibrary library;
-    return library;
-}
-
-const SpriteAtlas* AtlasLibrary::Load(const std::string& name) {
-    if (auto it = atlases_.find(name); it != atlases_.end()) return it->second.get();
-    std::unique_ptr<SpriteAtlas> atlas;
-    const std::string base = Settings::Get().assetPrefix + name;
-    if (auto mapFile = Paths::FindAsset(base + ".json")) {
-        auto text = Paths::ReadFile(*mapFile);
-        // The picture sits next to its frame map.
-        std::string picturePath = mapFile->substr(0, mapFile->size() - 5) + ".png";
-        SDL_Surface* picture = IMG_Load(picturePath.c_str());
-        if (!picture) Log::Error("atlas " + name + ": cannot read " + picturePath + ": " + IMG_GetError());
-        if (text && picture)
-            atlas = SpriteAtlas::FromFrameMap(name, *text, picture);
-        else if (picture)
-            SDL_FreeSurface(picture);
-    } else if (auto pictureFile = Paths::FindAsset(base + ".png")) {
-        SDL_Surface* picture = IMG_Load(pictureFile->c_str());
-        if (!picture) Log::Error("atlas " + name + ": cannot read " + *pictureFile + ": " + IMG_GetError());
-        size_t slash = name.find_last_of('/');
-        atlas = SpriteAtlas::FromPicture(name, slash == std::string::npos ? name : name.substr(slash + 1),
-                                         picture);
-    } else {
-        Log::Error("no sprite atlas " + name);
+std::optional<AtlasPicture> DecodeAtlasPicture(const std::string& path, std::string& why) {
+    SDL_Surface* picture = Normalise(IMG_Load(path.c_str()));
+    if (!picture) {
+        why = IMG_GetError();
+        return std::nullopt;
     }
-    // A failed load is remembered as null, so a missing atlas costs one log line, not one per frame.
-    auto& slot = atlases_[name];
-    slot = std::move(atlas);
-    return slot.get();
-}
-
-const Sprite* AtlasLibrary::FindSprite(const std::string& atlasName, const std::string& sprite) {
-    const SpriteAtlas* atlas = Load(atlasName);
-    if (!atlas) return nullptr;
-    if (const Sprite* s = atlas->Find(sprite)) return s;
-    std::string key = atlasName + "/" + sprite;
-    if (!reported_[key]) {
-        reported_[key] = true;
-        Log::Warning("atlas " + atlasName + " has no sprite " + sprite);
-    }
-    return nullptr;
-}
-
-const SpriteAtlas* AtlasLibrary::Add(std::unique_ptr<SpriteAtlas> atlas) {
-    if (!atlas) return nullptr;
-    auto& slot = atlases_[atlas->name()];
-    slot = std::move(atlas);
-    ++generation_;
-    return slot.get();
-}
-
-void AtlasLibrary::Clear() {
-    atlases_.clear();
-    reported_.clear();
-    ++generation_;
+    return Decoded(picture);
 }
 
 }  // namespace engine

@@ -5,35 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/i18n/Localization.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-bool ParseTextAlign(const std::string& name, TextAlign& out) {
-    static const std::pair<const char*, TextAlign> kNames[] = {
-        {"TopLeft", TextAlign::TopLeft},         {"Top", TextAlign::Top},
-        {"TopRight", TextAlign::TopRight},       {"Left", TextAlign::Left},
-        {"Center", TextAlign::Center},           {"Right", TextAlign::Right},
-        {"BottomLeft", TextAlign::BottomLeft},   {"Bottom", TextAlign::Bottom},
-        {"BottomRight", TextAlign::BottomRight}, {"UpperLeft", TextAlign::TopLeft},
-        {"UpperCenter", TextAlign::Top},         {"TopCenter", TextAlign::Top},
-        {"UpperRight", TextAlign::TopRight},     {"MiddleLeft", TextAlign::Left},
-        {"MiddleCenter", TextAlign::Center},     {"Middle", TextAlign::Center},
-        {"MiddleRight", TextAlign::Right},       {"LowerLeft", TextAlign::BottomLeft},
-        {"LowerCenter", TextAlign::Bottom},      {"BottomCenter", TextAlign::Bottom},
-        {"LowerRight", TextAlign::BottomRight},
-    };
-    for (const auto& [n, a] : kNames)
-        if (name == n) {
-            out = a;
-            return true;
-        }
-    return false;
-}
 
 namespace {
 
@@ -52,15 +29,6 @@ bool CloseEnough(int have, float want) {
 }
 
 }  // namespace
-
-void Text::SetKey(std::string key) {
-    key_ = std::move(key);
-    if (!key_.empty()) text_ = Localization::Get().Text(key_);
-}
-
-void Text::Awake() {
-    if (!key_.empty()) text_ = Localization::Get().Text(key_);
-}
 
 Vec2 Text::PreferredSize() const {
     if (text_.empty()) return {};

@@ -20,7 +20,8 @@ bool ParseTextAlign(const std::string& name, TextAlign& out);
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }  // labels let touches through to what is under them
+    // Labels let touches through to what is under them.
+    Text() : Graphic(GraphicKind::Text) { raycastTarget = false; }
 
     float fontSize = 32;
     TextAlign align = TextAlign::Center;
@@ -46,7 +47,8 @@ public:
     Rect InkRect() const;
 
     void Awake() override;
-    void Draw(RenderContext& ctx) override;
+    // Drawing, in the SDL back end.
+    void Draw(RenderContext& ctx);
 
     // Times the text was rasterised (tests of the cache).
     int rasterCount() const { return rasterCount_; }

@@ -13,7 +13,7 @@ struct Sprite;
 
 class Trail : public Graphic {
 public:
-    Trail() { raycastTarget = false; }
+    Trail() : Graphic(GraphicKind::Trail) { raycastTarget = false; }
 
     float time = 0.35f;
     float startWidth = 24, endWidth = 0;
@@ -33,7 +33,8 @@ public:
 
     void OnEnable() override { Clear(); }
     void LateUpdate(float dt) override;
-    void Draw(RenderContext& ctx) override;
+    // Drawing, in the SDL back end.
+    void Draw(RenderContext& ctx);
 
 private:
     struct Point {

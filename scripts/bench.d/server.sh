@@ -274,6 +274,20 @@ replay_libs=$(ldd "$build/server/vorbel-replay" | wc -l)
 server_libs=$(ldd "$server_bin" | wc -l)
 report "vorbel-replay shared libraries" "$replay_libs" "libs" "<=" "$((server_libs + 4))" \
   "(vorbel-server: $server_libs)"
+# Its start: exec to exit on a won try, the median of 11 runs, beside the server
+# program's own start (exec to exit of --version), measured here too.
+exec_ms() {  # input command... -> median milliseconds of 11 runs
+  local input=$1; shift
+  for _ in $(seq 11); do
+    local start; start=$(date +%s%N)
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" <"$input" >/dev/null 2>&1
+    echo $((($(date +%s%N) - start) / 1000))
+  done | sort -n | sed -n 6p | awk '{printf "%.1f", $1 / 1000}'
+}
+server_start_ms=$(exec_ms /dev/null "$server_bin" --version)
+replay_start_ms=$(exec_ms server/tests/data/won-try.json "$build/server/vorbel-replay")
+report "vorbel-replay exec to exit, won-try.json" "$replay_start_ms" "ms" "<=" \
+  "$(awk -v s="$server_start_ms" 'BEGIN{printf "%.1f", 2 * s}')" "(twice vorbel-server --version: $server_start_ms ms)"
 
 # Uploads: each a content of its own from a player of its own, so that every one is
 # replayed; the floor is what --replays replays at once take, one replay's median
@@ -285,11 +299,7 @@ server_pid=$!; pids+=("$server_pid")
 server_port=$(wait_for_port "$work/server.out") || exit 1
 python3 server/bench/upload-bodies.py "$server_port" "$VORBEL_APP_SECRET" server/tests/data/won-try.json 32 60 \
   "$work/uploads.txt" || exit 1
-one_ms=$(for _ in $(seq 11); do
-  start=$(date +%s%N)
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/server/vorbel-replay" <server/tests/data/won-try.json >/dev/null 2>&1
-  echo $((($(date +%s%N) - start) / 1000))
-done | sort -n | sed -n 6p | awk '{printf "%.1f", $1 / 1000}')
+one_ms=$(exec_ms server/tests/data/won-try.json "$build/server/vorbel-replay")
 most=0
 ( while kill -0 "$server_pid" 2>/dev/null; do
     n=$(pgrep -c -P "$server_pid" 2>/dev/null || true)

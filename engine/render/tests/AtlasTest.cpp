@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <map>
+#include <utility>
+
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/render/SdlRendering.h"
 #include "engine/render/SpriteAtlas.h"
 
 using namespace engine;
@@ -92,4 +98,45 @@ TEST(AtlasTest, PicturesOfEveryLayoutKeepTheirColours) {
             EXPECT_EQ(got.a, alpha ? c.a : 255);
         }
     }
+}
+
+// A headless program reads the game's atlases from their frame maps and the pictures'
+// headers alone; it must see every sprite where the drawing program, which decodes the
+// pictures, sees it.
+TEST(AtlasTest, HeadlessAtlasesHoldTheDecodedOnesSprites) {
+    const auto roots = Paths::AssetRoots();
+    Paths::SetAssetRoots({VORBEL_GENERATED_ASSETS});
+    AtlasLibrary& lib = AtlasLibrary::Get();
+    for (const char* name :
+         {"Vorbel/UI", "Vorbel/BalloonUI", "Vorbel/SkinsUI", "Vorbel/SquareUI", "Vorbel/Textures/bg"}) {
+        SCOPED_TRACE(name);
+        lib.SetPictureReader(nullptr);
+        lib.Clear();
+        const SpriteAtlas* headless = lib.Load(name);
+        ASSERT_TRUE(headless);
+        EXPECT_FALSE(headless->surface());
+        const auto sizeOf = [](const SpriteAtlas* a) { return std::pair(a->width(), a->height()); };
+        const auto headlessSize = sizeOf(headless);
+        std::map<std::string, std::array<float, 8>> frames;
+        for (const auto& [key, s] : headless->sprites())
+            frames[key] = {float(s.x),    float(s.y),      float(s.w),     float(s.h),
+                           s.border.left, s.border.bottom, s.border.right, s.border.top};
+
+        lib.SetPictureReader(&DecodeAtlasPicture);
+        const SpriteAtlas* decoded = lib.Load(name);
+        ASSERT_TRUE(decoded);
+        ASSERT_TRUE(decoded->surface());
+        EXPECT_EQ(headlessSize, sizeOf(decoded));
+        EXPECT_EQ(decoded->width(), decoded->surface()->w);
+        EXPECT_GT(decoded->spriteCount(), 0u);
+        ASSERT_EQ(frames.size(), decoded->spriteCount());
+        for (const auto& [key, s] : decoded->sprites()) {
+            SCOPED_TRACE(key);
+            const std::array<float, 8> want{float(s.x),    float(s.y),      float(s.w),     float(s.h),
+                                            s.border.left, s.border.bottom, s.border.right, s.border.top};
+            EXPECT_EQ(frames[key], want);
+        }
+    }
+    lib.SetPictureReader(nullptr);
+    Paths::SetAssetRoots(roots);
 }

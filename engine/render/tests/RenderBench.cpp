@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRendering.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/Text.h"
 #include "engine/render/tests/RenderFixture.h"
@@ -17,6 +18,7 @@ static void BM_SoftwareFrame50(benchmark::State& state) {
     Engine::Get().scenes().Register("Bench", [](Scene&) {});
     Engine::Get().scenes().LoadSceneNow("Bench");
     RegisterRenderComponents();
+    InstallSdlRendering();
     render_test::AddTestAtlas();
     SoftwareCanvas canvas(720, 1280);
     Renderer renderer(canvas.renderer());

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRendering.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/tests/TestSupport.h"
@@ -40,6 +41,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::RegisterRenderComponents();
+        engine::InstallSdlRendering();
         AddTestAtlas();
         canvas_ = std::make_unique<engine::SoftwareCanvas>(720, 1280);
         renderer_ = std::make_unique<engine::Renderer>(canvas_->renderer());

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRendering.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/ScrollList.h"
@@ -74,6 +75,7 @@ engine::ScrollList* OpenLobby(const LoopbackServer& server) {
     UseGameEngineSettings();
     engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
+    engine::InstallSdlRendering();
     engine::RegisterUiComponents();
     RegisterShellComponents();
     RegisterGameplayComponents();
