@@ -91,7 +91,8 @@ private:
 }  // namespace
 
 void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
-                                         const std::vector<Rigidbody2D*>& bodies) {
+                                         const std::vector<Rigidbody2D*>& bodies,
+                                         std::uint32_t layoutVersion) {
     // Box2D only pairs bodies when one is dynamic; triggers still fire between a
     // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
     // Such a pair has a sensor on a body that is not dynamic; the exact test is the one
@@ -105,7 +106,12 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
         p.overlapTest = true;
         p.trigger = true;
     };
-    FindStaticSensors(sensors);
+    if (!layoutKnown_ || layoutVersion != layoutVersion_) {
+        FindStaticSensors(sensors);
+        FindKinematicFixtures(sensors, bodies);
+        layoutVersion_ = layoutVersion;
+        layoutKnown_ = true;
+    }
     if (!staticSensors_.empty()) {
         // Static sensors rarely move: sorted once by their lower edge along the axis they
         // spread most along, they give the few near each kinematic fixture without a tree
@@ -116,45 +122,55 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
             return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
                    a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
         };
-        for (Rigidbody2D* rb : bodies) {
-            b2Body* body = rb->body();
-            if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-            for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext()) {
-                const b2AABB& box = g->GetAABB(0);
-                if (!box.IsValid()) continue;  // meets nothing
-                Collider2D* cg = ColliderOf(g);
-                if (!cg) continue;
-                // Lower edges from one widest sensor (plus margin) before this box up to its upper edge.
-                float from = box.lowerBound(axis) - kMargin - widestSensor_,
-                      to = box.upperBound(axis) + kMargin;
-                auto it = std::lower_bound(
-                    staticSensors_.begin(), staticSensors_.end(), from,
-                    [axis](const SensorBox& s, float x) { return s.box.lowerBound(axis) < x; });
-                for (; it != staticSensors_.end() && it->box.lowerBound(axis) <= to; ++it)
-                    if (it->sensor != cg && near(it->box, box) && overlap(g, it->fixture))
-                        touch(it->sensor, cg);
-            }
+        for (const KinematicFixture& k : kinematicFixtures_) {
+            b2Fixture* g = k.fixture;
+            const b2AABB& box = g->GetAABB(0);
+            if (!box.IsValid()) continue;  // meets nothing
+            // Lower edges from one widest sensor (plus margin) before this box up to its upper edge.
+            float from = box.lowerBound(axis) - kMargin - widestSensor_, to = box.upperBound(axis) + kMargin;
+            auto it =
+                std::lower_bound(staticSensors_.begin(), staticSensors_.end(), from,
+                                 [axis](const SensorBox& s, float x) { return s.box.lowerBound(axis) < x; });
+            for (; it != staticSensors_.end() && it->box.lowerBound(axis) <= to; ++it)
+                if (it->sensor != k.collider && near(it->box, box) && overlap(g, it->fixture))
+                    touch(it->sensor, k.collider);
         }
     }
     // A kinematic sensor asks the broad-phase for what its box touches.
-    for (Collider2D* sensor : sensors) {
-        for (b2Fixture* f : sensor->fixtures_) {
-            b2Body* body = f->GetBody();
-            if (!f->IsSensor() || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-            stillTriggers_.clear();
-            OverlapQuery query(stillTriggers_);
-            world.QueryAABB(&query, f->GetAABB(0));
-            for (b2Fixture* g : stillTriggers_) {
-                b2Body* other = g->GetBody();
-                if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
-                bool otherKinematic = other->GetType() == b2_kinematicBody;
-                Collider2D* cg = ColliderOf(g);
-                if (!cg || cg == sensor) continue;
-                if (!overlap(f, g) && !(otherKinematic && overlap(g, f))) continue;
-                touch(sensor, cg);
-            }
+    for (const KinematicFixture& k : kinematicSensors_) {
+        b2Fixture* f = k.fixture;
+        b2Body* body = f->GetBody();
+        stillTriggers_.clear();
+        OverlapQuery query(stillTriggers_);
+        world.QueryAABB(&query, f->GetAABB(0));
+        for (b2Fixture* g : stillTriggers_) {
+            b2Body* other = g->GetBody();
+            if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
+            bool otherKinematic = other->GetType() == b2_kinematicBody;
+            Collider2D* cg = ColliderOf(g);
+            if (!cg || cg == k.collider) continue;
+            if (!overlap(f, g) && !(otherKinematic && overlap(g, f))) continue;
+            touch(k.collider, cg);
         }
     }
+}
+
+void ContactTracker::FindKinematicFixtures(const std::vector<Collider2D*>& sensors,
+                                           const std::vector<Rigidbody2D*>& bodies) {
+    kinematicFixtures_.clear();
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* body = rb->body();
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext())
+            if (Collider2D* cg = ColliderOf(g)) kinematicFixtures_.push_back({g, cg});
+    }
+    kinematicSensors_.clear();
+    for (Collider2D* sensor : sensors)
+        for (b2Fixture* f : sensor->fixtures_) {
+            b2Body* body = f->GetBody();
+            if (f->IsSensor() && body->GetType() == b2_kinematicBody && body->IsEnabled())
+                kinematicSensors_.push_back({f, sensor});
+        }
 }
 
 void ContactTracker::FindStaticSensors(const std::vector<Collider2D*>& sensors) {

@@ -20,9 +20,12 @@ public:
     void EndContact(b2Contact* contact) override;
 
     // Finds trigger overlaps that Box2D does not report (neither body dynamic); sensors
-    // lists every collider with trigger fixtures, bodies every live rigid body.
+    // lists every collider with trigger fixtures, bodies every live rigid body. The
+    // layout version changes whenever a body or fixture came or went, or a body was
+    // teleported, enabled, disabled or given another type: only then are the fixtures
+    // that take part looked for again.
     void DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
-                             const std::vector<Rigidbody2D*>& bodies);
+                             const std::vector<Rigidbody2D*>& bodies, std::uint32_t layoutVersion);
     // Sends this step's messages. Handlers may destroy anything.
     void Deliver();
 
@@ -70,6 +73,17 @@ private:
     std::vector<SensorBox> staticSensors_;  // this step's, by lower edge along sensorAxis_
     int sensorAxis_ = 0;                    // 0: x, 1: y
     float widestSensor_ = 0;                // along that axis
+    // A fixture on an enabled kinematic body and its collider.
+    struct KinematicFixture {
+        b2Fixture* fixture;
+        Collider2D* collider;
+    };
+    void FindKinematicFixtures(const std::vector<Collider2D*>& sensors,
+                               const std::vector<Rigidbody2D*>& bodies);
+    std::vector<KinematicFixture> kinematicFixtures_;  // in the bodies' order
+    std::vector<KinematicFixture> kinematicSensors_;   // the sensor ones, in the sensors' order
+    std::uint32_t layoutVersion_ = 0;                  // the one the lists were found for
+    bool layoutKnown_ = false;
 };
 
 }  // namespace engine

@@ -278,6 +278,11 @@ private:
     void CreateWorld();
     b2Body* CreateBody(int b2Type, Vec2 position, float angleRad, std::uintptr_t owner);
     void DestroyBody(b2Body* body);
+    // Moves a body at once (no push), which changes the layout.
+    void Teleport(b2Body* body, Vec2 position, float angleRad);
+    // Bodies or fixtures came or went, or a body was teleported, enabled, disabled or given
+    // another type: what is derived from the layout is looked for again.
+    void LayoutChanged() { ++layoutVersion_; }
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
     void TakeMovedColliders();
@@ -295,6 +300,7 @@ private:
     std::vector<NodeWatch*> movedWatches_;  // colliders' watches listed since the last step
     std::vector<Collider2D*> moved_;        // their live colliders
     std::uint32_t nextSerial_ = 1;
+    std::uint32_t layoutVersion_ = 0;
 };
 
 // Registers the physics component types for templates.

@@ -47,14 +47,21 @@ b2Body* PhysicsWorld::CreateBody(int b2Type, Vec2 position, float angleRad, std:
     def.angle = std::isfinite(angleRad) ? angleRad : 0.0f;
     def.userData.pointer = owner;
     def.allowSleep = false;  // see SyncBeforeStep
+    LayoutChanged();
     return world_->CreateBody(&def);
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
+    LayoutChanged();
     world_->DestroyBody(body);
     // A fresh world for each new set of bodies keeps runs bit-identical: Box2D's
     // broad-phase reuses proxy ids, and their order steers the order of contacts.
     if (world_->GetBodyCount() == 0) CreateWorld();
+}
+
+void PhysicsWorld::Teleport(b2Body* body, Vec2 position, float angleRad) {
+    LayoutChanged();
+    body->SetTransform(SafePosition(position), angleRad);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -64,7 +71,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncBeforeStep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
     WriteBackAfterStep();
-    contacts_->DetectStillTriggers(*world_, sensors_, bodies_);
+    contacts_->DetectStillTriggers(*world_, sensors_, bodies_, layoutVersion_);
     contacts_->Deliver();
 }
 
@@ -105,7 +112,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         Vec2 pos{m.tx, m.ty};
         float rot = n->rotation();
         if (pos == c->lastPos_ && rot == c->lastRot_) continue;
-        c->implicitBody_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+        Teleport(c->implicitBody_, pos, rot * kDeg2Rad);
         c->lastPos_ = pos;
         c->lastRot_ = rot;
     }
@@ -149,7 +156,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
             body->SetAngularVelocity(turn / dt);
         } else {
-            body->SetTransform(target, rot * kDeg2Rad);
+            Teleport(body, pos, rot * kDeg2Rad);
         }
     }
 }

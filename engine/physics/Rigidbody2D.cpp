@@ -107,12 +107,14 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     if (type == bodyType_) return;
     bodyType_ = type;
     if (!body_) return;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.LayoutChanged();
     body_->SetType(ToB2(type));
     body_->SetSleepingAllowed(false);  // until the next step says otherwise
     // Start the new kind of motion from where the node is now.
     Vec2 pos = node()->position().xy();
     float rot = node()->rotation();
-    body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+    world.Teleport(body_, pos, rot * kDeg2Rad);
     SetLastWrittenPose(pos, rot);
     lastWrittenMatrix_.Forget();
     following_ = false;
@@ -176,10 +178,11 @@ void Rigidbody2D::SetSimulated(bool on) {
         // Resume from the node's current pose.
         Vec2 pos = node()->position().xy();
         float rot = node()->rotation();
-        body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+        PhysicsWorld::Get().Teleport(body_, pos, rot * kDeg2Rad);
         SetLastWrittenPose(pos, rot);
         lastWrittenMatrix_.Forget();
     }
+    PhysicsWorld::Get().LayoutChanged();
     body_->SetEnabled(on);
 }
 
