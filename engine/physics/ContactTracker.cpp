@@ -122,18 +122,23 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
             return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
                    a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
         };
-        for (const KinematicFixture& k : kinematicFixtures_) {
+        const size_t count = staticSensors_.size();
+        for (KinematicFixture& k : kinematicFixtures_) {
             b2Fixture* g = k.fixture;
             const b2AABB& box = g->GetAABB(0);
             if (!box.IsValid()) continue;  // meets nothing
-            // Lower edges from one widest sensor (plus margin) before this box up to its upper edge.
+            // Lower edges from one widest sensor (plus margin) before this box up to its upper
+            // edge. The first is found from where it was last step, as a body moves little.
             float from = box.lowerBound(axis) - kMargin - widestSensor_, to = box.upperBound(axis) + kMargin;
-            auto it =
-                std::lower_bound(staticSensors_.begin(), staticSensors_.end(), from,
-                                 [axis](const SensorBox& s, float x) { return s.box.lowerBound(axis) < x; });
-            for (; it != staticSensors_.end() && it->box.lowerBound(axis) <= to; ++it)
-                if (it->sensor != k.collider && near(it->box, box) && overlap(g, it->fixture))
-                    touch(it->sensor, k.collider);
+            size_t i = std::min(k.firstSensor, count);
+            while (i > 0 && !(staticSensors_[i - 1].box.lowerBound(axis) < from)) --i;
+            while (i < count && staticSensors_[i].box.lowerBound(axis) < from) ++i;
+            k.firstSensor = i;
+            for (; i < count && staticSensors_[i].box.lowerBound(axis) <= to; ++i) {
+                const SensorBox& s = staticSensors_[i];
+                if (s.sensor != k.collider && near(s.box, box) && overlap(g, s.fixture))
+                    touch(s.sensor, k.collider);
+            }
         }
     }
     // A kinematic sensor asks the broad-phase for what its box touches.

@@ -77,6 +77,7 @@ private:
     struct KinematicFixture {
         b2Fixture* fixture;
         Collider2D* collider;
+        size_t firstSensor = 0;  // where the search among the static sensors began last step
     };
     void FindKinematicFixtures(const std::vector<Collider2D*>& sensors,
                                const std::vector<Rigidbody2D*>& bodies);

@@ -134,6 +134,11 @@ private:
         lastWrittenPos_ = pos;
         lastWrittenRot_ = rot;
     }
+    // Gives the body the drags when they changed (Box2D wakes nothing on a damping change,
+    // but writing it is not free).
+    void ApplyDamping();
+    float appliedLinearDamping_ = -1;  // as last given to the body
+    float appliedAngularDamping_ = -1;
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
     Vec2 ownVelocity_{};

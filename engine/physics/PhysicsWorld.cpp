@@ -119,13 +119,11 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         rb->following_ = false;
-        // A body out of the simulation resyncs from its node when it comes back.
-        if (!body || !body->IsEnabled()) continue;
-        // Box2D wakes nothing on a damping change, but writing it is not free.
-        float linearDamping = std::max(0.0f, rb->linearDrag);
-        float angularDamping = std::max(0.0f, rb->angularDrag);
-        if (body->GetLinearDamping() != linearDamping) body->SetLinearDamping(linearDamping);
-        if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
+        // A body out of the simulation resyncs from its node when it comes back. The body
+        // itself is read only where needed: on a large level, most of the cost here is
+        // fetching memory.
+        if (!body || !rb->simulated_) continue;
+        rb->ApplyDamping();
         if (rb->bodyType_ == BodyType::Kinematic) {
             // A kinematic body at rest may sleep, and Box2D then leaves it out of its islands;
             // a velocity, or a touch, wakes it. Box2D puts a body to sleep below a small speed
@@ -164,7 +162,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 void PhysicsWorld::WriteBackAfterStep() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
-        if (!body || rb->bodyType_ == BodyType::Static || !body->IsEnabled()) continue;
+        if (!body || rb->bodyType_ == BodyType::Static || !rb->simulated_) continue;
         if (rb->following_) {
             // Box2D drove it to its node's pose (to the last bit of rounding): it stays
             // there, and a teleport that would rebuild its contacts is not needed.

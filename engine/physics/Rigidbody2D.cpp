@@ -46,8 +46,8 @@ void Rigidbody2D::OnEnable() {
     body_->SetGravityScale(gravityScale_);
     body_->SetFixedRotation(freezeRotation_);
     body_->SetBullet(continuous_);
-    body_->SetLinearDamping(std::max(0.0f, linearDrag));
-    body_->SetAngularDamping(std::max(0.0f, angularDrag));
+    appliedLinearDamping_ = appliedAngularDamping_ = -1;
+    ApplyDamping();
     body_->SetLinearVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
     body_->SetAngularVelocity(pendingAngularVelocity_);
     body_->SetEnabled(simulated_);
@@ -85,6 +85,12 @@ void Rigidbody2D::ReleaseBody() {
     following_ = false;
     auto& list = world.bodies_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Rigidbody2D::ApplyDamping() {
+    const float linear = std::max(0.0f, linearDrag), angular = std::max(0.0f, angularDrag);
+    if (linear != appliedLinearDamping_) body_->SetLinearDamping(appliedLinearDamping_ = linear);
+    if (angular != appliedAngularDamping_) body_->SetAngularDamping(appliedAngularDamping_ = angular);
 }
 
 void Rigidbody2D::UpdateMass() {
