@@ -283,10 +283,11 @@ private:
     void CreateWorld();
     b2Body* CreateBody(int b2Type, Vec2 position, float angleRad, std::uintptr_t owner);
     void DestroyBody(b2Body* body);
-    // Moves a body at once (no push), which changes the layout.
+    // Moves a body at once (no push); a static one changes the layout.
     void Teleport(b2Body* body, Vec2 position, float angleRad);
-    // Bodies or fixtures came or went, or a body was teleported, enabled, disabled or given
-    // another type: what is derived from the layout is looked for again.
+    // Bodies or fixtures came or went, or a static body was teleported, or a body was
+    // enabled, disabled or given another type: what is derived from the layout is looked
+    // for again.
     void LayoutChanged() { ++layoutVersion_; }
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();

@@ -60,7 +60,8 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
 }
 
 void PhysicsWorld::Teleport(b2Body* body, Vec2 position, float angleRad) {
-    LayoutChanged();
+    // What is kept of the layout is about static bodies; moving ones are looked at anew each step.
+    if (body->GetType() == b2_staticBody) LayoutChanged();
     body->SetTransform(SafePosition(position), angleRad);
 }
 
