@@ -138,6 +138,7 @@ inline void SinCosDegrees(float degrees, float& sine, float& cosine) {
                                   1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600};
     const double x2 = x * x;
     double s = 0, c = 0;
+#pragma GCC unroll 7
     for (int i = 6; i >= 0; --i) {
         s = s * x2 + kSine[i];
         c = c * x2 + kCosine[i];
