@@ -22,6 +22,7 @@
 // after the next step; a destroyed collider's pairs end without messages. Triggers
 // between two bodies that are not dynamic (a kinematic body and a static or kinematic
 // one) are found by an overlap test after each step.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,8 @@ public:
         if (valid_ && n.worldVersion() == version_) return true;
         return valid_ && SameValues(n);
     }
+    // The version alone, for a caller that compares what it derives from the matrix anyway.
+    bool SameVersion(const Node& n) const { return valid_ && n.worldVersion() == version_; }
     void Remember(const Node& n) {
         m_ = n.LocalToWorld();
         version_ = n.worldVersion();
@@ -136,7 +139,12 @@ private:
     }
     // Gives the body the drags when they changed (Box2D wakes nothing on a damping change,
     // but writing it is not free).
-    void ApplyDamping();
+    void ApplyDamping() {
+        const float linear = std::max(0.0f, linearDrag), angular = std::max(0.0f, angularDrag);
+        if (linear != appliedLinearDamping_) SetDamping(appliedLinearDamping_ = linear, true);
+        if (angular != appliedAngularDamping_) SetDamping(appliedAngularDamping_ = angular, false);
+    }
+    void SetDamping(float damping, bool linear);
     float appliedLinearDamping_ = -1;  // as last given to the body
     float appliedAngularDamping_ = -1;
     // Kinematic body driven to its node during the current step; its own velocity is restored after.

@@ -133,7 +133,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             if (body->IsSleepingAllowed() != still) body->SetSleepingAllowed(still);
         }
         Node* n = rb->node();
-        if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
+        // Pose and rotation are compared below: the matrix itself need not be.
+        if (rb->lastWrittenMatrix_.SameVersion(*n)) continue;
         const float lastRot = rb->lastWrittenRot_;
         rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();

@@ -87,10 +87,11 @@ void Rigidbody2D::ReleaseBody() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Rigidbody2D::ApplyDamping() {
-    const float linear = std::max(0.0f, linearDrag), angular = std::max(0.0f, angularDrag);
-    if (linear != appliedLinearDamping_) body_->SetLinearDamping(appliedLinearDamping_ = linear);
-    if (angular != appliedAngularDamping_) body_->SetAngularDamping(appliedAngularDamping_ = angular);
+void Rigidbody2D::SetDamping(float damping, bool linear) {
+    if (linear)
+        body_->SetLinearDamping(damping);
+    else
+        body_->SetAngularDamping(damping);
 }
 
 void Rigidbody2D::UpdateMass() {
