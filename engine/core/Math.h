@@ -115,13 +115,50 @@ struct Color {
     }
 };
 
+// Sine and cosine of an angle in degrees, worked out in double precision by plain
+// arithmetic only, so every machine gives the same bits (a library's sine may differ in
+// the last one), and exact at every multiple of 90 degrees. Angles beyond a million turns
+// come from the library.
+inline void SinCosDegrees(float degrees, float& sine, float& cosine) {
+    const double d = degrees;
+    if (!(std::fabs(d) < 3.6e8)) {
+        const double r = d * (3.14159265358979323846 / 180);
+        sine = static_cast<float>(std::sin(r));
+        cosine = static_cast<float>(std::cos(r));
+        return;
+    }
+    // The nearest multiple of 90 degrees (ties to even), and what is left: both exact.
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+    const double quarter = (d * (1.0 / 90) + kRound) - kRound;
+    const double x = (d - quarter * 90) * (3.14159265358979323846 / 180);  // within pi/4
+    // Taylor series of sin(x) / x and cos(x) in x^2, to x^12: within 1e-13 on [-pi/4, pi/4].
+    constexpr double kSine[] = {
+        1, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800};
+    constexpr double kCosine[] = {1,           -1.0 / 2,       1.0 / 24,       -1.0 / 720,
+                                  1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600};
+    const double x2 = x * x;
+    double s = 0, c = 0;
+#pragma GCC unroll 7
+    for (int i = 6; i >= 0; --i) {
+        s = s * x2 + kSine[i];
+        c = c * x2 + kCosine[i];
+    }
+    s *= x;
+    const long long q = static_cast<long long>(quarter) & 3;
+    // 0 - v rather than -v: a sine or cosine that is zero is +0, as the library gives.
+    const double sq = q == 0 ? s : q == 1 ? c : q == 2 ? 0 - s : 0 - c;
+    const double cq = q == 0 ? c : q == 1 ? 0 - s : q == 2 ? 0 - c : s;
+    sine = static_cast<float>(sq);
+    cosine = static_cast<float>(cq);
+}
+
 // 2D affine transform: [a c tx; b d ty]. Applies as p' = M p.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine TRS(Vec2 t, float rotationDeg, Vec2 s) {
-        float r = rotationDeg * kDeg2Rad;
-        float cs = std::cos(r), sn = std::sin(r);
+        float cs, sn;
+        SinCosDegrees(rotationDeg, sn, cs);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     Affine operator*(const Affine& o) const {

@@ -109,6 +109,7 @@ void Collider2D::Detach() {
 }
 
 void Collider2D::DestroyFixtures() {
+    if (!fixtures_.empty()) PhysicsWorld::Get().LayoutChanged();
     for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
     fixtures_.clear();
     if (listedAsSensor_) {
@@ -136,6 +137,7 @@ void Collider2D::AddFixture(b2Body* body, const b2Shape& shape) {
     def.restitution = std::isfinite(bounciness) ? std::max(0.0f, bounciness) : 0.0f;
     def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    PhysicsWorld::Get().LayoutChanged();
     fixtures_.push_back(body->CreateFixture(&def));
     if (isTrigger && !listedAsSensor_) {
         PhysicsWorld::Get().sensors_.push_back(this);

@@ -75,6 +75,13 @@ void ContactTracker::EndContact(b2Contact* contact) {
 
 namespace {
 
+// Boxes this near are tested exactly: the margin keeps every pair the exact test accepts.
+constexpr float kNearMargin = 0.01f;
+bool Near(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x + kNearMargin && b.lowerBound.x <= a.upperBound.x + kNearMargin &&
+           a.lowerBound.y <= b.upperBound.y + kNearMargin && b.lowerBound.y <= a.upperBound.y + kNearMargin;
+}
+
 // Collects fixtures that may overlap a kinematic body's fixture.
 class OverlapQuery : public b2QueryCallback {
 public:
@@ -91,7 +98,8 @@ private:
 }  // namespace
 
 void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
-                                         const std::vector<Rigidbody2D*>& bodies) {
+                                         const std::vector<Rigidbody2D*>& bodies,
+                                         std::uint32_t layoutVersion) {
     // Box2D only pairs bodies when one is dynamic; triggers still fire between a
     // kinematic body and a static or kinematic one (a moving zone, a kinematic balloon).
     // Such a pair has a sensor on a body that is not dynamic; the exact test is the one
@@ -105,56 +113,91 @@ void ContactTracker::DetectStillTriggers(b2World& world, const std::vector<Colli
         p.overlapTest = true;
         p.trigger = true;
     };
-    FindStaticSensors(sensors);
+    if (!layoutKnown_ || layoutVersion != layoutVersion_) {
+        FindStaticSensors(sensors);
+        FindKinematicFixtures(sensors, bodies);
+        layoutVersion_ = layoutVersion;
+        layoutKnown_ = true;
+    }
     if (!staticSensors_.empty()) {
-        // Static sensors rarely move: sorted once by their lower edge along the axis they
-        // spread most along, they give the few near each kinematic fixture without a tree
-        // query. The margin keeps every pair the exact test accepts.
-        constexpr float kMargin = 0.01f;
-        const int axis = sensorAxis_;
-        auto near = [](const b2AABB& a, const b2AABB& b) {
-            return a.lowerBound.x <= b.upperBound.x + kMargin && b.lowerBound.x <= a.upperBound.x + kMargin &&
-                   a.lowerBound.y <= b.upperBound.y + kMargin && b.lowerBound.y <= a.upperBound.y + kMargin;
-        };
-        for (Rigidbody2D* rb : bodies) {
-            b2Body* body = rb->body();
-            if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-            for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext()) {
-                const b2AABB& box = g->GetAABB(0);
-                if (!box.IsValid()) continue;  // meets nothing
-                Collider2D* cg = ColliderOf(g);
-                if (!cg) continue;
-                // Lower edges from one widest sensor (plus margin) before this box up to its upper edge.
-                float from = box.lowerBound(axis) - kMargin - widestSensor_,
-                      to = box.upperBound(axis) + kMargin;
-                auto it = std::lower_bound(
-                    staticSensors_.begin(), staticSensors_.end(), from,
-                    [axis](const SensorBox& s, float x) { return s.box.lowerBound(axis) < x; });
-                for (; it != staticSensors_.end() && it->box.lowerBound(axis) <= to; ++it)
-                    if (it->sensor != cg && near(it->box, box) && overlap(g, it->fixture))
-                        touch(it->sensor, cg);
+        for (KinematicFixture& k : kinematicFixtures_) {
+            b2Fixture* g = k.fixture;
+            const b2AABB& box = g->GetAABB(0);
+            if (!box.IsValid()) continue;  // meets nothing
+            if (!k.searched || !k.around.Contains(box)) FindNearSensors(k, box);
+            for (std::uint32_t i : k.near) {
+                const SensorBox& s = staticSensors_[i];
+                if (s.sensor != k.collider && Near(s.box, box) && overlap(g, s.fixture))
+                    touch(s.sensor, k.collider);
             }
         }
     }
     // A kinematic sensor asks the broad-phase for what its box touches.
-    for (Collider2D* sensor : sensors) {
-        for (b2Fixture* f : sensor->fixtures_) {
-            b2Body* body = f->GetBody();
-            if (!f->IsSensor() || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-            stillTriggers_.clear();
-            OverlapQuery query(stillTriggers_);
-            world.QueryAABB(&query, f->GetAABB(0));
-            for (b2Fixture* g : stillTriggers_) {
-                b2Body* other = g->GetBody();
-                if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
-                bool otherKinematic = other->GetType() == b2_kinematicBody;
-                Collider2D* cg = ColliderOf(g);
-                if (!cg || cg == sensor) continue;
-                if (!overlap(f, g) && !(otherKinematic && overlap(g, f))) continue;
-                touch(sensor, cg);
-            }
+    for (const KinematicSensor& k : kinematicSensors_) {
+        b2Fixture* f = k.fixture;
+        b2Body* body = f->GetBody();
+        stillTriggers_.clear();
+        OverlapQuery query(stillTriggers_);
+        world.QueryAABB(&query, f->GetAABB(0));
+        for (b2Fixture* g : stillTriggers_) {
+            b2Body* other = g->GetBody();
+            if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
+            bool otherKinematic = other->GetType() == b2_kinematicBody;
+            Collider2D* cg = ColliderOf(g);
+            if (!cg || cg == k.collider) continue;
+            if (!overlap(f, g) && !(otherKinematic && overlap(g, f))) continue;
+            touch(k.collider, cg);
         }
     }
+}
+
+void ContactTracker::FindNearSensors(KinematicFixture& k, const b2AABB& box) {
+    // Grown by half its size (and a little), a turning body's box stays inside for good, and
+    // a moving one's for a few steps.
+    const b2Vec2 extent = box.upperBound - box.lowerBound;
+    const float grow = 0.1f + 0.5f * std::max(extent.x, extent.y);
+    k.around = {box.lowerBound - b2Vec2(grow, grow), box.upperBound + b2Vec2(grow, grow)};
+    k.searched = true;
+    k.near.clear();
+    // Static sensors rarely move: sorted by their lower edge along the axis they spread
+    // most along, they give the few near the box without a tree query. Lower edges from
+    // one widest sensor (plus margin) before the box up to its upper edge.
+    const int axis = sensorAxis_;
+    const float from = k.around.lowerBound(axis) - kNearMargin - widestSensor_,
+                to = k.around.upperBound(axis) + kNearMargin;
+    auto it = std::lower_bound(staticSensors_.begin(), staticSensors_.end(), from,
+                               [axis](const SensorBox& s, float x) { return s.box.lowerBound(axis) < x; });
+    for (; it != staticSensors_.end() && it->box.lowerBound(axis) <= to; ++it)
+        if (Near(it->box, k.around))
+            k.near.push_back(static_cast<std::uint32_t>(it - staticSensors_.begin()));
+}
+
+void ContactTracker::FindKinematicFixtures(const std::vector<Collider2D*>& sensors,
+                                           const std::vector<Rigidbody2D*>& bodies) {
+    // Entries are reused, with their lists, so that a layout that changes every step (a
+    // static body moved by its node) allocates nothing.
+    size_t count = 0;
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* body = rb->body();
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext()) {
+            Collider2D* cg = ColliderOf(g);
+            if (!cg) continue;
+            if (count == kinematicFixtures_.size()) kinematicFixtures_.emplace_back();
+            KinematicFixture& k = kinematicFixtures_[count++];
+            k.fixture = g;
+            k.collider = cg;
+            k.searched = false;
+        }
+    }
+    kinematicFixtures_.resize(count);
+    kinematicSensors_.clear();
+    for (Collider2D* sensor : sensors)
+        for (b2Fixture* f : sensor->fixtures_) {
+            b2Body* body = f->GetBody();
+            if (f->IsSensor() && body->GetType() == b2_kinematicBody && body->IsEnabled())
+                kinematicSensors_.push_back({f, sensor});
+        }
 }
 
 void ContactTracker::FindStaticSensors(const std::vector<Collider2D*>& sensors) {

@@ -20,9 +20,12 @@ public:
     void EndContact(b2Contact* contact) override;
 
     // Finds trigger overlaps that Box2D does not report (neither body dynamic); sensors
-    // lists every collider with trigger fixtures, bodies every live rigid body.
+    // lists every collider with trigger fixtures, bodies every live rigid body. The
+    // layout version changes whenever a body or fixture came or went, a static body was
+    // teleported, or a body was enabled, disabled or given another type: only then are the
+    // fixtures that take part looked for again.
     void DetectStillTriggers(b2World& world, const std::vector<Collider2D*>& sensors,
-                             const std::vector<Rigidbody2D*>& bodies);
+                             const std::vector<Rigidbody2D*>& bodies, std::uint32_t layoutVersion);
     // Sends this step's messages. Handlers may destroy anything.
     void Deliver();
 
@@ -70,6 +73,26 @@ private:
     std::vector<SensorBox> staticSensors_;  // this step's, by lower edge along sensorAxis_
     int sensorAxis_ = 0;                    // 0: x, 1: y
     float widestSensor_ = 0;                // along that axis
+    // A fixture on an enabled kinematic body and its collider, with the static sensors
+    // near a box around it: while its own box stays inside, only those can meet it.
+    struct KinematicFixture {
+        b2Fixture* fixture = nullptr;
+        Collider2D* collider = nullptr;
+        bool searched = false;            // whether the two below are found
+        b2AABB around{};                  // its box when they were found, grown by a margin
+        std::vector<std::uint32_t> near;  // in staticSensors_, in its order
+    };
+    void FindNearSensors(KinematicFixture& k, const b2AABB& box);
+    void FindKinematicFixtures(const std::vector<Collider2D*>& sensors,
+                               const std::vector<Rigidbody2D*>& bodies);
+    std::vector<KinematicFixture> kinematicFixtures_;  // in the bodies' order
+    struct KinematicSensor {
+        b2Fixture* fixture;
+        Collider2D* collider;
+    };
+    std::vector<KinematicSensor> kinematicSensors_;  // the sensor ones, in the sensors' order
+    std::uint32_t layoutVersion_ = 0;                // the one the lists were found for
+    bool layoutKnown_ = false;
 };
 
 }  // namespace engine

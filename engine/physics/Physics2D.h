@@ -22,6 +22,7 @@
 // after the next step; a destroyed collider's pairs end without messages. Triggers
 // between two bodies that are not dynamic (a kinematic body and a static or kinematic
 // one) are found by an overlap test after each step.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,8 @@ public:
         if (valid_ && n.worldVersion() == version_) return true;
         return valid_ && SameValues(n);
     }
+    // The version alone, for a caller that compares what it derives from the matrix anyway.
+    bool SameVersion(const Node& n) const { return valid_ && n.worldVersion() == version_; }
     void Remember(const Node& n) {
         m_ = n.LocalToWorld();
         version_ = n.worldVersion();
@@ -134,6 +137,16 @@ private:
         lastWrittenPos_ = pos;
         lastWrittenRot_ = rot;
     }
+    // Gives the body the drags when they changed (Box2D wakes nothing on a damping change,
+    // but writing it is not free).
+    void ApplyDamping() {
+        const float linear = std::max(0.0f, linearDrag), angular = std::max(0.0f, angularDrag);
+        if (linear != appliedLinearDamping_) SetDamping(appliedLinearDamping_ = linear, true);
+        if (angular != appliedAngularDamping_) SetDamping(appliedAngularDamping_ = angular, false);
+    }
+    void SetDamping(float damping, bool linear);
+    float appliedLinearDamping_ = -1;  // as last given to the body
+    float appliedAngularDamping_ = -1;
     // Kinematic body driven to its node during the current step; its own velocity is restored after.
     bool following_ = false;
     Vec2 ownVelocity_{};
@@ -278,6 +291,12 @@ private:
     void CreateWorld();
     b2Body* CreateBody(int b2Type, Vec2 position, float angleRad, std::uintptr_t owner);
     void DestroyBody(b2Body* body);
+    // Moves a body at once (no push); a static one changes the layout.
+    void Teleport(b2Body* body, Vec2 position, float angleRad);
+    // Bodies or fixtures came or went, or a static body was teleported, or a body was
+    // enabled, disabled or given another type: what is derived from the layout is looked
+    // for again.
+    void LayoutChanged() { ++layoutVersion_; }
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
     void TakeMovedColliders();
@@ -295,6 +314,7 @@ private:
     std::vector<NodeWatch*> movedWatches_;  // colliders' watches listed since the last step
     std::vector<Collider2D*> moved_;        // their live colliders
     std::uint32_t nextSerial_ = 1;
+    std::uint32_t layoutVersion_ = 0;
 };
 
 // Registers the physics component types for templates.

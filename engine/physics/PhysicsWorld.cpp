@@ -47,14 +47,22 @@ b2Body* PhysicsWorld::CreateBody(int b2Type, Vec2 position, float angleRad, std:
     def.angle = std::isfinite(angleRad) ? angleRad : 0.0f;
     def.userData.pointer = owner;
     def.allowSleep = false;  // see SyncBeforeStep
+    LayoutChanged();
     return world_->CreateBody(&def);
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
+    LayoutChanged();
     world_->DestroyBody(body);
     // A fresh world for each new set of bodies keeps runs bit-identical: Box2D's
     // broad-phase reuses proxy ids, and their order steers the order of contacts.
     if (world_->GetBodyCount() == 0) CreateWorld();
+}
+
+void PhysicsWorld::Teleport(b2Body* body, Vec2 position, float angleRad) {
+    // What is kept of the layout is about static bodies; moving ones are looked at anew each step.
+    if (body->GetType() == b2_staticBody) LayoutChanged();
+    body->SetTransform(SafePosition(position), angleRad);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -64,7 +72,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncBeforeStep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
     WriteBackAfterStep();
-    contacts_->DetectStillTriggers(*world_, sensors_, bodies_);
+    contacts_->DetectStillTriggers(*world_, sensors_, bodies_, layoutVersion_);
     contacts_->Deliver();
 }
 
@@ -105,20 +113,18 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         Vec2 pos{m.tx, m.ty};
         float rot = n->rotation();
         if (pos == c->lastPos_ && rot == c->lastRot_) continue;
-        c->implicitBody_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+        Teleport(c->implicitBody_, pos, rot * kDeg2Rad);
         c->lastPos_ = pos;
         c->lastRot_ = rot;
     }
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         rb->following_ = false;
-        // A body out of the simulation resyncs from its node when it comes back.
-        if (!body || !body->IsEnabled()) continue;
-        // Box2D wakes nothing on a damping change, but writing it is not free.
-        float linearDamping = std::max(0.0f, rb->linearDrag);
-        float angularDamping = std::max(0.0f, rb->angularDrag);
-        if (body->GetLinearDamping() != linearDamping) body->SetLinearDamping(linearDamping);
-        if (body->GetAngularDamping() != angularDamping) body->SetAngularDamping(angularDamping);
+        // A body out of the simulation resyncs from its node when it comes back. The body
+        // itself is read only where needed: on a large level, most of the cost here is
+        // fetching memory.
+        if (!body || !rb->simulated_) continue;
+        rb->ApplyDamping();
         if (rb->bodyType_ == BodyType::Kinematic) {
             // A kinematic body at rest may sleep, and Box2D then leaves it out of its islands;
             // a velocity, or a touch, wakes it. Box2D puts a body to sleep below a small speed
@@ -127,7 +133,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             if (body->IsSleepingAllowed() != still) body->SetSleepingAllowed(still);
         }
         Node* n = rb->node();
-        if (rb->lastWrittenMatrix_.Unchanged(*n)) continue;
+        // Pose and rotation are compared below: the matrix itself need not be.
+        if (rb->lastWrittenMatrix_.SameVersion(*n)) continue;
         const float lastRot = rb->lastWrittenRot_;
         rb->lastWrittenMatrix_.Remember(*n);
         const Affine& m = n->LocalToWorld();
@@ -149,7 +156,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
             body->SetAngularVelocity(turn / dt);
         } else {
-            body->SetTransform(target, rot * kDeg2Rad);
+            Teleport(body, pos, rot * kDeg2Rad);
         }
     }
 }
@@ -157,7 +164,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 void PhysicsWorld::WriteBackAfterStep() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
-        if (!body || rb->bodyType_ == BodyType::Static || !body->IsEnabled()) continue;
+        if (!body || rb->bodyType_ == BodyType::Static || !rb->simulated_) continue;
         if (rb->following_) {
             // Box2D drove it to its node's pose (to the last bit of rounding): it stays
             // there, and a teleport that would rebuild its contacts is not needed.

@@ -46,8 +46,8 @@ void Rigidbody2D::OnEnable() {
     body_->SetGravityScale(gravityScale_);
     body_->SetFixedRotation(freezeRotation_);
     body_->SetBullet(continuous_);
-    body_->SetLinearDamping(std::max(0.0f, linearDrag));
-    body_->SetAngularDamping(std::max(0.0f, angularDrag));
+    appliedLinearDamping_ = appliedAngularDamping_ = -1;
+    ApplyDamping();
     body_->SetLinearVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
     body_->SetAngularVelocity(pendingAngularVelocity_);
     body_->SetEnabled(simulated_);
@@ -87,6 +87,13 @@ void Rigidbody2D::ReleaseBody() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+void Rigidbody2D::SetDamping(float damping, bool linear) {
+    if (linear)
+        body_->SetLinearDamping(damping);
+    else
+        body_->SetAngularDamping(damping);
+}
+
 void Rigidbody2D::UpdateMass() {
     if (!body_ || bodyType_ != BodyType::Dynamic) return;
     body_->ResetMassData();
@@ -107,12 +114,14 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     if (type == bodyType_) return;
     bodyType_ = type;
     if (!body_) return;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.LayoutChanged();
     body_->SetType(ToB2(type));
     body_->SetSleepingAllowed(false);  // until the next step says otherwise
     // Start the new kind of motion from where the node is now.
     Vec2 pos = node()->position().xy();
     float rot = node()->rotation();
-    body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+    world.Teleport(body_, pos, rot * kDeg2Rad);
     SetLastWrittenPose(pos, rot);
     lastWrittenMatrix_.Forget();
     following_ = false;
@@ -176,10 +185,11 @@ void Rigidbody2D::SetSimulated(bool on) {
         // Resume from the node's current pose.
         Vec2 pos = node()->position().xy();
         float rot = node()->rotation();
-        body_->SetTransform(SafePosition(pos), rot * kDeg2Rad);
+        PhysicsWorld::Get().Teleport(body_, pos, rot * kDeg2Rad);
         SetLastWrittenPose(pos, rot);
         lastWrittenMatrix_.Forget();
     }
+    PhysicsWorld::Get().LayoutChanged();
     body_->SetEnabled(on);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +17,46 @@ static void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);
     EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+// A node turned by a quarter turn is turned exactly: its matrix has zeros where it should
+// (+0, not -0 or a rounding left over), and other angles are within a unit in the last place.
+TEST(AffineTest, SineAndCosineOfDegreesAreExactAtQuarterTurns) {
+    struct Case {
+        float degrees, sine, cosine;
+    };
+    const Case quarters[] = {{0, 0, 1},    {90, 1, 0},     {180, 0, -1},      {270, -1, 0},
+                             {-90, -1, 0}, {-180, 0, -1},  {360, 0, 1},       {450, 1, 0},
+                             {-720, 0, 1}, {3.6e6f, 0, 1}, {-0.0f, -0.0f, 1}, {1.0e-30f, 0, 1}};
+    for (const Case& c : quarters) {
+        float s, co;
+        SinCosDegrees(c.degrees, s, co);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(co), std::bit_cast<std::uint32_t>(c.cosine)) << c.degrees;
+        if (c.degrees == 1.0e-30f) continue;  // its sine is tiny, not zero
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(s), std::bit_cast<std::uint32_t>(c.sine)) << c.degrees;
+    }
+    auto ulps = [](float a, float b) {
+        auto key = [](float f) {
+            const std::int32_t i = std::bit_cast<std::int32_t>(f);
+            return i < 0 ? static_cast<std::int64_t>(INT32_MIN) - i : static_cast<std::int64_t>(i);
+        };
+        return std::llabs(key(a) - key(b));
+    };
+    int off = 0;
+    for (int i = -200000; i <= 200000; ++i) {
+        const float deg = i * 0.00731f;  // over four turns either way
+        float s, co;
+        SinCosDegrees(deg, s, co);
+        const double r = static_cast<double>(deg) * (3.14159265358979323846 / 180);
+        const float ws = static_cast<float>(std::sin(r)), wc = static_cast<float>(std::cos(r));
+        EXPECT_LE(ulps(s, ws), 1) << deg;
+        EXPECT_LE(ulps(co, wc), 1) << deg;
+        off += ulps(s, ws) + ulps(co, wc) > 0;
+    }
+    EXPECT_LT(off, 400) << "nearly every angle rounds as the double library's does";
+    const Affine turned = Affine::TRS({0, 0}, 90, {2, 3});
+    EXPECT_EQ(turned.Apply({1, 0}), Vec2(0, 2));
+    EXPECT_EQ(turned.Apply({0, 1}), Vec2(-3, 0));
 }
 
 TEST_F(SceneGraphTest, WorldTransformComposesAndInverts) {

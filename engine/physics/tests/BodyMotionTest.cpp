@@ -377,6 +377,13 @@ TEST(PhysicsMathTest, RemainderMatchesTheLibraryExactly) {
                 ++wrong;
         }
         EXPECT_EQ(wrong, 0) << "period " << y;
+        // Near the ties between two quotients, where a product with 1 / y may round the other way.
+        for (float k = 0.5f; k < 1.0e6f; k = k * 3 + 0.5f)
+            for (float x0 : {k * y, -k * y})
+                for (float x : {std::nextafter(x0, 0.0f), x0, std::nextafter(x0, 2 * x0)})
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(Remainder(x, y)),
+                              std::bit_cast<std::uint32_t>(std::remainder(x, y)))
+                        << "remainder(" << x << ", " << y << ")";
     }
 }
 

@@ -158,11 +158,12 @@ TEST_P(StillZonesAmongKinematicBlocks, OnlyOverlapsTrigger) {
 INSTANTIATE_TEST_SUITE_P(Blocks, StillZonesAmongKinematicBlocks, ::testing::Values(0, 100));
 
 // Still zones are found again after they change: a zone moved onto a kinematic block, one
-// moved off it, one whose block was switched off and one made after the first steps.
+// moved off it, one whose block was switched off, one made after the first steps, and one
+// a block jumps onto from afar.
 TEST_F(PhysicsTest, StillZonesThatMoveComeOrGoAreFoundAgain) {
     PhysicsWorld::Get().SetGravity({0, 0});
-    Node* blocks[3];
-    for (int i = 0; i < 3; ++i) AddBody(blocks[i] = MakeWall({10.0f * i, 0}, {1, 1}), BodyType::Kinematic);
+    Node* blocks[4];
+    for (int i = 0; i < 4; ++i) AddBody(blocks[i] = MakeWall({10.0f * i, 0}, {1, 1}), BodyType::Kinematic);
     auto zone = [](Vec2 pos) {
         Node* n = MakeWall(pos, {1, 1});
         n->GetComponent<BoxCollider2D>()->isTrigger = true;
@@ -172,6 +173,7 @@ TEST_F(PhysicsTest, StillZonesThatMoveComeOrGoAreFoundAgain) {
     Probe* movedOn = zone({0, 5});
     Probe* movedOff = zone({10, 0});
     Probe* blockOff = zone({20, 0});
+    Probe* jumpedOnto = zone({60, 0});
     E().RunFrames(2);
     EXPECT_EQ(movedOn->triggerEnters, 0);
     EXPECT_EQ(movedOff->triggerEnters, 1);
@@ -179,12 +181,17 @@ TEST_F(PhysicsTest, StillZonesThatMoveComeOrGoAreFoundAgain) {
     movedOn->node()->SetPosition({0, 0.5f, 0});
     movedOff->node()->SetPosition({10, -5, 0});
     blocks[2]->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    blocks[3]->SetPosition({60, 0.5f, 0});
     Probe* late = zone({0, -0.5f});
     E().RunFrames(2);
     EXPECT_EQ(movedOn->triggerEnters, 1);
     EXPECT_EQ(movedOff->triggerExits, 1);
     EXPECT_EQ(blockOff->triggerExits, 1);
     EXPECT_EQ(late->triggerEnters, 1);
+    EXPECT_EQ(jumpedOnto->triggerEnters, 1);
+    blocks[3]->SetPosition({30, 0, 0});  // and back
+    E().RunFrames(2);
+    EXPECT_EQ(jumpedOnto->triggerExits, 1);
 }
 
 TEST_F(PhysicsTest, ATriggerMadeSolidStopsTriggering) {
