@@ -1,15 +1,22 @@
 // Every built-in level is listed in the level table with a hint line, and the drag that
 // the hint line encodes (its first point is the release point) wins the level; the
 // difficulty table lists every level with that drag and keeps the curve's rules.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "DifficultyTable.h"
 #include "ShotRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "game/core/GameSettings.h"
@@ -27,9 +34,49 @@ int CountLevelTemplates() {
     return n;
 }
 
+// Folds every body's type, pose, velocities and sleep into a hash after each physics
+// step, so that a change anywhere in the engine that moves any body by one bit shows.
+struct StepDigest : engine::FixedStepSystem {
+    uint64_t hash = 0;
+    int steps = 0;
+    void Restart() {
+        hash = 1469598103934665603ull;  // FNV-1a
+        steps = 0;
+    }
+    void Mix(float f) {
+        const auto bits = std::bit_cast<uint32_t>(f);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    }
+    void FixedStep(float) override {
+        ++steps;
+        for (const b2Body* b = engine::PhysicsWorld::Get().world().GetBodyList(); b; b = b->GetNext()) {
+            Mix(static_cast<float>(b->GetType()));
+            Mix(b->GetPosition().x);
+            Mix(b->GetPosition().y);
+            Mix(b->GetAngle());
+            Mix(b->GetLinearVelocity().x);
+            Mix(b->GetLinearVelocity().y);
+            Mix(b->GetAngularVelocity());
+            Mix(b->IsAwake() ? 1.0f : 0.0f);
+        }
+    }
+};
+
+// The recorded digests of every hint replay. When a change is meant to alter how levels
+// play, the difficulty table is written again and so is this list:
+//   VORBEL_WRITE_STEP_DIGESTS=1 ctest -R EveryLevelIsListed
+const std::string kDigestsFile = std::string(VORBEL_SOLVER_TEST_DATA) + "/hint-step-digests.txt";
+
 TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
-    engine::LogCapture quiet;  // missing art and texts are expected headless
-    UseGameEngineSettings();   // the game's asset folder
+    engine::LogCapture quiet;     // missing art and texts are expected headless
+    UseGameEngineSettings();      // the game's asset folder
+    engine::PhysicsWorld::Get();  // the digest steps after physics
+    StepDigest digest;
+    engine::Engine::Get().AddFixedStepSystem(&digest);
+    std::ostringstream digests;
     const int count = CountLevelTemplates();
     EXPECT_GE(count, 60);
     ConfigMan::Instance().Reload();
@@ -49,11 +96,24 @@ TEST(BuiltInLevelsTest, EveryLevelIsListedWithAHintLineThatWins) {
         ShotRequest replay;
         replay.level = level;
         replay.fromHint = true;
+        digest.Restart();
         auto r = PlayShot(replay, &error);
         ASSERT_TRUE(r) << error;
         EXPECT_EQ(r->result, "win");
         EXPECT_EQ(r->path, entry.hintLines) << "the replay follows the recorded hint line";
+        char line[96];
+        std::snprintf(line, sizeof line, "level %d steps %d digest %016llx\n", level, digest.steps,
+                      static_cast<unsigned long long>(digest.hash));
+        digests << line;
     }
+    engine::Engine::Get().RemoveFixedStepSystem(&digest);
+    if (std::getenv("VORBEL_WRITE_STEP_DIGESTS")) {
+        std::ofstream(kDigestsFile) << digests.str();
+        return;
+    }
+    auto recorded = engine::Paths::ReadFile(kDigestsFile);
+    ASSERT_TRUE(recorded) << kDigestsFile << " is missing";
+    EXPECT_EQ(*recorded, digests.str()) << "the hint replays step differently from the recorded ones";
 }
 
 // Each balloon's rectangle in the level's own space, as placed (before anything moves).
