@@ -1,6 +1,7 @@
 #include "engine/render/PictureRuns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -25,6 +26,16 @@ std::vector<PictureRun> RunsOf(const std::vector<std::uint32_t>& pixels, int wid
         }
     }
     return runs;
+}
+
+std::vector<int> RowStartsOf(const std::vector<PictureRun>& runs, int height) {
+    std::vector<int> starts(static_cast<size_t>(std::max(height, 0)) + 1, static_cast<int>(runs.size()));
+    int at = 0;
+    for (int y = 0; y < height; ++y) {
+        while (at < static_cast<int>(runs.size()) && runs[static_cast<size_t>(at)].y < y) ++at;
+        starts[static_cast<size_t>(y)] = at;
+    }
+    return starts;
 }
 
 namespace {
@@ -62,6 +73,47 @@ bool BlendRuns(SDL_Surface* surface, SDL_Rect clip, int x, int y, const std::vec
             std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * sizeof(std::uint32_t));
         } else {
             for (int i = 0; i < x1 - x0; ++i) dst[i] = Over(src[i], dst[i]);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+bool BlendRunsScaled(SDL_Surface* surface, SDL_Rect clip, float x, float y, float kx, float ky,
+                     const KeptPicture& pic) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || !(kx > 0) || !(ky > 0))
+        return false;
+    const int width = pic.width, height = pic.height;
+    if (width <= 0 || height <= 0 || pic.rowStarts.size() != static_cast<size_t>(height) + 1 ||
+        pic.pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+    // Output pixels whose centres fall inside the stretched picture.
+    const auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    const int y0 = std::max(clip.y, first(y)), y1 = std::min(clip.y + clip.h, first(y + height * ky));
+    if (y0 >= y1) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    const float ix = 1 / kx, iy = 1 / ky;
+    // Picture columns in 16.16 fixed point, one step an output pixel.
+    const auto step = static_cast<std::int64_t>(std::lround(ix * 65536.0f));
+    for (int oy = y0; oy < y1; ++oy) {
+        const int v = std::clamp(static_cast<int>(std::floor((oy + 0.5f - y) * iy)), 0, height - 1);
+        const std::uint32_t* src = pic.pixels.data() + static_cast<size_t>(v) * static_cast<size_t>(width);
+        auto* dst = reinterpret_cast<std::uint32_t*>(base + oy * surface->pitch);
+        for (int i = pic.rowStarts[static_cast<size_t>(v)]; i < pic.rowStarts[static_cast<size_t>(v) + 1];
+             ++i) {
+            const PictureRun& run = pic.runs[static_cast<size_t>(i)];
+            const int end = run.x + run.length;
+            const int x0 = std::max(clip.x, first(x + run.x * kx)),
+                      x1 = std::min(clip.x + clip.w, first(x + end * kx));
+            if (x0 >= x1) continue;
+            std::int64_t u = std::llround((x0 + 0.5f - x) * ix * 65536.0f);
+            for (int ox = x0; ox < x1; ++ox, u += step) {
+                const int col = std::clamp(static_cast<int>(u >> 16), run.x, end - 1);
+                dst[ox] = run.opaque ? src[col] : Over(src[col], dst[ox]);
+            }
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -69,7 +69,7 @@ void RenderContext::Submit(SDL_Texture* texture, bool opaque) {
 }
 
 bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect hole) {
-    pic.recording = false;
+    pic.recording = pic.stretched = false;
     if (!renderer_.software() || recording_) return false;
     const Affine& m = transform_;
     Vec2 p[4] = {m.Apply({bounds.xMin(), bounds.yMin()}), m.Apply({bounds.xMax(), bounds.yMin()}),
@@ -86,20 +86,38 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
     int bx = static_cast<int>(std::floor(x0)) - kMargin, by = static_cast<int>(std::floor(y0)) - kMargin;
     int bw = static_cast<int>(std::ceil(x1)) + kMargin - bx,
         bh = static_cast<int>(std::ceil(y1)) + kMargin - by;
+    const PictureKey content = key;
     // Moved by whole pixels, the picture is the same.
     key.Add(m.a), key.Add(m.b), key.Add(m.c), key.Add(m.d);
     key.Add(m.tx - std::floor(m.tx)), key.Add(m.ty - std::floor(m.ty));
     key.Add(static_cast<float>(bw)), key.Add(static_cast<float>(bh));
     SDL_Texture* kept = pic.texture.Get(renderer_);
-    if (pic.ready && kept && key == pic.key) {
+    const bool held = key == pic.key;
+    // Showing the same but grown or shrunk since the frame before (a dialog popping in):
+    // drawn stretched from the picture while the scale moves, kept anew once it holds.
+    const bool upright = m.b == 0 && m.c == 0;
+    const bool scaling =
+        !held && upright && content == pic.content && (m.a != pic.lastScaleX || m.d != pic.lastScaleY);
+    pic.key = key;
+    pic.content = content;
+    pic.lastScaleX = upright ? m.a : 0, pic.lastScaleY = upright ? m.d : 0;
+    if (pic.ready && kept && key == pic.drawn) {
         renderer_.CopyPicture(kept, bx, by, pic);
         return true;
     }
+    if (scaling && pic.ready && kept) {
+        const float kx = m.a / pic.scaleX, ky = m.d / pic.scaleY;
+        if (kx > 0.5f && kx < 2 && ky > 0.5f && ky < 2) {
+            // The picture's top-left corner, where the graphic's transform puts it now.
+            const float x = m.tx + (pic.x - pic.originX) * kx, y = m.ty + (pic.y - pic.originY) * ky;
+            renderer_.CopyPictureScaled(kept, x, y, kx, ky, pic);
+            pic.stretched = true;
+            return true;
+        }
+    }
     // A graphic that changes every frame (a flying ball) is not worth keeping.
-    bool held = key == pic.key;
-    pic.key = key;
+    if (!held && !scaling) return false;
     pic.ready = false;
-    if (!held) return false;
     if (!kept || pic.texture.width() != bw || pic.texture.height() != bh) {
         pic.texture.Set(renderer_, renderer_.CreateTargetTexture(bw, bh));
         kept = pic.texture.Get(renderer_);
@@ -118,6 +136,9 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
         if (hx1 > hx0 && hy1 > hy0)
             pic.holeX = hx0 - bx, pic.holeY = hy0 - by, pic.holeW = hx1 - hx0, pic.holeH = hy1 - hy0;
     }
+    pic.drawn = key;
+    pic.scaleX = upright ? m.a : 0, pic.scaleY = upright ? m.d : 0;
+    pic.originX = m.tx, pic.originY = m.ty;
     placed_ = transform_;
     transform_.tx -= static_cast<float>(bx);
     transform_.ty -= static_cast<float>(by);

@@ -96,11 +96,13 @@ void Renderer::EndPicture(KeptPicture& pic) {
     inPicture_ = false;
     pic.pixels.clear();
     pic.runs.clear();
+    pic.rowStarts.clear();
     if (target_) {
         pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
         if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
             0)
-            pic.runs = RunsOf(pic.pixels, pic.width, pic.height);
+            pic.runs = RunsOf(pic.pixels, pic.width, pic.height),
+            pic.rowStarts = RowStartsOf(pic.runs, pic.height);
         else
             pic.pixels.clear();
     }
@@ -131,6 +133,17 @@ void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture
     copy(0, hy1, pic.width, pic.height - hy1);         // below
     copy(0, pic.holeY, pic.holeX, pic.holeH);          // left of it
     copy(hx1, pic.holeY, pic.width - hx1, pic.holeH);  // right of it
+}
+
+void Renderer::CopyPictureScaled(SDL_Texture* picture, float x, float y, float kx, float ky,
+                                 const KeptPicture& pic) {
+    if (target_ && !pic.pixels.empty()) {
+        SDL_Rect clip = clipped_ ? clipRect_ : SDL_Rect{0, 0, target_->w, target_->h};
+        SDL_RenderFlush(sdl_);  // what is queued lies underneath
+        if (BlendRunsScaled(target_, clip, x, y, kx, ky, pic)) return;
+    }
+    SDL_FRect dst{x, y, pic.width * kx, pic.height * ky};
+    SDL_RenderCopyF(sdl_, picture, nullptr, &dst);
 }
 
 SDL_Texture* Renderer::AtlasTexture(const SpriteAtlas* atlas) {

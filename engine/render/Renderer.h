@@ -62,6 +62,10 @@ public:
     // Copies a kept picture pixel for pixel with its top-left at output (x, y), inside the
     // current clip, leaving out its hole.
     void CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture& pic);
+    // The same (without a hole) stretched by kx, ky with its top-left at output (x, y),
+    // each pixel taken from the picture's nearest one.
+    void CopyPictureScaled(SDL_Texture* picture, float x, float y, float kx, float ky,
+                           const KeptPicture& pic);
     const std::shared_ptr<RendererTextures>& textures() const { return textures_; }
 
     // Graphics drawn by the last frame (benchmarks, tests).

@@ -46,9 +46,10 @@ int Row(TextAlign a) {
 }
 
 // Tolerance before a changed drawn size is rasterised again: enough to ride out a
-// dialog's pop-in without a new texture every frame, small enough to stay crisp.
+// dialog's whole pop-in (0.8 to 1.05 of its size) without a new texture while the size
+// moves; the text is crisp again once the size holds (see Draw).
 bool CloseEnough(int have, float want) {
-    return have > 0 && want <= have * 1.12f && want >= have * 0.6f;
+    return have > 0 && want <= have * 1.35f && want >= have * 0.6f;
 }
 
 }  // namespace
