@@ -41,7 +41,7 @@ std::vector<int> RowStartsOf(const std::vector<PictureRun>& runs, int height) {
 namespace {
 
 // Source over destination, both ARGB8888, with the arithmetic of SDL's own alpha blit.
-std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+[[gnu::always_inline]] inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
     std::uint32_t alpha = s >> 24;
     std::uint32_t dalpha = d >> 24;
     std::uint32_t s1 = s & 0xff00ff, d1 = d & 0xff00ff;
@@ -109,11 +109,19 @@ bool BlendRunsScaled(SDL_Surface* surface, SDL_Rect clip, float x, float y, floa
             const int x0 = std::max(clip.x, first(x + run.x * kx)),
                       x1 = std::min(clip.x + clip.w, first(x + end * kx));
             if (x0 >= x1) continue;
-            std::int64_t u = std::llround((x0 + 0.5f - x) * ix * 65536.0f);
-            for (int ox = x0; ox < x1; ++ox, u += step) {
-                const int col = std::clamp(static_cast<int>(u >> 16), run.x, end - 1);
-                dst[ox] = run.opaque ? src[col] : Over(src[col], dst[ox]);
-            }
+            // Rounding may put the first or last pixel's column a hair outside the run.
+            const std::int64_t lo = static_cast<std::int64_t>(run.x) << 16,
+                               hi = (static_cast<std::int64_t>(end) << 16) - 1;
+            const std::int64_t u =
+                std::clamp<std::int64_t>(std::llround((x0 + 0.5f - x) * ix * 65536.0f), lo, hi);
+            const int n = std::min(x1 - x0, static_cast<int>((hi - u) / step) + 1);
+            std::uint32_t* out = dst + x0;
+            if (run.opaque)
+                for (int i = 0; i < n; ++i) out[i] = src[(u + i * step) >> 16];
+            else
+                for (int i = 0; i < n; ++i) out[i] = Over(src[(u + i * step) >> 16], out[i]);
+            // Any pixel left over takes the run's last column.
+            for (int i = n; i < x1 - x0; ++i) out[i] = run.opaque ? src[end - 1] : Over(src[end - 1], out[i]);
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
