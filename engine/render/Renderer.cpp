@@ -256,11 +256,13 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
     const Affine m = view_ * node->LocalToWorld();
     Clip inner = clip;
     bool masked = false;
+    const RestScale* rest = nullptr;
     const auto& components = node->components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->isActiveAndEnabled()) continue;
         if (auto* st = dynamic_cast<SubtreeTint*>(c)) tint = tint * st->SubtreeColor();
+        if (auto* r = dynamic_cast<RestScale*>(c)) rest = r;
         if (dynamic_cast<RectMask*>(c)) {
             Rect r = node->rect();
             Vec2 p[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
@@ -279,6 +281,20 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
     }
     if (tint.a <= 0 || (masked && inner.Empty())) return;
     if (masked) ApplyClip(inner);
+    // Growing or shrinking towards its rest scale: what lies under it is kept at rest.
+    const bool wasResting = ctx_.resting();
+    const Affine wasFix = ctx_.restFix();
+    if (rest) {
+        const Vec3 s = node->localScale();
+        const Vec2 k{rest->scale.x / s.x, rest->scale.y / s.y};
+        if ((k.x != 1 || k.y != 1) && k.x > 0 && k.y > 0 && std::isfinite(k.x) && std::isfinite(k.y)) {
+            // Output pixels now to output pixels at rest: the node's transform with its
+            // scale at rest, after its own transform undone.
+            const Affine fix =
+                (wasResting ? wasFix : Affine{}) * (m * Affine{k.x, 0, 0, k.y, 0, 0}) * m.Inverse();
+            if (std::fabs(fix.b) < 1e-6f && std::fabs(fix.c) < 1e-6f) ctx_.SetRest(true, fix);
+        }
+    }
 
     ctx_.SetNode(node, m, tint);
     for (size_t i = 0; i < components.size(); ++i) {
@@ -294,6 +310,7 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
     const auto& children = node->children();
     for (size_t i = 0; i < children.size(); ++i) DrawNode(children[i].get(), inner, tint);
     if (masked) ApplyClip(clip);
+    ctx_.SetRest(wasResting, wasFix);
 }
 
 }  // namespace engine

@@ -151,12 +151,15 @@ TEST_F(RenderTest, KeptPictureLooksLikeTheDirectDrawingAndStaysInsideTheClip) {
     EXPECT_TRUE(Near(At({0, 0}), Color::Black()));
 }
 
-class PopInTest : public RenderTest {
+// With and without a RestScale on the dialog: its pictures are kept at rest, or at the
+// scale of a frame of the pop-in.
+class PopInTest : public RenderTest, public testing::WithParamInterface<bool> {
 protected:
     Dialog MakeDialog(float scale) {
         Dialog d;
         d.root = Box(root_, {0, 0}, {720, 1280}, "Dialog");
         d.root->SetLocalScale(scale);
+        if (GetParam()) d.root->AddComponent<RestScale>();
         Image* panel = Plain(d.root, {0, 0}, {400, 300}, {1, 1, 1, 0.9f});
         panel->SetSprite("Test", "frame");
         panel->imageType = ImageType::Sliced;
@@ -182,7 +185,7 @@ protected:
 // While the dialog grows and shrinks, its graphics are drawn stretched from their kept
 // pictures: close to drawing them afresh at each scale. Once it holds still it is drawn
 // exactly as a dialog that never moved.
-TEST_F(PopInTest, APopInLooksLikeDrawingEachFrameAfreshAndSettlesExactly) {
+TEST_P(PopInTest, APopInLooksLikeDrawingEachFrameAfreshAndSettlesExactly) {
     std::vector<std::vector<std::uint32_t>> popIn;
     Dialog d = MakeDialog(kPopIn[0]);
     for (float scale : kPopIn) {
@@ -208,7 +211,7 @@ TEST_F(PopInTest, APopInLooksLikeDrawingEachFrameAfreshAndSettlesExactly) {
 
 // A change to what the dialog shows while it pops in is drawn at once, not the picture
 // kept from before.
-TEST_F(PopInTest, AChangeDuringThePopInIsShownAtOnce) {
+TEST_P(PopInTest, AChangeDuringThePopInIsShownAtOnce) {
     const float scale = kPopIn[4];
     // Dark ink of the label's row between two layout x positions, on the dialog as scaled.
     auto inkBetween = [&](float from, float to) {
@@ -256,6 +259,9 @@ TEST_F(PopInTest, AChangeDuringThePopInIsShownAtOnce) {
         Node::DestroyImmediate(d.root);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(KeptAt, PopInTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Rest" : "AFrame"; });
 
 TEST(PictureRuns, StretchedPicturesTakeThePixelUnderEachCentre) {
     // Two rows of four: red, red, half-transparent blue, clear; then green all along.
