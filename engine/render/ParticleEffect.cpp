@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Node.h"
 
@@ -11,7 +12,19 @@ namespace engine {
 
 namespace {
 constexpr int kMaxParticles = 2000;  // a hostile template cannot make a frame take forever
+constexpr int kMaxKeptSize = 64;     // larger particles are drawn as a mesh
+
+struct Placed {
+    int x, y, size;
+};
+
+// A particle's square in whole output pixels.
+Placed PlaceOf(Vec2 centre, float half) {
+    const int size = std::max(1, static_cast<int>(std::lround(2 * half)));
+    return {static_cast<int>(std::lround(centre.x - size * 0.5f)),
+            static_cast<int>(std::lround(centre.y - size * 0.5f)), size};
 }
+}  // namespace
 
 void ParticleEffect::Start() {
     if (playOnAwake) Play();
@@ -97,6 +110,7 @@ void ParticleEffect::Draw(RenderContext& ctx) {
     const Affine& view = ctx.worldToOutput();
     float pixelsPerWorld = std::sqrt(std::fabs(view.a * view.d - view.b * view.c));
     Color tint = color * ctx.tint();
+    if (DrawOnCanvas(ctx, pixelsPerWorld, tint)) return;
     for (const Particle& p : particles_) {
         float t = p.age / p.life;
         float half = 0.5f * Lerp(startSize, endSize, t) * p.scale * pixelsPerWorld;
@@ -111,6 +125,53 @@ void ParticleEffect::Draw(RenderContext& ctx) {
         ctx.AddTriangle(tl, br, bl);
     }
     ctx.Submit(sprite_ ? ctx.AtlasTexture(sprite_->atlas) : nullptr);
+}
+
+const KeptPicture* ParticleEffect::SpriteAt(RenderContext& ctx, int size) {
+    if (sizedSprite_ != sprite_) {
+        sized_.clear();
+        sizedSprite_ = sprite_;
+    }
+    if (sized_.empty()) sized_.resize(kMaxKeptSize + 1);
+    std::unique_ptr<KeptPicture>& slot = sized_[static_cast<size_t>(size)];
+    if (slot) return slot->ready ? slot.get() : nullptr;
+    slot = std::make_unique<KeptPicture>();
+    Renderer& renderer = ctx.renderer();
+    SDL_Texture* atlas = ctx.AtlasTexture(sprite_->atlas);
+    slot->texture.Set(renderer, renderer.CreateTargetTexture(size, size));
+    SDL_Texture* picture = slot->texture.Get(renderer);
+    if (!atlas || !picture || !renderer.BeginPicture(picture)) return nullptr;
+    // The texels as they are, filtered to the size: the picture is tinted and blended when put.
+    SDL_Rect src{sprite_->x, sprite_->y, sprite_->w, sprite_->h}, dst{0, 0, size, size};
+    SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(ctx.sdl(), atlas, &src, &dst);
+    SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+    slot->width = slot->height = size;
+    renderer.EndPicture(*slot);
+    slot->texture.Reset();  // only its pixels are put on the canvas
+    slot->ready = !slot->pixels.empty();
+    return slot->ready ? slot.get() : nullptr;
+}
+
+bool ParticleEffect::DrawOnCanvas(RenderContext& ctx, float pixelsPerWorld, Color tint) {
+    if (!sprite_ || !ctx.renderer().onCanvas()) return false;
+    const Affine& view = ctx.worldToOutput();
+    if (view.b != 0 || view.c != 0) return false;
+    // All or none: the mesh is drawn after whatever is put on the canvas at once.
+    for (const Particle& p : particles_) {
+        const float half = 0.5f * Lerp(startSize, endSize, p.age / p.life) * p.scale * pixelsPerWorld;
+        if (half > 0.05f && (!(half < kMaxKeptSize * 0.5f) || !SpriteAt(ctx, PlaceOf({}, half).size)))
+            return false;
+    }
+    for (const Particle& p : particles_) {
+        const float t = p.age / p.life;
+        const float half = 0.5f * Lerp(startSize, endSize, t) * p.scale * pixelsPerWorld;
+        if (half <= 0.05f) continue;
+        const Placed at = PlaceOf(view.Apply(p.position), half);
+        ctx.renderer().BlendTinted(*SpriteAt(ctx, at.size), at.x, at.y,
+                                   ToSdl(Color::Lerp(startColor, endColor, t) * tint));
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -128,4 +128,33 @@ bool BlendRunsScaled(SDL_Surface* surface, SDL_Rect clip, float x, float y, floa
     return true;
 }
 
+bool BlendRunsTinted(SDL_Surface* surface, SDL_Rect clip, int x, int y, const KeptPicture& pic,
+                     SDL_Color tint) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (pic.pixels.size() < static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height)) return false;
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    const std::uint32_t ta = tint.a, tr = tint.r, tg = tint.g, tb = tint.b;
+    for (const PictureRun& run : pic.runs) {
+        const int row = y + run.y;
+        if (row < clip.y || row >= clip.y + clip.h) continue;
+        const int x0 = std::max(x + run.x, clip.x), x1 = std::min(x + run.x + run.length, clip.x + clip.w);
+        if (x0 >= x1) continue;
+        const std::uint32_t* src = pic.pixels.data() +
+                                   static_cast<size_t>(run.y) * static_cast<size_t>(pic.width) +
+                                   static_cast<size_t>(x0 - x);
+        auto* dst = reinterpret_cast<std::uint32_t*>(base + row * surface->pitch) + x0;
+        for (int i = 0; i < x1 - x0; ++i) {
+            const std::uint32_t s = src[i];
+            const std::uint32_t a = (s >> 24) * ta / 255, r = (s >> 16 & 0xff) * tr / 255,
+                                g = (s >> 8 & 0xff) * tg / 255, b = (s & 0xff) * tb / 255;
+            if (a) dst[i] = Over(a << 24 | r << 16 | g << 8 | b, dst[i]);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
 }  // namespace engine

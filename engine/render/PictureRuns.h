@@ -28,4 +28,9 @@ bool BlendRuns(SDL_Surface* surface, SDL_Rect clip, int x, int y, const std::vec
 bool BlendRunsScaled(SDL_Surface* surface, SDL_Rect clip, float x, float y, float kx, float ky,
                      const KeptPicture& pic);
 
+// Puts a kept picture on an ARGB8888 surface as it is, its top-left at (x, y), tinted by
+// `tint` (each channel multiplied, as a texture's colour and alpha modulation does).
+bool BlendRunsTinted(SDL_Surface* surface, SDL_Rect clip, int x, int y, const KeptPicture& pic,
+                     SDL_Color tint);
+
 }  // namespace engine

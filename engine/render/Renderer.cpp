@@ -146,6 +146,13 @@ void Renderer::CopyPictureScaled(SDL_Texture* picture, float x, float y, float k
     SDL_RenderCopyF(sdl_, picture, nullptr, &dst);
 }
 
+bool Renderer::BlendTinted(const KeptPicture& pic, int x, int y, SDL_Color tint) {
+    if (!onCanvas() || pic.pixels.empty()) return false;
+    SDL_Rect clip = clipped_ ? clipRect_ : SDL_Rect{0, 0, target_->w, target_->h};
+    SDL_RenderFlush(sdl_);  // what is queued lies underneath
+    return BlendRunsTinted(target_, clip, x, y, pic, tint);
+}
+
 SDL_Texture* Renderer::AtlasTexture(const SpriteAtlas* atlas) {
     if (!atlas || !atlas->surface()) return nullptr;
     if (auto it = atlasTextures_.find(atlas->id()); it != atlasTextures_.end()) return it->second;

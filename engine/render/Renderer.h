@@ -66,6 +66,11 @@ public:
     // each pixel taken from the picture's nearest one.
     void CopyPictureScaled(SDL_Texture* picture, float x, float y, float kx, float ky,
                            const KeptPicture& pic);
+    // Drawing goes onto a software canvas, whose pixels the renderer can write itself.
+    bool onCanvas() const { return target_ != nullptr && !inPicture_; }
+    // On a software canvas: a kept picture put as it is with its top-left at (x, y),
+    // tinted (false, nothing drawn, elsewhere).
+    bool BlendTinted(const KeptPicture& pic, int x, int y, SDL_Color tint);
     const std::shared_ptr<RendererTextures>& textures() const { return textures_; }
 
     // Graphics drawn by the last frame (benchmarks, tests).

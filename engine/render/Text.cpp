@@ -177,7 +177,8 @@ void Text::Draw(RenderContext& ctx) {
     float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
     float y = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.yMin();
     PictureKey key;
-    key.Add(tex);
+    // The rasterisation, not only its texture: a new texture may take a freed one's address.
+    key.Add(tex), key.Add(static_cast<std::uint64_t>(rasterCount_));
     key.Add(x), key.Add(y), key.Add(w), key.Add(h);
     SDL_Color tint = ToSdl(c);
     key.Add(static_cast<std::uint64_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a);
