@@ -138,17 +138,13 @@ const KeptPicture* ParticleEffect::SpriteAt(RenderContext& ctx, int size) {
     slot = std::make_unique<KeptPicture>();
     Renderer& renderer = ctx.renderer();
     SDL_Texture* atlas = ctx.AtlasTexture(sprite_->atlas);
-    slot->texture.Set(renderer, renderer.CreateTargetTexture(size, size));
-    SDL_Texture* picture = slot->texture.Get(renderer);
-    if (!atlas || !picture || !renderer.BeginPicture(picture)) return nullptr;
+    if (!atlas || !renderer.BeginPicture(*slot, size, size)) return nullptr;
     // The texels as they are, filtered to the size: the picture is tinted and blended when put.
     SDL_Rect src{sprite_->x, sprite_->y, sprite_->w, sprite_->h}, dst{0, 0, size, size};
     SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(ctx.sdl(), atlas, &src, &dst);
     SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
-    slot->width = slot->height = size;
     renderer.EndPicture(*slot);
-    slot->texture.Reset();  // only its pixels are put on the canvas
     slot->ready = !slot->pixels.empty();
     return slot->ready ? slot.get() : nullptr;
 }

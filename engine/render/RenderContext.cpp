@@ -121,7 +121,9 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
     key.Add(place.a), key.Add(place.b), key.Add(place.c), key.Add(place.d);
     key.Add(place.tx - std::floor(place.tx)), key.Add(place.ty - std::floor(place.ty));
     key.Add(static_cast<float>(bw)), key.Add(static_cast<float>(bh));
+    // Its texture, or on a software canvas its pixels alone.
     SDL_Texture* kept = pic.texture.Get(renderer_);
+    const bool have = pic.ready && (kept || !pic.pixels.empty());
     const bool held = key == pic.key;
     const bool unseen = !pic.ready && pic.key == PictureKey{};
     // Showing the same but grown or shrunk since the frame before (a button's pop): drawn
@@ -131,14 +133,14 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
     pic.key = key;
     pic.content = content;
     pic.lastScaleX = upright ? m.a : 0, pic.lastScaleY = upright ? m.d : 0;
-    if (pic.ready && kept && key == pic.drawn) {
+    if (have && key == pic.drawn) {
         if (atRest)
             Stretch(pic, kept);
         else
             renderer_.CopyPicture(kept, bx, by, pic);
         return true;
     }
-    if (scaling && pic.ready && kept) {
+    if (scaling && have) {
         const float kx = m.a / pic.scaleX, ky = m.d / pic.scaleY;
         if (kx > 0.5f && kx < 2 && ky > 0.5f && ky < 2) {
             Stretch(pic, kept);
@@ -149,13 +151,8 @@ bool RenderContext::DrawKept(KeptPicture& pic, PictureKey key, Rect bounds, Rect
     // pops in is kept at rest from its first frame.
     if (!held && !scaling && !(atRest && unseen)) return false;
     pic.ready = false;
-    if (!kept || pic.texture.width() != bw || pic.texture.height() != bh) {
-        pic.texture.Set(renderer_, renderer_.CreateTargetTexture(bw, bh));
-        kept = pic.texture.Get(renderer_);
-        if (!kept) return false;
-    }
-    if (!renderer_.BeginPicture(kept)) return false;
-    pic.x = bx, pic.y = by, pic.width = bw, pic.height = bh;
+    if (!renderer_.BeginPicture(pic, bw, bh)) return false;
+    pic.x = bx, pic.y = by;
     pic.holeW = pic.holeH = 0;
     if (hole.width > 0 && hole.height > 0 && upright) {
         // Whole pixels strictly inside the hole, one pixel in for the edges' rounding.
@@ -185,7 +182,7 @@ void RenderContext::EndKept(KeptPicture& pic) {
     renderer_.EndPicture(pic);
     pic.ready = true;
     SDL_Texture* kept = pic.texture.Get(renderer_);
-    if (!kept) return;
+    if (!kept && pic.pixels.empty()) return;
     // Kept at rest, it is drawn stretched to where it is now.
     const Affine& m = transform_;
     const bool elsewhere =

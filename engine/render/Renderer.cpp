@@ -51,6 +51,7 @@ Renderer::Renderer(SDL_Renderer* sdl)
 }
 
 Renderer::~Renderer() {
+    scratch_.Reset();
     for (SDL_Texture* t : textures_->live) SDL_DestroyTexture(t);
     textures_->live.clear();
 }
@@ -80,13 +81,30 @@ SDL_Texture* Renderer::CreateTargetTexture(int width, int height) {
     return t;
 }
 
-bool Renderer::BeginPicture(SDL_Texture* picture) {
-    if (inPicture_ || SDL_SetRenderTarget(sdl_, picture) != 0) return false;
+bool Renderer::BeginPicture(KeptPicture& pic, int width, int height) {
+    if (inPicture_ || width <= 0 || height <= 0) return false;
+    SDL_Texture* picture = nullptr;
+    if (target_) {
+        // As large as the canvas at first, grown as pictures need, never shrunk: no
+        // texture made per picture.
+        pic.texture.Reset();
+        if (scratch_.width() < width || scratch_.height() < height)
+            scratch_.Set(*this, CreateTargetTexture(std::max({width, scratch_.width(), target_->w}),
+                                                    std::max({height, scratch_.height(), target_->h})));
+        picture = scratch_.Get(*this);
+    } else {
+        if (pic.texture.width() != width || pic.texture.height() != height || !pic.texture.Get(*this))
+            pic.texture.Set(*this, CreateTargetTexture(width, height));
+        picture = pic.texture.Get(*this);
+    }
+    if (!picture || SDL_SetRenderTarget(sdl_, picture) != 0) return false;
     inPicture_ = true;
+    pic.width = width, pic.height = height;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
+    const SDL_Rect area{0, 0, width, height};
+    SDL_RenderFillRect(sdl_, &area);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -99,7 +117,8 @@ void Renderer::EndPicture(KeptPicture& pic) {
     pic.rowStarts.clear();
     if (target_) {
         pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
-        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
+        const SDL_Rect area{0, 0, pic.width, pic.height};
+        if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
             0)
             pic.runs = RunsOf(pic.pixels, pic.width, pic.height),
             pic.rowStarts = RowStartsOf(pic.runs, pic.height);
@@ -119,6 +138,7 @@ void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture
         SDL_RenderFlush(sdl_);  // what is queued lies underneath
         if (BlendRuns(target_, clip, x, y, pic.pixels, pic.width, pic.runs)) return;
     }
+    if (!picture) return;
     auto copy = [&](int sx, int sy, int w, int h) {
         if (w <= 0 || h <= 0) return;
         SDL_Rect src{sx, sy, w, h}, dst{x + sx, y + sy, w, h};
@@ -142,6 +162,7 @@ void Renderer::CopyPictureScaled(SDL_Texture* picture, float x, float y, float k
         SDL_RenderFlush(sdl_);  // what is queued lies underneath
         if (BlendRunsScaled(target_, clip, x, y, kx, ky, pic)) return;
     }
+    if (!picture) return;
     SDL_FRect dst{x, y, pic.width * kx, pic.height * ky};
     SDL_RenderCopyF(sdl_, picture, nullptr, &dst);
 }
