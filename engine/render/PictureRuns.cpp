@@ -6,22 +6,26 @@
 
 namespace engine {
 
-std::vector<PictureRun> RunsOf(const std::vector<std::uint32_t>& pixels, int width, int height) {
+std::vector<PictureRun> RunsOf(const std::vector<std::uint32_t>& pixels, int width, int height,
+                               SDL_Rect hole) {
     std::vector<PictureRun> runs;
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
         return runs;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const bool holed = hole.w > 0 && y >= hole.y && y < hole.y + hole.h;
+        // Where the row's pixels stop before the hole, and start again after it.
+        const int gap = holed ? std::clamp(hole.x, 0, width) : width;
+        const int resume = holed ? std::clamp(hole.x + hole.w, gap, width) : width;
         int x = 0;
         while (x < width) {
-            std::uint32_t a = row[x] >> 24;
-            if (a == 0) {
-                ++x;
-                continue;
-            }
-            bool opaque = a == 255;
-            int start = x;
-            while (x < width && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
+            if (x == gap) x = resume;
+            const int stop = x < gap ? gap : width;
+            while (x < stop && (row[x] >> 24) == 0) ++x;
+            if (x >= stop) continue;
+            const bool opaque = (row[x] >> 24) == 255;
+            const int start = x;
+            while (x < stop && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
             runs.push_back({y, start, x - start, opaque});
         }
     }

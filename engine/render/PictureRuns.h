@@ -10,8 +10,10 @@
 
 namespace engine {
 
-// Runs of the non-transparent pixels of an ARGB8888 picture, `width` pixels a row.
-std::vector<PictureRun> RunsOf(const std::vector<std::uint32_t>& pixels, int width, int height);
+// Runs of the non-transparent pixels of an ARGB8888 picture, `width` pixels a row,
+// leaving out the pixels inside `hole`.
+std::vector<PictureRun> RunsOf(const std::vector<std::uint32_t>& pixels, int width, int height,
+                               SDL_Rect hole = {0, 0, 0, 0});
 
 // Where the runs (in row order) of each of `height` rows start, and one more for the end.
 std::vector<int> RowStartsOf(const std::vector<PictureRun>& runs, int height);

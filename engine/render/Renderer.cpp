@@ -116,12 +116,25 @@ void Renderer::EndPicture(KeptPicture& pic) {
     pic.runs.clear();
     pic.rowStarts.clear();
     if (target_) {
-        pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
-        const SDL_Rect area{0, 0, pic.width, pic.height};
-        if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
-            0)
-            pic.runs = RunsOf(pic.pixels, pic.width, pic.height),
-            pic.rowStarts = RowStartsOf(pic.runs, pic.height);
+        const int w = pic.width, h = pic.height;
+        pic.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        // The hole holds nothing: only the frame around it is read back.
+        const SDL_Rect hole = pic.holeW > 0 && pic.holeH > 0
+                                  ? SDL_Rect{pic.holeX, pic.holeY, pic.holeW, pic.holeH}
+                                  : SDL_Rect{0, h, 0, 0};
+        const SDL_Rect parts[4] = {{0, 0, w, hole.y},
+                                   {0, hole.y + hole.h, w, h - hole.y - hole.h},
+                                   {0, hole.y, hole.x, hole.h},
+                                   {hole.x + hole.w, hole.y, w - hole.x - hole.w, hole.h}};
+        bool read = true;
+        for (const SDL_Rect& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            std::uint32_t* at = pic.pixels.data() + static_cast<size_t>(part.y) * static_cast<size_t>(w) +
+                                static_cast<size_t>(part.x);
+            read = read && SDL_RenderReadPixels(sdl_, &part, SDL_PIXELFORMAT_ARGB8888, at, w * 4) == 0;
+        }
+        if (read)
+            pic.runs = RunsOf(pic.pixels, w, h, hole), pic.rowStarts = RowStartsOf(pic.runs, h);
         else
             pic.pixels.clear();
     }

@@ -321,6 +321,11 @@ TEST(PictureRuns, SkipTransparentCopyOpaqueAndBlendTheRest) {
     EXPECT_TRUE(runs[0].y == 0 && runs[0].x == 1 && runs[0].length == 2 && runs[0].opaque);
     EXPECT_TRUE(runs[1].y == 0 && runs[1].x == 3 && runs[1].length == 1 && !runs[1].opaque);
     EXPECT_TRUE(runs[3].y == 1 && runs[3].x == 2 && runs[3].length == 1 && runs[3].opaque);
+    // Pixels inside a hole are left out, whatever they hold.
+    std::vector<PictureRun> holed = RunsOf(pixels, 4, 2, {2, 0, 2, 1});
+    ASSERT_EQ(holed.size(), 3u);
+    EXPECT_TRUE(holed[0].y == 0 && holed[0].x == 1 && holed[0].length == 1 && holed[0].opaque);
+    EXPECT_TRUE(holed[1].y == 1 && holed[1].x == 1 && !holed[1].opaque);
 
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(s, nullptr);
