@@ -4,6 +4,7 @@
 // and fading from a start to an end colour. Particles live in world space, so they stay
 // where they were thrown when the node moves. Sizes and speeds are in the node's layout
 // units. Draws come from the effect's own seeded generator: the same seed, the same sparks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,8 @@ private:
     // On a software canvas each particle is its sprite at a whole pixel size, kept once per
     // size and tinted as it is put on the canvas. False when they are drawn as a mesh.
     bool DrawOnCanvas(RenderContext& ctx, float pixelsPerWorld, Color tint);
-    const KeptPicture* SpriteAt(RenderContext& ctx, int size);
+    // The sprite at a size in pixels, its colours multiplied by `hue` (0xRRGGBB).
+    const KeptPicture* SpriteAt(RenderContext& ctx, int size, std::uint32_t hue);
 
     Random rng_;
     std::vector<Particle> particles_;
@@ -82,6 +84,7 @@ private:
     uint32_t spriteGeneration_ = 0;
     std::vector<std::unique_ptr<KeptPicture>> sized_;  // by size in pixels
     const Sprite* sizedSprite_ = nullptr;              // what sized_ shows
+    std::uint32_t sizedHue_ = 0xffffff;                // in which colours
 };
 
 }  // namespace engine

@@ -150,6 +150,12 @@ bool BlendRunsTinted(SDL_Surface* surface, SDL_Rect clip, int x, int y, const Ke
                                    static_cast<size_t>(run.y) * static_cast<size_t>(pic.width) +
                                    static_cast<size_t>(x0 - x);
         auto* dst = reinterpret_cast<std::uint32_t*>(base + row * surface->pitch) + x0;
+        if ((tr & tg & tb) == 255) {  // fading only: the colours stay
+            for (int i = 0; i < x1 - x0; ++i)
+                if (const std::uint32_t a = (src[i] >> 24) * ta / 255)
+                    dst[i] = Over(a << 24 | (src[i] & 0xffffff), dst[i]);
+            continue;
+        }
         for (int i = 0; i < x1 - x0; ++i) {
             const std::uint32_t s = src[i];
             const std::uint32_t a = (s >> 24) * ta / 255, r = (s >> 16 & 0xff) * tr / 255,
