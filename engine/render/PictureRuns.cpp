@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 std::vector<PictureRun> RunsOf(const std::vector<std::uint32_t>& pixels, int width, int height,
@@ -56,6 +60,47 @@ namespace {
     return d1 | d2 | (dalpha << 24);
 }
 
+#if defined(__SSE2__)
+// Over for four pixels at once, bit for bit the same: per colour channel the packed
+// arithmetic above is d + (s - d) * a / 256 rounded down, that is
+// (d * (256 - a) + s * a) / 256, which stays within 16 bits; alpha a + d * (255 - a) / 256.
+[[gnu::always_inline]] inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c256 = _mm_set1_epi16(256), c255 = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto two = [&](__m128i s16, __m128i d16) {
+        // Each pixel's alpha in all four of its lanes.
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        const __m128i colour = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(c256, a)), _mm_mullo_epi16(s16, a)), 8);
+        const __m128i alpha =
+            _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, alpha));
+    };
+    return _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                            two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+}
+#endif
+
+// dst[i] = Over(src(i), dst[i]) for n pixels, four at a time where it can; a source pixel
+// with no alpha at all leaves its pixel alone.
+template <class Source>
+[[gnu::always_inline]] inline void OverRow(std::uint32_t* dst, int n, Source src) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_set_epi32(static_cast<int>(src(i + 3)), static_cast<int>(src(i + 2)),
+                                        static_cast<int>(src(i + 1)), static_cast<int>(src(i)));
+        auto* at = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, Over4(s, d))));
+    }
+#endif
+    for (; i < n; ++i)
+        if (const std::uint32_t s = src(i); s >> 24) dst[i] = Over(s, dst[i]);
+}
+
 }  // namespace
 
 bool BlendRuns(SDL_Surface* surface, SDL_Rect clip, int x, int y, const std::vector<std::uint32_t>& pixels,
@@ -76,7 +121,7 @@ bool BlendRuns(SDL_Surface* surface, SDL_Rect clip, int x, int y, const std::vec
         if (run.opaque) {
             std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * sizeof(std::uint32_t));
         } else {
-            for (int i = 0; i < x1 - x0; ++i) dst[i] = Over(src[i], dst[i]);
+            OverRow(dst, x1 - x0, [src](int i) { return src[i]; });
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -123,7 +168,7 @@ bool BlendRunsScaled(SDL_Surface* surface, SDL_Rect clip, float x, float y, floa
             if (run.opaque)
                 for (int i = 0; i < n; ++i) out[i] = src[(u + i * step) >> 16];
             else
-                for (int i = 0; i < n; ++i) out[i] = Over(src[(u + i * step) >> 16], out[i]);
+                OverRow(out, n, [src, u, step](int i) { return src[(u + i * step) >> 16]; });
             // Any pixel left over takes the run's last column.
             for (int i = n; i < x1 - x0; ++i) out[i] = run.opaque ? src[end - 1] : Over(src[end - 1], out[i]);
         }
@@ -151,9 +196,8 @@ bool BlendRunsTinted(SDL_Surface* surface, SDL_Rect clip, int x, int y, const Ke
                                    static_cast<size_t>(x0 - x);
         auto* dst = reinterpret_cast<std::uint32_t*>(base + row * surface->pitch) + x0;
         if ((tr & tg & tb) == 255) {  // fading only: the colours stay
-            for (int i = 0; i < x1 - x0; ++i)
-                if (const std::uint32_t a = (src[i] >> 24) * ta / 255)
-                    dst[i] = Over(a << 24 | (src[i] & 0xffffff), dst[i]);
+            OverRow(dst, x1 - x0,
+                    [src, ta](int i) { return ((src[i] >> 24) * ta / 255) << 24 | (src[i] & 0xffffff); });
             continue;
         }
         for (int i = 0; i < x1 - x0; ++i) {

@@ -345,3 +345,45 @@ TEST(PictureRuns, SkipTransparentCopyOpaqueAndBlendTheRest) {
     EXPECT_EQ(at(4, 2), red);
     SDL_FreeSurface(s);
 }
+
+// Blending works four pixels at a time where it can: every run length, pixel for pixel
+// the arithmetic of SDL's own alpha blit (each colour d + (s - d) * a / 256 rounded down,
+// alpha a + d * (255 - a) / 256), straight and stretched.
+TEST(PictureRuns, BlendingIsSdlsArithmeticForEveryRunLength) {
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto over = [](std::uint32_t s, std::uint32_t d) {
+        const std::uint32_t a = s >> 24;
+        std::uint32_t out = (a + (d >> 24) * (255 - a) / 256) << 24;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int sc = static_cast<int>(s >> shift & 0xff), dc = static_cast<int>(d >> shift & 0xff);
+            const int c = dc + static_cast<int>(std::floor((sc - dc) * static_cast<int>(a) / 256.0));
+            out |= static_cast<std::uint32_t>(c) << shift;
+        }
+        return out;
+    };
+    for (int length = 1; length <= 13; ++length) {
+        KeptPicture pic;
+        pic.width = length, pic.height = 1;
+        for (int i = 0; i < length; ++i) pic.pixels.push_back((next() % 254 + 1) << 24 | (next() & 0xffffff));
+        pic.runs = {{0, 0, length, false}};
+        pic.rowStarts = {0, 1};
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        auto* px = static_cast<std::uint32_t*>(s->pixels);
+        std::vector<std::uint32_t> under(16);
+        for (auto& p : under) p = next();
+        std::memcpy(px, under.data(), 64);
+        std::memcpy(px + s->pitch / 4, under.data(), 64);
+        ASSERT_TRUE(BlendRuns(s, {0, 0, 16, 2}, 1, 0, pic.pixels, length, pic.runs));
+        ASSERT_TRUE(BlendRunsScaled(s, {0, 0, 16, 2}, 1, 1, 1, 1, pic));
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < 16; ++x) {
+                const std::uint32_t want =
+                    x >= 1 && x <= length ? over(pic.pixels[x - 1], under[x]) : under[x];
+                EXPECT_EQ(px[row * s->pitch / 4 + x], want)
+                    << "length " << length << " row " << row << " at " << x;
+            }
+        SDL_FreeSurface(s);
+    }
+}
