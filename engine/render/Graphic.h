@@ -51,6 +51,14 @@ public:
 // as an axis-aligned box on the screen.
 class RectMask : public Component {};
 
+// The scale its node comes to rest at while an animation grows or shrinks it (a dialog
+// popping in). Meanwhile the graphics under it are drawn from pictures of themselves kept
+// at rest, stretched, instead of afresh every frame; at rest they are drawn as usual.
+class RestScale : public Component {
+public:
+    Vec2 scale{1, 1};
+};
+
 // A template's note to the layout check that a node's subtree departs from the plain
 // rules on purpose: `overlaps` (a badge on a button: its texts and buttons may cover
 // others) and `overhangs` (a ribbon over a panel edge: it may reach past its panel).

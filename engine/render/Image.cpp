@@ -137,8 +137,15 @@ void Image::DrawSliced(RenderContext& ctx, Rect r, Color c) {
         DrawSlicedEdges(ctx, c, xs, ys, fillMiddle);
         ctx.EndKept(kept_);
     }
-    if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1])
-        ctx.FillQuad({xs[1], ys[1]}, {xs[2], ys[2]}, Tinted(s.InsideColor(), ToSdl(c)), true);
+    if (fillMiddle && xs[2] > xs[1] && ys[2] > ys[1]) {
+        Vec2 lo{xs[1], ys[1]}, hi{xs[2], ys[2]};
+        if (kept_.stretched) {
+            // The stretched edges meet the middle only to a pixel: it reaches a pixel under them.
+            const Vec2 pixel{1 / std::fabs(ctx.transform().a), 1 / std::fabs(ctx.transform().d)};
+            lo = lo - pixel, hi = hi + pixel;
+        }
+        ctx.FillQuad(lo, hi, Tinted(s.InsideColor(), ToSdl(c)), true);
+    }
 }
 
 void Image::DrawSlicedEdges(RenderContext& ctx, Color c, const float xs[4], const float ys[4],

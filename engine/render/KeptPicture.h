@@ -44,16 +44,24 @@ struct PictureRun {
 struct KeptPicture {
     RenderTexture texture;
     PictureKey key;      // of the last frame drawn
-    bool ready = false;  // the texture holds the drawing for `key`
+    PictureKey content;  // the part of `key` that does not depend on where it is drawn
+    PictureKey drawn;    // the key the texture holds the drawing for, when `ready`
+    bool ready = false;
     bool recording = false;
+    bool stretched = false;  // drawn stretched this frame (its hole, if any, is not exact)
     // Whole output pixels the picture covers when drawn; the hole inside it (relative to
     // the picture) holds nothing and is not copied.
     int x = 0, y = 0, width = 0, height = 0;
     int holeX = 0, holeY = 0, holeW = 0, holeH = 0;
-    // On a software canvas: the picture read back (ARGB8888) and its rows' runs, which
-    // are put on the canvas directly.
+    // The graphic's transform to output pixels (upright: scale and offset) when the
+    // picture was drawn, and the scale of the last frame drawn.
+    float scaleX = 0, scaleY = 0, originX = 0, originY = 0;
+    float lastScaleX = 0, lastScaleY = 0;
+    // On a software canvas: the picture read back (ARGB8888), its rows' runs, which are
+    // put on the canvas directly, and where each row's runs start (one more for the end).
     std::vector<std::uint32_t> pixels;
     std::vector<PictureRun> runs;
+    std::vector<int> rowStarts;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ void ParticleEffect::Draw(RenderContext& ctx) {
     const Affine& view = ctx.worldToOutput();
     float pixelsPerWorld = std::sqrt(std::fabs(view.a * view.d - view.b * view.c));
     Color tint = color * ctx.tint();
+    if (DrawOnCanvas(ctx, pixelsPerWorld, tint)) return;
     for (const Particle& p : particles_) {
         float t = p.age / p.life;
         float half = 0.5f * Lerp(startSize, endSize, t) * p.scale * pixelsPerWorld;

@@ -4,11 +4,14 @@
 // and fading from a start to an end colour. Particles live in world space, so they stay
 // where they were thrown when the node moves. Sizes and speeds are in the node's layout
 // units. Draws come from the effect's own seeded generator: the same seed, the same sparks.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/KeptPicture.h"
 
 namespace engine {
 
@@ -66,6 +69,12 @@ public:
     void Draw(RenderContext& ctx);
 
 private:
+    // On a software canvas each particle is its sprite at a whole pixel size, kept once per
+    // size and tinted as it is put on the canvas. False when they are drawn as a mesh.
+    bool DrawOnCanvas(RenderContext& ctx, float pixelsPerWorld, Color tint);
+    // The sprite at a size in pixels, its colours multiplied by `hue` (0xRRGGBB).
+    const KeptPicture* SpriteAt(RenderContext& ctx, int size, std::uint32_t hue);
+
     Random rng_;
     std::vector<Particle> particles_;
     bool emitting_ = false;
@@ -74,6 +83,9 @@ private:
     float streamDebt_ = 0;
     const Sprite* sprite_ = nullptr;
     uint32_t spriteGeneration_ = 0;
+    std::vector<std::unique_ptr<KeptPicture>> sized_;  // by size in pixels
+    const Sprite* sizedSprite_ = nullptr;              // what sized_ shows
+    std::uint32_t sizedHue_ = 0xffffff;                // in which colours
 };
 
 }  // namespace engine

@@ -26,7 +26,8 @@ public:
     const Affine& transform() const { return transform_; }
     // World units to output pixels (particles and trails live in world space).
     const Affine& worldToOutput() const { return worldToOutput_; }
-    // Output pixels per local unit, for rasterising text at its drawn size.
+    // Output pixels per local unit, for rasterising text at its drawn size (at rest, under
+    // a node growing or shrinking towards its rest scale).
     float pixelScale() const;
     Color tint() const { return tint_; }
     SDL_Texture* AtlasTexture(const SpriteAtlas* atlas) const;
@@ -60,6 +61,15 @@ public:
     // Drawing goes into a kept picture: textures are copied without blending.
     bool recording() const { return recording_; }
 
+    // Under a node growing or shrinking towards its rest scale (RestScale): `fix` takes the
+    // output pixels of where things are drawn now to where they are at rest.
+    void SetRest(bool resting, const Affine& fix) {
+        resting_ = resting;
+        restFix_ = fix;
+    }
+    bool resting() const { return resting_; }
+    const Affine& restFix() const { return restFix_; }
+
     // Set by the renderer for each node it visits.
     void SetNode(const Node* node, const Affine& transform, Color tint) {
         node_ = node;
@@ -74,7 +84,11 @@ private:
     Affine transform_;
     Affine worldToOutput_;
     Color tint_ = Color::White();
-    Affine placed_;           // the transform while a picture is drawn into
+    void Stretch(KeptPicture& pic, SDL_Texture* kept);
+
+    Affine placed_;  // the transform while a picture is drawn into
+    bool resting_ = false;
+    Affine restFix_;
     bool recording_ = false;  // drawing goes into a kept picture
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -43,6 +43,7 @@ Renderer::Renderer(SDL_Renderer* sdl)
 }
 
 Renderer::~Renderer() {
+    scratch_.Reset();
     for (SDL_Texture* t : textures_->live) SDL_DestroyTexture(t);
     textures_->live.clear();
 }
@@ -72,13 +73,30 @@ SDL_Texture* Renderer::CreateTargetTexture(int width, int height) {
     return t;
 }
 
-bool Renderer::BeginPicture(SDL_Texture* picture) {
-    if (inPicture_ || SDL_SetRenderTarget(sdl_, picture) != 0) return false;
+bool Renderer::BeginPicture(KeptPicture& pic, int width, int height) {
+    if (inPicture_ || width <= 0 || height <= 0) return false;
+    SDL_Texture* picture = nullptr;
+    if (target_) {
+        // As large as the canvas at first, grown as pictures need, never shrunk: no
+        // texture made per picture.
+        pic.texture.Reset();
+        if (scratch_.width() < width || scratch_.height() < height)
+            scratch_.Set(*this, CreateTargetTexture(std::max({width, scratch_.width(), target_->w}),
+                                                    std::max({height, scratch_.height(), target_->h})));
+        picture = scratch_.Get(*this);
+    } else {
+        if (pic.texture.width() != width || pic.texture.height() != height || !pic.texture.Get(*this))
+            pic.texture.Set(*this, CreateTargetTexture(width, height));
+        picture = pic.texture.Get(*this);
+    }
+    if (!picture || SDL_SetRenderTarget(sdl_, picture) != 0) return false;
     inPicture_ = true;
+    pic.width = width, pic.height = height;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
+    const SDL_Rect area{0, 0, width, height};
+    SDL_RenderFillRect(sdl_, &area);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -88,11 +106,27 @@ void Renderer::EndPicture(KeptPicture& pic) {
     inPicture_ = false;
     pic.pixels.clear();
     pic.runs.clear();
+    pic.rowStarts.clear();
     if (target_) {
-        pic.pixels.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
-        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pic.pixels.data(), pic.width * 4) ==
-            0)
-            pic.runs = RunsOf(pic.pixels, pic.width, pic.height);
+        const int w = pic.width, h = pic.height;
+        pic.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        // The hole holds nothing: only the frame around it is read back.
+        const SDL_Rect hole = pic.holeW > 0 && pic.holeH > 0
+                                  ? SDL_Rect{pic.holeX, pic.holeY, pic.holeW, pic.holeH}
+                                  : SDL_Rect{0, h, 0, 0};
+        const SDL_Rect parts[4] = {{0, 0, w, hole.y},
+                                   {0, hole.y + hole.h, w, h - hole.y - hole.h},
+                                   {0, hole.y, hole.x, hole.h},
+                                   {hole.x + hole.w, hole.y, w - hole.x - hole.w, hole.h}};
+        bool read = true;
+        for (const SDL_Rect& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            std::uint32_t* at = pic.pixels.data() + static_cast<size_t>(part.y) * static_cast<size_t>(w) +
+                                static_cast<size_t>(part.x);
+            read = read && SDL_RenderReadPixels(sdl_, &part, SDL_PIXELFORMAT_ARGB8888, at, w * 4) == 0;
+        }
+        if (read)
+            pic.runs = RunsOf(pic.pixels, w, h, hole), pic.rowStarts = RowStartsOf(pic.runs, h);
         else
             pic.pixels.clear();
     }
@@ -109,6 +143,7 @@ void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture
         SDL_RenderFlush(sdl_);  // what is queued lies underneath
         if (BlendRuns(target_, clip, x, y, pic.pixels, pic.width, pic.runs)) return;
     }
+    if (!picture) return;
     auto copy = [&](int sx, int sy, int w, int h) {
         if (w <= 0 || h <= 0) return;
         SDL_Rect src{sx, sy, w, h}, dst{x + sx, y + sy, w, h};
@@ -123,6 +158,25 @@ void Renderer::CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture
     copy(0, hy1, pic.width, pic.height - hy1);         // below
     copy(0, pic.holeY, pic.holeX, pic.holeH);          // left of it
     copy(hx1, pic.holeY, pic.width - hx1, pic.holeH);  // right of it
+}
+
+void Renderer::CopyPictureScaled(SDL_Texture* picture, float x, float y, float kx, float ky,
+                                 const KeptPicture& pic) {
+    if (target_ && !pic.pixels.empty()) {
+        SDL_Rect clip = clipped_ ? clipRect_ : SDL_Rect{0, 0, target_->w, target_->h};
+        SDL_RenderFlush(sdl_);  // what is queued lies underneath
+        if (BlendRunsScaled(target_, clip, x, y, kx, ky, pic)) return;
+    }
+    if (!picture) return;
+    SDL_FRect dst{x, y, pic.width * kx, pic.height * ky};
+    SDL_RenderCopyF(sdl_, picture, nullptr, &dst);
+}
+
+bool Renderer::BlendTinted(const KeptPicture& pic, int x, int y, SDL_Color tint) {
+    if (!onCanvas() || pic.pixels.empty()) return false;
+    SDL_Rect clip = clipped_ ? clipRect_ : SDL_Rect{0, 0, target_->w, target_->h};
+    SDL_RenderFlush(sdl_);  // what is queued lies underneath
+    return BlendRunsTinted(target_, clip, x, y, pic, tint);
 }
 
 SDL_Texture* Renderer::AtlasTexture(const SpriteAtlas* atlas) {
@@ -235,11 +289,13 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
     const Affine m = view_ * node->LocalToWorld();
     Clip inner = clip;
     bool masked = false;
+    const RestScale* rest = nullptr;
     const auto& components = node->components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->isActiveAndEnabled()) continue;
         if (auto* st = dynamic_cast<SubtreeTint*>(c)) tint = tint * st->SubtreeColor();
+        if (auto* r = dynamic_cast<RestScale*>(c)) rest = r;
         if (dynamic_cast<RectMask*>(c)) {
             Rect r = node->rect();
             Vec2 p[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
@@ -258,6 +314,20 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
     }
     if (tint.a <= 0 || (masked && inner.Empty())) return;
     if (masked) ApplyClip(inner);
+    // Growing or shrinking towards its rest scale: what lies under it is kept at rest.
+    const bool wasResting = ctx_.resting();
+    const Affine wasFix = ctx_.restFix();
+    if (rest) {
+        const Vec3 s = node->localScale();
+        const Vec2 k{rest->scale.x / s.x, rest->scale.y / s.y};
+        if ((k.x != 1 || k.y != 1) && k.x > 0 && k.y > 0 && std::isfinite(k.x) && std::isfinite(k.y)) {
+            // Output pixels now to output pixels at rest: the node's transform with its
+            // scale at rest, after its own transform undone.
+            const Affine fix =
+                (wasResting ? wasFix : Affine{}) * (m * Affine{k.x, 0, 0, k.y, 0, 0}) * m.Inverse();
+            if (std::fabs(fix.b) < 1e-6f && std::fabs(fix.c) < 1e-6f) ctx_.SetRest(true, fix);
+        }
+    }
 
     ctx_.SetNode(node, m, tint);
     for (size_t i = 0; i < components.size(); ++i) {
@@ -273,6 +343,7 @@ void Renderer::DrawNode(Node* node, const Clip& clip, Color tint) {
     const auto& children = node->children();
     for (size_t i = 0; i < children.size(); ++i) DrawNode(children[i].get(), inner, tint);
     if (masked) ApplyClip(clip);
+    ctx_.SetRest(wasResting, wasFix);
 }
 
 }  // namespace engine

@@ -55,13 +55,23 @@ public:
     SDL_Texture* CreateTexture(SDL_Surface* surface);
     // A transparent texture to draw into, blended when copied (kept pictures).
     SDL_Texture* CreateTargetTexture(int width, int height);
-    // Drawing goes into `picture` (from CreateTargetTexture), unclipped, until EndPicture.
-    bool BeginPicture(SDL_Texture* picture);
-    // On a software canvas the picture is also read back into `pic` to be put on it directly.
+    // Drawing goes into a transparent picture of width x height for `pic`, unclipped, until
+    // EndPicture. On a software canvas it is drawn in one texture shared by all pictures
+    // and read back into `pic`, which keeps only its pixels; elsewhere into its own texture.
+    bool BeginPicture(KeptPicture& pic, int width, int height);
     void EndPicture(KeptPicture& pic);
     // Copies a kept picture pixel for pixel with its top-left at output (x, y), inside the
     // current clip, leaving out its hole.
     void CopyPicture(SDL_Texture* picture, int x, int y, const KeptPicture& pic);
+    // The same (without a hole) stretched by kx, ky with its top-left at output (x, y),
+    // each pixel taken from the picture's nearest one.
+    void CopyPictureScaled(SDL_Texture* picture, float x, float y, float kx, float ky,
+                           const KeptPicture& pic);
+    // Drawing goes onto a software canvas, whose pixels the renderer can write itself.
+    bool onCanvas() const { return target_ != nullptr && !inPicture_; }
+    // On a software canvas: a kept picture put as it is with its top-left at (x, y),
+    // tinted (false, nothing drawn, elsewhere).
+    bool BlendTinted(const KeptPicture& pic, int x, int y, SDL_Color tint);
     const std::shared_ptr<RendererTextures>& textures() const { return textures_; }
 
     // Graphics drawn by the last frame (benchmarks, tests).
@@ -83,6 +93,7 @@ private:
     bool inPicture_ = false;
     std::shared_ptr<RendererTextures> textures_;
     std::unordered_map<uint32_t, SDL_Texture*> atlasTextures_;
+    RenderTexture scratch_;  // what kept pictures on a software canvas are drawn in
     RenderContext ctx_;
     SDL_Rect viewport_{0, 0, 720, 1280};
     float viewportScale_ = 1;

@@ -23,9 +23,10 @@ int Row(TextAlign a) {
 }
 
 // Tolerance before a changed drawn size is rasterised again: enough to ride out a
-// dialog's pop-in without a new texture every frame, small enough to stay crisp.
+// dialog's whole pop-in (0.8 to 1.05 of its size) without a new texture while the size
+// moves; the text is crisp again once the size holds (see Draw).
 bool CloseEnough(int have, float want) {
-    return have > 0 && want <= have * 1.12f && want >= have * 0.6f;
+    return have > 0 && want <= have * 1.35f && want >= have * 0.6f;
 }
 
 }  // namespace
@@ -144,7 +145,8 @@ void Text::Draw(RenderContext& ctx) {
     float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
     float y = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.yMin();
     PictureKey key;
-    key.Add(tex);
+    // The rasterisation, not only its texture: a new texture may take a freed one's address.
+    key.Add(tex), key.Add(static_cast<std::uint64_t>(rasterCount_));
     key.Add(x), key.Add(y), key.Add(w), key.Add(h);
     SDL_Color tint = ToSdl(c);
     key.Add(static_cast<std::uint64_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a);

@@ -57,6 +57,8 @@ engine::Node* DialogManager::EnsureOverlay(engine::Node* canvas) {
 }
 
 void DialogManager::ShowDialogAnim(engine::Node* dlg) {
+    // Drawn from pictures kept at its full size while it pops in.
+    if (!dlg->GetComponent<engine::RestScale>()) dlg->AddComponent<engine::RestScale>();
     dlg->SetLocalScale({0.8f, 0.8f, 1});
     engine::Tweens::NewSequence(dlg)
         .Append(engine::Tweens::Scale(dlg, {1.05f, 1.05f, 1}, 0.066f).SetEase(engine::Ease::OutElastic))

@@ -71,12 +71,16 @@ kind_ms() {  # KIND < timing lines: "MEAN P95"
   sed -n "s/^frames $1: \([0-9.]*\) ms a frame, p95 \([0-9.]*\) ms.*/\1 \2/p"
 }
 for level in 1 30 60; do
-  render_profile "$level"
   for path in canvas window; do
+    render_profile "$level"  # each path wins the level for the first time
     timing=$(render_frames "$level" "$path" --from-hint)
+    # The floor of a dialog opening: the same dialog once it has settled, in the same run.
+    read -r settled _ <<<"$(printf '%s\n' "$timing" | kind_ms "dialog open")"
     for kind in still "in flight" "dialog opening"; do
       read -r mean p95 <<<"$(printf '%s\n' "$timing" | kind_ms "$kind")"
-      bench_report "render level $level $kind, $path" "${mean:-}" "ms" "<=" 2 "p95 ${p95:-?} ms, $note" ||
+      floor=""
+      [ "$kind" = "dialog opening" ] && floor="settled ${settled:-?} ms, "
+      bench_report "render level $level $kind, $path" "${mean:-}" "ms" "<=" 2 "${floor}p95 ${p95:-?} ms, $note" ||
         status=1
     done
   done

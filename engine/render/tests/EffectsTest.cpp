@@ -83,3 +83,24 @@ TEST_F(RenderTest, TrailFollowsItsNodeAndForgetsOldPoints) {
     E().RunSeconds(0.6f);
     EXPECT_EQ(trail->pointCount(), 0);
 }
+
+// On a software canvas each particle is its sprite at its size, in its fading colour.
+TEST_F(RenderTest, ParticlesShowTheirSpriteAtTheirSizeInTheirFadingColour) {
+    ParticleEffect* fx = Burst(root_, 1);
+    fx->burstCount = 1;
+    fx->speedMin = fx->speedMax = 0;
+    fx->gravity = 0;
+    fx->lifetimeMin = fx->lifetimeMax = 2;
+    fx->startSize = fx->endSize = 20;
+    fx->atlas = "Test";
+    fx->sprite = "split";           // red on the left, green on the right
+    fx->SetColor({1, 0.5f, 1, 1});  // fading out in a hue that halves the green
+    E().RunFrames(1);
+    E().RunSeconds(1.0f);  // half its life: half faded
+    Render();
+    const float alpha = 1 - fx->particles().front().age / 2;
+    EXPECT_TRUE(Near(At({-5, 0}), {alpha, 0, 0, 1}, 0.03f));
+    EXPECT_TRUE(Near(At({5, 0}), {0, 0.5f * alpha, 0, 1}, 0.03f));
+    for (Vec2 outside : {Vec2{-12, 0}, Vec2{12, 0}, Vec2{0, 12}, Vec2{0, -12}})
+        EXPECT_TRUE(Near(At(outside), Color::Black())) << outside.x << "," << outside.y;
+}

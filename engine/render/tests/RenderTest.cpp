@@ -193,10 +193,10 @@ TEST_F(RenderTest, ScaledTextRidesOutAnAnimationAndIsRedoneAtItsSettledSize) {
     Text* text = box->AddComponent<Text>();
     text->SetText("Pop");
     text->fontSize = 40;
-    box->SetLocalScale(1.1f);  // a dialog popping in overshoots, then settles
+    box->SetLocalScale(0.8f);  // a dialog popping in grows, overshoots, then settles
     Render();
     EXPECT_EQ(text->rasterCount(), 1);
-    for (float scale : {1.06f, 1.03f, 1.01f}) {
+    for (float scale : {1.026f, 1.053f, 1.041f, 0.984f, 1.01f}) {
         box->SetLocalScale(scale);
         Render();
     }
