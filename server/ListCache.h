@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "server/LevelStore.h"
@@ -39,11 +40,22 @@ public:
     // missing or old. None when the head cannot answer (Random, or too many of its
     // levels excluded): the caller then asks the store.
     std::optional<std::string> Answer(const ListQuery& query, const Loader& load);
-    // A Random answer: a uniform sample of the kept ids of every listed level (loaded
-    // with `ids`, aged and dropped as the heads are), outside the excludes, the rows
-    // read with `rows`. None when the cache is off or the sample falls short.
+    // A Random answer, outside the excludes: levels drawn uniformly from the pool of
+    // recently drawn listed levels, after adding kRandomFresh fresh draws to it. The
+    // draws come from the kept ids of every listed level (loaded with `ids`, aged and
+    // dropped as the heads are), their rows read with `rows`; pooled levels age out and
+    // are dropped as the heads are. While the pool is too small to answer (after a
+    // write, or when quiet), the answer is a fresh draw of its own, which joins the
+    // pool. None when the cache is off or a fresh draw falls short.
     std::optional<std::string> RandomAnswer(const ListQuery& query, const IdsLoader& ids,
                                             const RowsLoader& rows);
+
+    // Levels Random's pool holds, and how many fresh draws each answer adds. Under
+    // load the pool turns over many times a second, so answers stay random while one
+    // row per answer is read; two answers close together share about
+    // limit * limit / kRandomPool levels (3.5 of 30).
+    static constexpr size_t kRandomPool = 256;
+    static constexpr size_t kRandomFresh = 1;
     void Invalidate();
 
 private:
@@ -59,6 +71,19 @@ private:
     std::shared_ptr<const Head> Load(size_t list, const Builder& build);
     void FillHead(Head& head, const ListQuery& query, const Loader& load);
 
+    // One level of Random's pool, as its answer text.
+    struct Pooled {
+        int64_t id = 0;
+        int64_t loadedAtMs = 0;
+        std::shared_ptr<const std::string> json;
+    };
+    std::vector<Pooled> Pool(const std::vector<LevelRecord>& levels, int64_t loadedAtMs) const;
+    // Under poolMutex_.
+    void AddToPool(std::vector<Pooled>& levels, uint64_t generation);
+    void DropFromPool(size_t slot);
+    std::vector<std::shared_ptr<const std::string>> DrawFromPool(size_t wanted,
+                                                                 const std::unordered_set<int64_t>& excluded);
+
     std::chrono::milliseconds lifetime_;
     Clock clock_;
     std::atomic<uint64_t> generation_{1};
@@ -67,6 +92,14 @@ private:
     static constexpr size_t kRandom = 6;
     std::array<std::shared_ptr<const Head>, 7> heads_;
     std::array<std::mutex, 7> loading_;  // one load per list at a time
+
+    std::mutex poolMutex_;  // guards the pool's members below
+    uint64_t poolGeneration_ = 0;
+    std::vector<Pooled> pool_;  // kRandomPool slots, filled in turn from poolNext_
+    size_t poolNext_ = 0;
+    size_t poolFilled_ = 0;
+    size_t poolBytes_ = 0;
+    std::unordered_set<int64_t> pooledIds_;
 };
 
 }  // namespace vorbel::server
