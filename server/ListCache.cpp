@@ -73,22 +73,24 @@ void ListCache::FillHead(Head& head, const ListQuery& query, const Loader& load)
     ListQuery all = query;
     all.excludes.clear();
     all.limit = kDepth;
-    std::vector<LevelRecord> levels = load(all);
+    const std::vector<LevelRecord> levels = load(all);
     head.whole = levels.size() < static_cast<size_t>(kDepth);
-    size_t bytes = 0;
-    for (LevelRecord& level : levels) {
-        std::string text;
-        AppendLevelJson(text, level);
-        const int64_t id = level.id;
-        level = LevelRecord();  // its content's memory serves the next level's text
-        bytes += text.size();
-        if (bytes > kMaxBytesPerList) {
+    size_t estimate = 0;
+    for (const LevelRecord& level : levels)
+        estimate += level.contentJson.size() + level.playerName.size() + 256;
+    head.texts.reserve(std::min(estimate, kMaxBytesPerList + 1));
+    for (const LevelRecord& level : levels) {
+        const size_t begin = head.texts.size();
+        AppendLevelJson(head.texts, level);
+        if (head.texts.size() > kMaxBytesPerList) {
+            head.texts.resize(begin);
             head.whole = false;
             break;
         }
-        head.ids.push_back(id);
-        head.levels.push_back(std::move(text));
+        head.ids.push_back(level.id);
+        head.ends.push_back(head.texts.size());
     }
+    if (head.texts.capacity() - head.texts.size() > 64 * 1024) head.texts.shrink_to_fit();  // cut short
 }
 
 std::optional<std::string> ListCache::Answer(const ListQuery& query, const Loader& load) {
@@ -103,7 +105,7 @@ std::optional<std::string> ListCache::Answer(const ListQuery& query, const Loade
     const size_t wanted = static_cast<size_t>(std::max(query.limit, 0));
     for (size_t i = 0; i < head->ids.size() && chosen.size() < wanted; ++i) {
         if (!std::binary_search(excluded.begin(), excluded.end(), head->ids[i]))
-            chosen.push_back(head->levels[i]);
+            chosen.push_back(head->Level(i));
     }
     if (chosen.size() < wanted && !head->whole) return std::nullopt;
     return LevelsAnswerOfJson(chosen);

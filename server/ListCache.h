@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -63,8 +64,16 @@ private:
         uint64_t generation = 0;
         int64_t loadedAtMs = 0;
         std::vector<int64_t> ids;
-        std::vector<std::string> levels;  // each written by AppendLevelJson
-        bool whole = false;               // no listed level lies beyond it
+        // The levels' objects, as AppendLevelJson writes them, one after another in one
+        // allocation (scattered, the heads' texts kept pages of freed answers from going
+        // back to the system); level i ends at ends[i].
+        std::string texts;
+        std::vector<size_t> ends;
+        bool whole = false;  // no listed level lies beyond it
+        std::string_view Level(size_t i) const {
+            const size_t begin = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(texts).substr(begin, ends[i] - begin);
+        }
     };
     using Builder = std::function<void(Head&)>;  // fills ids (and levels) of a new head
     std::shared_ptr<const Head> Current(size_t list, const Builder& build);
