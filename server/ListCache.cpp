@@ -63,8 +63,8 @@ std::shared_ptr<const ListCache::Head> ListCache::Load(size_t list, const Builde
         std::lock_guard lock(mutex_);
         heads_[list] = head;
     }
-    // A load passes a few MiB through this worker's allocator arena, which keeps
-    // freed memory (see main); hand it back, as loads are rare next to requests.
+    // A load passes a few MiB through the allocator, which keeps freed memory (see
+    // main); hand it back, as loads are rare next to requests.
     ::malloc_trim(0);
     return head;
 }

@@ -45,12 +45,14 @@ sigset_t HandledSignals() {
 // Keeps freed memory in the process: list answers are a few hundred KiB each,
 // and handing those pages back to the kernel after every request made page
 // faults the largest cost of serving a list.
-// Two arenas rather than one per worker: each arena keeps what its threads freed, so
-// more of them only hold more memory, and list answers are copies, not lock waits.
+// One arena for every thread: each arena keeps what its threads freed, and the free
+// space at the end of any arena but the first is never given back (the quiet-time
+// trim returns the first arena's only), so a second arena held 5 to 7 MB after load.
+// List answers are copies, not lock waits: one arena served them as fast as two.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 // SQLite counts every allocation under one process-wide lock unless told not to;
