@@ -1,7 +1,5 @@
 #include "server/ListCache.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <random>
 #include <unordered_set>
@@ -63,9 +61,6 @@ std::shared_ptr<const ListCache::Head> ListCache::Load(size_t list, const Builde
         std::lock_guard lock(mutex_);
         heads_[list] = head;
     }
-    // A load passes a few MiB through the allocator, which keeps freed memory (see
-    // main); hand it back, as loads are rare next to requests.
-    ::malloc_trim(0);
     return head;
 }
 
@@ -200,13 +195,16 @@ std::optional<std::string> ListCache::RandomAnswer(const ListQuery& query, const
     const uint64_t generation = generation_.load(std::memory_order_acquire);
     const int64_t loadedAtMs = clock_();
 
-    std::vector<int64_t> fresh;
-    for (size_t i = 0; i < kRandomFresh; ++i) fresh.push_back(all[pick(random)]);
-    std::vector<Pooled> freshLevels = Pool(rows(fresh), loadedAtMs);
+    std::vector<Pooled> freshLevels;
+    if (randomAnswers_.fetch_add(1, std::memory_order_relaxed) % kRandomRefreshEvery == 0) {
+        std::vector<int64_t> fresh;
+        for (size_t i = 0; i < kRandomRefreshRows; ++i) fresh.push_back(all[pick(random)]);
+        freshLevels = Pool(rows(fresh), loadedAtMs);
+    }
     std::vector<std::shared_ptr<const std::string>> drawn;
     {
         std::lock_guard lock(poolMutex_);
-        AddToPool(freshLevels, generation);
+        if (!freshLevels.empty()) AddToPool(freshLevels, generation);
         drawn = DrawFromPool(wanted, excluded);
     }
     if (drawn.size() < wanted) {

@@ -42,7 +42,8 @@ public:
     // levels excluded): the caller then asks the store.
     std::optional<std::string> Answer(const ListQuery& query, const Loader& load);
     // A Random answer, outside the excludes: levels drawn uniformly from the pool of
-    // recently drawn listed levels, after adding kRandomFresh fresh draws to it. The
+    // recently drawn listed levels, every kRandomRefreshEvery-th answer first adding
+    // kRandomRefreshRows fresh draws to it. The
     // draws come from the kept ids of every listed level (loaded with `ids`, aged and
     // dropped as the heads are), their rows read with `rows`; pooled levels age out and
     // are dropped as the heads are. While the pool is too small to answer (after a
@@ -51,12 +52,14 @@ public:
     std::optional<std::string> RandomAnswer(const ListQuery& query, const IdsLoader& ids,
                                             const RowsLoader& rows);
 
-    // Levels Random's pool holds, and how many fresh draws each answer adds. Under
-    // load the pool turns over many times a second, so answers stay random while one
-    // row per answer is read; two answers close together share about
+    // Levels Random's pool holds, and how often answers add fresh draws to it. Under
+    // load the pool turns over many times a second, so answers stay random while half
+    // a row per answer is read (a reader's first row after a commit costs the most,
+    // so the fresh rows are read together); two answers close together share about
     // limit * limit / kRandomPool levels (3.5 of 30).
     static constexpr size_t kRandomPool = 256;
-    static constexpr size_t kRandomFresh = 1;
+    static constexpr size_t kRandomRefreshEvery = 4;
+    static constexpr size_t kRandomRefreshRows = 2;
     void Invalidate();
 
 private:
@@ -109,6 +112,7 @@ private:
     size_t poolFilled_ = 0;
     size_t poolBytes_ = 0;
     std::unordered_set<int64_t> pooledIds_;
+    std::atomic<uint64_t> randomAnswers_{0};
 };
 
 }  // namespace vorbel::server

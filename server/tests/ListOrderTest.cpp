@@ -251,7 +251,8 @@ TEST(ListCacheTest, RandomDrawsFromARotatingPoolThatFollowsWrites) {
     query.excludes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     std::set<int64_t> seen;
     std::vector<std::pair<int64_t, int64_t>> previous;
-    for (int i = 0; i < 400; ++i) {
+    constexpr size_t kAnswers = 1000;
+    for (size_t i = 0; i < kAnswers; ++i) {
         const auto answer = draw();
         std::set<int64_t> distinct;
         for (const auto& [id, like] : answer) {
@@ -263,7 +264,7 @@ TEST(ListCacheTest, RandomDrawsFromARotatingPoolThatFollowsWrites) {
         seen.insert(distinct.begin(), distinct.end());
         previous = answer;
     }
-    EXPECT_LT(rowsRead, 400u * 2) << "answered from the pool, not read row by row";
+    EXPECT_LT(rowsRead, kAnswers) << "answered from the pool, not read row by row";
     EXPECT_GT(seen.size(), ListCache::kRandomPool + 100) << "the pool turns over";
 
     // A write drops the pool: the next answer already follows it.
