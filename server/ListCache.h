@@ -4,7 +4,8 @@
 // levels a list holds drops it (Invalidate); a head also ages out after `lifetime`,
 // which bounds how stale counts, and writes through other servers, can leave it.
 // Past half its lifetime one request loads the next head while the others are still
-// answered from the current one, so that a reload stalls no list.
+// answered from the current one, so that a reload stalls no list. Random, which has
+// no head, answers from a pool of recently drawn levels kept the same way.
 #include <array>
 #include <atomic>
 #include <chrono>
