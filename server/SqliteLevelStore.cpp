@@ -135,7 +135,7 @@ struct SqliteLevelStore::Reader {
         // Lists read a few hundred KiB of rows, and the cache of a reader starts anew
         // after every commit (counts commit many times a second); the system's file
         // cache holds the database, so each reader keeps a small page cache of its own.
-        own->Execute("PRAGMA cache_size = -256");
+        own->Execute("PRAGMA cache_size = -512");
     }
     explicit Reader(Writer& writer) : db(writer.db), mutex(writer.mutex) {}
     SqliteStatement Prepare(const char* sql) { return SqliteStatement(db.Handle(), sql); }

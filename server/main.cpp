@@ -45,14 +45,17 @@ sigset_t HandledSignals() {
 // Keeps freed memory in the process: list answers are a few hundred KiB each,
 // and handing those pages back to the kernel after every request made page
 // faults the largest cost of serving a list.
-// One arena for every thread: each arena keeps what its threads freed, and the free
-// space at the end of any arena but the first is never given back (the quiet-time
-// trim returns the first arena's only), so a second arena held 5 to 7 MB after load.
-// List answers are copies, not lock waits: one arena served them as fast as two.
+// Two arenas rather than one per worker: each arena keeps what its threads freed, so
+// more of them only hold more memory, and list answers are copies, not lock waits
+// (one arena made lists read from the database wait on its lock).
+// The free end of an arena past 4 MiB goes back to the system, down to 512 KiB: the
+// quiet-time trim gives back the first arena's only, and the second kept 5 to 7 MB
+// of answers after a load.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    mallopt(M_TOP_PAD, 512 << 10);
+    mallopt(M_ARENA_MAX, 2);
 }
 
 // SQLite counts every allocation under one process-wide lock unless told not to;
