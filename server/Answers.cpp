@@ -25,6 +25,9 @@ std::string Open(Errno code, std::string_view detail = {}) {
 }  // namespace
 
 void AppendLevelJson(std::string& out, const LevelRecord& r) {
+    // Room for the whole object at once: grown piece by piece, a text kept on its own
+    // (the list heads) would hold up to twice its size.
+    out.reserve(out.size() + r.contentJson.size() + r.playerName.size() + 256);
     out += "{\"_id\":";
     AppendJsonInt(out, r.id);
     out += ",\"playerId\":";

@@ -1,7 +1,5 @@
 #include "server/ListCache.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <random>
 #include <unordered_set>
@@ -63,9 +61,6 @@ std::shared_ptr<const ListCache::Head> ListCache::Load(size_t list, const Builde
         std::lock_guard lock(mutex_);
         heads_[list] = head;
     }
-    // A load passes a few MiB through this worker's allocator arena, which keeps
-    // freed memory (see main); hand it back, as loads are rare next to requests.
-    ::malloc_trim(0);
     return head;
 }
 
@@ -73,22 +68,24 @@ void ListCache::FillHead(Head& head, const ListQuery& query, const Loader& load)
     ListQuery all = query;
     all.excludes.clear();
     all.limit = kDepth;
-    std::vector<LevelRecord> levels = load(all);
+    const std::vector<LevelRecord> levels = load(all);
     head.whole = levels.size() < static_cast<size_t>(kDepth);
-    size_t bytes = 0;
-    for (LevelRecord& level : levels) {
-        std::string text;
-        AppendLevelJson(text, level);
-        const int64_t id = level.id;
-        level = LevelRecord();  // its content's memory serves the next level's text
-        bytes += text.size();
-        if (bytes > kMaxBytesPerList) {
+    size_t estimate = 0;
+    for (const LevelRecord& level : levels)
+        estimate += level.contentJson.size() + level.playerName.size() + 256;
+    head.texts.reserve(std::min(estimate, kMaxBytesPerList + 1));
+    for (const LevelRecord& level : levels) {
+        const size_t begin = head.texts.size();
+        AppendLevelJson(head.texts, level);
+        if (head.texts.size() > kMaxBytesPerList) {
+            head.texts.resize(begin);
             head.whole = false;
             break;
         }
-        head.ids.push_back(id);
-        head.levels.push_back(std::move(text));
+        head.ids.push_back(level.id);
+        head.ends.push_back(head.texts.size());
     }
+    if (head.texts.capacity() - head.texts.size() > 64 * 1024) head.texts.shrink_to_fit();  // cut short
 }
 
 std::optional<std::string> ListCache::Answer(const ListQuery& query, const Loader& load) {
@@ -103,10 +100,81 @@ std::optional<std::string> ListCache::Answer(const ListQuery& query, const Loade
     const size_t wanted = static_cast<size_t>(std::max(query.limit, 0));
     for (size_t i = 0; i < head->ids.size() && chosen.size() < wanted; ++i) {
         if (!std::binary_search(excluded.begin(), excluded.end(), head->ids[i]))
-            chosen.push_back(head->levels[i]);
+            chosen.push_back(head->Level(i));
     }
     if (chosen.size() < wanted && !head->whole) return std::nullopt;
     return LevelsAnswerOfJson(chosen);
+}
+
+std::vector<ListCache::Pooled> ListCache::Pool(const std::vector<LevelRecord>& levels,
+                                               int64_t loadedAtMs) const {
+    std::vector<Pooled> pooled;
+    pooled.reserve(levels.size());
+    for (const LevelRecord& level : levels) {
+        auto text = std::make_shared<std::string>();
+        AppendLevelJson(*text, level);
+        pooled.push_back({level.id, loadedAtMs, std::move(text)});
+    }
+    return pooled;
+}
+
+void ListCache::DropFromPool(size_t slot) {
+    Pooled& p = pool_[slot];
+    if (!p.json) return;
+    poolBytes_ -= p.json->size();
+    pooledIds_.erase(p.id);
+    --poolFilled_;
+    p = Pooled();
+}
+
+// Each level takes the oldest slot; levels read before the last write are not taken.
+void ListCache::AddToPool(std::vector<Pooled>& levels, uint64_t generation) {
+    if (generation < poolGeneration_) return;
+    if (generation > poolGeneration_ || pool_.empty()) {
+        pool_.assign(kRandomPool, Pooled());
+        pooledIds_.clear();
+        poolNext_ = poolFilled_ = poolBytes_ = 0;
+        poolGeneration_ = generation;
+    }
+    for (Pooled& level : levels) {
+        if (pooledIds_.count(level.id) != 0) continue;
+        const size_t slot = poolNext_;
+        poolNext_ = (poolNext_ + 1) % kRandomPool;
+        DropFromPool(slot);
+        poolBytes_ += level.json->size();
+        pooledIds_.insert(level.id);
+        ++poolFilled_;
+        pool_[slot] = std::move(level);
+        // Within the bytes of a list, dropping the next oldest.
+        for (size_t next = poolNext_, n = 0; poolBytes_ > kMaxBytesPerList && n < kRandomPool; ++n) {
+            DropFromPool(next);
+            next = (next + 1) % kRandomPool;
+        }
+    }
+}
+
+// `wanted` distinct pooled levels outside the excludes and younger than the lifetime,
+// uniformly; fewer when the pool is too small or too old to give them.
+std::vector<std::shared_ptr<const std::string>> ListCache::DrawFromPool(
+    size_t wanted, const std::unordered_set<int64_t>& excluded) {
+    std::vector<std::shared_ptr<const std::string>> drawn;
+    if (poolGeneration_ != generation_.load(std::memory_order_acquire)) return drawn;
+    // Drawn from too few levels, answers close together would mostly repeat each other.
+    if (poolFilled_ < std::max(2 * wanted, kRandomPool / 2)) return drawn;
+    const int64_t now = clock_();
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, kRandomPool - 1);
+    std::vector<size_t> taken;
+    for (size_t tries = wanted * 4 + 8; tries > 0 && drawn.size() < wanted; --tries) {
+        const size_t slot = pick(random);
+        const Pooled& p = pool_[slot];
+        const int64_t age = now - p.loadedAtMs;
+        if (!p.json || age < 0 || age >= lifetime_.count() || excluded.count(p.id) != 0) continue;
+        if (std::find(taken.begin(), taken.end(), slot) != taken.end()) continue;
+        taken.push_back(slot);
+        drawn.push_back(p.json);
+    }
+    return drawn;
 }
 
 std::optional<std::string> ListCache::RandomAnswer(const ListQuery& query, const IdsLoader& ids,
@@ -123,15 +191,42 @@ std::optional<std::string> ListCache::RandomAnswer(const ListQuery& query, const
     const std::unordered_set<int64_t> excluded(query.excludes.begin(), query.excludes.end());
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
-    std::unordered_set<int64_t> taken;
-    std::vector<int64_t> chosen;
-    for (size_t tries = wanted * 4 + 8; tries > 0 && chosen.size() < wanted; --tries) {
-        const int64_t id = all[pick(random)];
-        if (excluded.count(id) == 0 && taken.insert(id).second) chosen.push_back(id);
+    // Taken before the rows are read: a write during the read leaves them out of the pool.
+    const uint64_t generation = generation_.load(std::memory_order_acquire);
+    const int64_t loadedAtMs = clock_();
+
+    std::vector<Pooled> freshLevels;
+    if (randomAnswers_.fetch_add(1, std::memory_order_relaxed) % kRandomRefreshEvery == 0) {
+        std::vector<int64_t> fresh;
+        for (size_t i = 0; i < kRandomRefreshRows; ++i) fresh.push_back(all[pick(random)]);
+        freshLevels = Pool(rows(fresh), loadedAtMs);
     }
-    // Few levels left after the excludes: the store draws from what remains.
-    if (chosen.size() < wanted) return std::nullopt;
-    return LevelsAnswer(rows(chosen));
+    std::vector<std::shared_ptr<const std::string>> drawn;
+    {
+        std::lock_guard lock(poolMutex_);
+        if (!freshLevels.empty()) AddToPool(freshLevels, generation);
+        drawn = DrawFromPool(wanted, excluded);
+    }
+    if (drawn.size() < wanted) {
+        // The pool cannot answer: a draw of this answer's own, which then joins the pool.
+        std::unordered_set<int64_t> taken;
+        std::vector<int64_t> chosen;
+        for (size_t tries = wanted * 4 + 8; tries > 0 && chosen.size() < wanted; --tries) {
+            const int64_t id = all[pick(random)];
+            if (excluded.count(id) == 0 && taken.insert(id).second) chosen.push_back(id);
+        }
+        // Few levels left after the excludes: the store draws from what remains.
+        if (chosen.size() < wanted) return std::nullopt;
+        std::vector<Pooled> levels = Pool(rows(chosen), loadedAtMs);
+        drawn.clear();
+        for (const Pooled& level : levels) drawn.push_back(level.json);
+        std::lock_guard lock(poolMutex_);
+        AddToPool(levels, generation);
+    }
+    std::vector<std::string_view> texts;
+    texts.reserve(drawn.size());
+    for (const auto& text : drawn) texts.push_back(*text);
+    return LevelsAnswerOfJson(texts);
 }
 
 }  // namespace vorbel::server

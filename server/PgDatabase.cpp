@@ -1,75 +1,74 @@
 #include "server/PgDatabase.h"
 
-#include <libpq-fe.h>
-
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "server/LevelStore.h"
+#include "server/PgClientLibrary.h"
 
 namespace vorbel::server {
 
 PgResult::~PgResult() {
-    PQclear(result_);
+    if (result_) PgClient().PQclear(result_);  // a result exists only once the library is loaded
 }
 
 int PgResult::Rows() const {
-    return PQntuples(result_);
+    return PgClient().PQntuples(result_);
 }
 
 bool PgResult::IsNull(int row, int column) const {
-    return PQgetisnull(result_, row, column) != 0;
+    return PgClient().PQgetisnull(result_, row, column) != 0;
 }
 
 int64_t PgResult::Int(int row, int column) const {
-    return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10);
+    return std::strtoll(PgClient().PQgetvalue(result_, row, column), nullptr, 10);
 }
 
 bool PgResult::Bool(int row, int column) const {
-    return PQgetvalue(result_, row, column)[0] == 't';
+    return PgClient().PQgetvalue(result_, row, column)[0] == 't';
 }
 
 std::string PgResult::Text(int row, int column) const {
-    return std::string(PQgetvalue(result_, row, column),
-                       static_cast<size_t>(PQgetlength(result_, row, column)));
+    return std::string(PgClient().PQgetvalue(result_, row, column),
+                       static_cast<size_t>(PgClient().PQgetlength(result_, row, column)));
 }
 
 int64_t PgResult::Affected() const {
-    return std::strtoll(PQcmdTuples(result_), nullptr, 10);
+    return std::strtoll(PgClient().PQcmdTuples(result_), nullptr, 10);
 }
 
-PgConnection::PgConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
-        PQfinish(conn_);
+PgConnection::PgConnection(const std::string& conninfo) : conn_(PgClient().PQconnectdb(conninfo.c_str())) {
+    if (!conn_ || PgClient().PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = conn_ ? PgClient().PQerrorMessage(conn_) : "out of memory";
+        PgClient().PQfinish(conn_);
         conn_ = nullptr;
         while (!message.empty() && message.back() == '\n') message.pop_back();
         throw StoreError("cannot connect to PostgreSQL: " + message);
     }
     // Notices (e.g. "relation already exists, skipping") are not the log's business.
-    PQsetNoticeProcessor(
+    PgClient().PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection() {
-    PQfinish(conn_);
+    if (conn_) PgClient().PQfinish(conn_);
 }
 
 PgResult PgConnection::Check(pg_result* result, const char* what) {
-    const ExecStatusType status = PQresultStatus(result);
+    const ExecStatusType status = PgClient().PQresultStatus(result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return PgResult(result);
-    std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
-    PQclear(result);
+    std::string message = result ? PgClient().PQresultErrorMessage(result) : PgClient().PQerrorMessage(conn_);
+    PgClient().PQclear(result);
     while (!message.empty() && message.back() == '\n') message.pop_back();
     throw StoreError(std::string("postgresql ") + what + ": " + message);
 }
 
 void PgConnection::Execute(const char* sql) {
-    Check(PQexec(conn_, sql), "exec");
+    Check(PgClient().PQexec(conn_, sql), "exec");
 }
 
 void PgConnection::Prepare(const char* name, const char* sql) {
-    Check(PQprepare(conn_, name, sql, 0, nullptr), "prepare");
+    Check(PgClient().PQprepare(conn_, name, sql, 0, nullptr), "prepare");
     prepared_.emplace_back(name, sql);
 }
 
@@ -77,27 +76,27 @@ PgResult PgConnection::Run(const char* name, const std::vector<PgParam>& params)
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const PgParam& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return Check(
-        PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
-        name);
+    return Check(PgClient().PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(),
+                                           nullptr, nullptr, 0),
+                 name);
 }
 
 PgResult PgConnection::RunOnce(const char* sql, const std::vector<PgParam>& params) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const PgParam& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return Check(PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                              nullptr, 0),
+    return Check(PgClient().PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                                         nullptr, nullptr, 0),
                  "query");
 }
 
 bool PgConnection::Repair() {
-    if (PQstatus(conn_) == CONNECTION_OK) return true;
-    PQreset(conn_);
-    if (PQstatus(conn_) != CONNECTION_OK) return false;
+    if (PgClient().PQstatus(conn_) == CONNECTION_OK) return true;
+    PgClient().PQreset(conn_);
+    if (PgClient().PQstatus(conn_) != CONNECTION_OK) return false;
     try {
         for (const auto& [name, sql] : prepared_)
-            Check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
+            Check(PgClient().PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), "prepare");
     } catch (const StoreError& e) {
         engine::Log::Error(e.what());
         return false;

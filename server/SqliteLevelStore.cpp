@@ -75,6 +75,9 @@ struct SqliteLevelStore::Writer {
     struct Schema {
         explicit Schema(SqliteDatabase& d) {
             d.Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+            // Counts touch a few pages of random rows each: the system's file cache holds
+            // the rest, as it does for the readers.
+            d.Execute("PRAGMA cache_size = -1024");
             MigrateSqliteSchema(d);
         }
     };
@@ -129,8 +132,9 @@ struct SqliteLevelStore::Writer {
 struct SqliteLevelStore::Reader {
     explicit Reader(const std::string& path)
         : own(std::make_unique<SqliteDatabase>(path)), db(*own), mutex(ownMutex) {
-        // Lists read a few hundred KiB of rows; the system's file cache holds the
-        // rest of the database, so each reader keeps a small page cache of its own.
+        // Lists read a few hundred KiB of rows, and the cache of a reader starts anew
+        // after every commit (counts commit many times a second); the system's file
+        // cache holds the database, so each reader keeps a small page cache of its own.
         own->Execute("PRAGMA cache_size = -512");
     }
     explicit Reader(Writer& writer) : db(writer.db), mutex(writer.mutex) {}

@@ -46,10 +46,15 @@ sigset_t HandledSignals() {
 // and handing those pages back to the kernel after every request made page
 // faults the largest cost of serving a list.
 // Two arenas rather than one per worker: each arena keeps what its threads freed, so
-// more of them only hold more memory, and list answers are copies, not lock waits.
+// more of them only hold more memory, and list answers are copies, not lock waits
+// (one arena made lists read from the database wait on its lock).
+// The free end of an arena past 4 MiB goes back to the system, down to 512 KiB: the
+// quiet-time trim gives back the first arena's only, and the second kept 5 to 7 MB
+// of answers after a load.
 void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    mallopt(M_TOP_PAD, 512 << 10);
     mallopt(M_ARENA_MAX, 2);
 }
 

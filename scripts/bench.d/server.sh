@@ -307,16 +307,19 @@ most=0
     sleep 0.02
   done ) >"$work/children.txt" &
 watcher=$!
-# Taken: stored (errno 0), or replayed and refused (errno 10).
-uploads=$(env VORBEL_REQUESTS="$work/uploads.txt" VORBEL_THREADS=4 VORBEL_OK_ERRNOS=0,10 VORBEL_LABEL=UPLOADS \
-  wrk -t4 -c16 -d"${seconds}s" --timeout 10s -s "$lua" "http://127.0.0.1:$server_port" | grep '^UPLOADS')
+# Taken: stored (errno 0 with a new level id), or replayed and refused (errno 10).
+# Uploads turned away because the replay queue is full (errno 11, "server busy"), and
+# repeats answered with the level already stored, are counted apart.
+uploads=$(env VORBEL_REQUESTS="$work/uploads.txt" VORBEL_THREADS=4 VORBEL_OK_ERRNOS=0,10 VORBEL_REFUSED_ERRNOS=11 \
+  VORBEL_NEW_IDS=1 VORBEL_LABEL=UPLOADS wrk -t4 -c16 -d"${seconds}s" --timeout 10s -s "$lua" "http://127.0.0.1:$server_port" |
+  grep '^UPLOADS')
 stop "$server_pid"
 wait "$watcher" 2>/dev/null
 most=$(sort -n "$work/children.txt" | tail -1)
 echo "   uploads at 16 connections, --replays $replays, one replay ${one_ms} ms: ${uploads#UPLOADS }"
-report "uploads taken, real replay, --replays $replays" "$(field req_per_s "$uploads")" "per s" ">=" \
+report "uploads taken, real replay, --replays $replays" "$(field ok_per_s "$uploads")" "per s" ">=" \
   "$(awk -v r="$replays" -v ms="$one_ms" 'BEGIN{printf "%.1f", 0.5 * r * 1000 / ms}')" \
-  "(half of $replays replays at once, $one_ms ms each)"
+  "(half of $replays replays at once, $one_ms ms each; $(field refused "$uploads") refused as busy, $(field repeats "$uploads") repeats)"
 report "replays at once, most seen" "${most:-0}" "replays" "<=" "$replays"
 report "upload errors" "$(field errors "$uploads")" "answers" "<=" 0
 rm -f "$db" "$db-wal" "$db-shm"

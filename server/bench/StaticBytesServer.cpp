@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[2]);
         return 1;
     }
-    // The same allocator settings as vorbel-server.
+    // Keeps freed answer memory as vorbel-server does (which also gives back the free
+    // end of its arenas past 4 MiB, and uses two arenas).
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     vorbel::server::HttpRoutes routes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "server/tests/ServerFixture.h"
@@ -201,6 +202,87 @@ TEST(ListCacheTest, AnAgeingHeadAnswersWhileOneRequestLoadsTheNext) {
     now = 3500;
     EXPECT_NE(cache.Answer(query, load), second);
     EXPECT_EQ(loads, 3) << "a head as old as the lifetime is loaded again before any answer";
+}
+
+// Random answers from its pool of recent draws: each answer is 30 distinct listed
+// levels outside the excludes and reads about one row; the pool turns over, follows a
+// write at once, and holds no level past the lifetime.
+TEST(ListCacheTest, RandomDrawsFromARotatingPoolThatFollowsWrites) {
+    constexpr int64_t kListed = 1000;
+    int64_t now = 0;
+    ListCache cache(std::chrono::milliseconds(2000), [&now] { return now; });
+    int64_t removed = 0;  // a level taken out of the lists
+    int64_t likes = 0;    // every level's like count, as the store has it
+    size_t rowsRead = 0;
+    const ListCache::IdsLoader ids = [&] {
+        std::vector<int64_t> all;
+        for (int64_t id = 1; id <= kListed; ++id) {
+            if (id != removed) all.push_back(id);
+        }
+        return all;
+    };
+    const ListCache::RowsLoader rows = [&](const std::vector<int64_t>& chosen) {
+        std::vector<LevelRecord> levels;
+        for (int64_t id : chosen) {
+            ++rowsRead;
+            if (id == removed) continue;  // read by id, but no longer listed
+            LevelRecord level;
+            level.id = id;
+            level.likeCount = likes;
+            level.contentJson = "\"{}\"";
+            levels.push_back(level);
+        }
+        return levels;
+    };
+    ListQuery query;
+    query.list = LevelList::Random;
+    query.limit = 30;
+    const auto draw = [&] {
+        const std::optional<std::string> answer = cache.RandomAnswer(query, ids, rows);
+        EXPECT_TRUE(answer);
+        std::vector<std::pair<int64_t, int64_t>> idsAndLikes;  // of each level
+        if (!answer) return idsAndLikes;
+        const nlohmann::json parsed = nlohmann::json::parse(*answer);
+        for (const auto& level : parsed["data"])
+            idsAndLikes.emplace_back(level["_id"].get<int64_t>(), level["likeCount"].get<int64_t>());
+        return idsAndLikes;
+    };
+
+    query.excludes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::set<int64_t> seen;
+    std::vector<std::pair<int64_t, int64_t>> previous;
+    constexpr size_t kAnswers = 1000;
+    for (size_t i = 0; i < kAnswers; ++i) {
+        const auto answer = draw();
+        std::set<int64_t> distinct;
+        for (const auto& [id, like] : answer) {
+            distinct.insert(id);
+            EXPECT_GT(id, 10) << "excluded";
+        }
+        ASSERT_EQ(distinct.size(), 30u) << "answer " << i;
+        EXPECT_NE(answer, previous);
+        seen.insert(distinct.begin(), distinct.end());
+        previous = answer;
+    }
+    EXPECT_LT(rowsRead, kAnswers) << "answered from the pool, not read row by row";
+    EXPECT_GT(seen.size(), ListCache::kRandomPool + 100) << "the pool turns over";
+
+    // A write drops the pool: the next answer already follows it.
+    removed = 42;
+    likes = 5;
+    cache.Invalidate();
+    for (int i = 0; i < 200; ++i) {
+        for (const auto& [id, like] : draw()) {
+            ASSERT_NE(id, removed) << "answer " << i;
+            ASSERT_EQ(like, 5) << "answer " << i;
+        }
+    }
+    // Counts keep the pool; its levels show them once the lifetime has passed.
+    likes = 9;
+    now += 1999;
+    EXPECT_EQ(draw().front().second, 5);
+    now += 1;
+    for (const auto& [id, like] : draw()) EXPECT_EQ(like, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ListOrderTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
