@@ -42,8 +42,8 @@ TEST(WavLengthTest, LengthComesFromTheHeadersOrTheFileIsRefused) {
     const Case cases[] = {
         {"16-bit mono", Wav(Fmt(1, 1, 8000, 16) + Data(8000, 8000)), 0.5f},
         {"16-bit stereo, odd bytes drop the half frame", Wav(Fmt(1, 2, 1000, 16) + Data(403, 403)), 0.1f},
-        {"float, a list chunk before the data", Wav(Fmt(3, 1, 100, 32) + Chunk("LIST", "abc", 3) + Data(40, 40)),
-         0.1f},
+        {"float, a list chunk before the data",
+         Wav(Fmt(3, 1, 100, 32) + Chunk("LIST", "abc", 3) + Data(40, 40)), 0.1f},
         {"data cut short of what it declares", Wav(Fmt(1, 1, 1000, 8) + Data(250, 1000)), 0.25f},
         {"no data chunk", Wav(Fmt(1, 1, 8000, 16)), -1},
         {"data before its format", Wav(Data(8, 8) + Fmt(1, 1, 8000, 16)), -1},
