@@ -297,7 +297,7 @@ replays=4
 "$server_bin" --port 0 --db "$db" --replays "$replays" >"$work/server.out" 2>/dev/null &
 server_pid=$!; pids+=("$server_pid")
 server_port=$(wait_for_port "$work/server.out") || exit 1
-python3 server/bench/upload-bodies.py "$server_port" "$VORBEL_APP_SECRET" server/tests/data/won-try.json 32 60 \
+python3 server/bench/upload-bodies.py "$server_port" "$VORBEL_APP_SECRET" server/tests/data/won-try.json 32 200 \
   "$work/uploads.txt" || exit 1
 one_ms=$(exec_ms server/tests/data/won-try.json "$build/server/vorbel-replay")
 most=0

@@ -25,16 +25,22 @@ def sign(text, key):
     return hashlib.sha1((text + key).encode()).hexdigest()
 
 
+sessions = []
+for d in range(int(devices)):
+    device = "bench-uploader-%d" % d
+    login = post("/session/login", json.dumps({"facebookToken": "", "deviceId": device, "platform": 3,
+                                                "checksum": sign(device, secret)}))
+    sessions.append(login["data"])
+
+# Devices take turns, so that uploads sent together come from different players: the
+# server bounds the replays one player has queued.
 with open(out, "w") as lines:
-    for d in range(int(devices)):
-        device = "bench-uploader-%d" % d
-        login = post("/session/login", json.dumps({"facebookToken": "", "deviceId": device, "platform": 3,
-                                                    "checksum": sign(device, secret)}))
-        session = login["data"]
-        for v in range(int(variants)):
-            # The last filler element's rotation: a content of its own, the same shot.
-            level = json.loads(json.dumps(content))
-            level["elements"][-1]["rotation"] = v * 0.5
-            body = json.dumps({"token": session["token"], "content": json.dumps(level, separators=(",", ":")),
-                               "playerName": "Uploader %d" % d}, separators=(",", ":"))
+    for v in range(int(variants)):
+        # The last filler element's rotation: a content of its own, the same shot.
+        level = json.loads(json.dumps(content))
+        level["elements"][-1]["rotation"] = v * 0.5
+        text = json.dumps(level, separators=(",", ":"))
+        for d, session in enumerate(sessions):
+            body = json.dumps({"token": session["token"], "content": text, "playerName": "Uploader %d" % d},
+                              separators=(",", ":"))
             lines.write("/level_auth/upload?checksum=%s\t%s\n" % (sign(body, session["secret"]), body))
