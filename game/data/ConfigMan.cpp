@@ -26,27 +26,31 @@ std::optional<std::string> ConfigMan::loadConfig(const std::string& config) {
 }
 
 namespace {
-// `names` and `texts`: the base levels, each group's levels, then the other tables.
+// `names` and `texts`: the base levels, each group's levels, then the other tables, in
+// the order they are read here.
 ConfigTables ParseTables(const std::vector<std::string>& groups, const std::vector<std::string>& names,
                          const std::vector<std::string>& texts) {
     ConfigTables t;
     size_t next = 0;
-    auto text = [&]() -> const std::string& { return texts[next++]; };
-    t.levelConfigs = ReadLevelConfigs(text(), names[0]);
+    auto read = [&](auto reader) {
+        const size_t at = next++;
+        return reader(texts[at], names[at]);
+    };
+    t.levelConfigs = read(ReadLevelConfigs);
     for (const std::string& group : groups) {
-        std::vector<LevelConfig> own = ReadLevelConfigs(text(), names[next - 1]);
+        std::vector<LevelConfig> own = read(ReadLevelConfigs);
         // The group replaces the first k levels and keeps the rest of the base list.
         std::vector<LevelConfig> full = own;
         for (size_t i = own.size(); i < t.levelConfigs.size(); ++i) full.push_back(t.levelConfigs[i]);
         t.levelGroupConfigs[group] = std::move(own);
         t.levelGroupFullConfigs[group] = std::move(full);
     }
-    t.skinConfigs = ReadSkinConfigs(text(), ConfigMan::SKIN_CONFIGS);
-    t.skin2Configs = ReadSkinConfigs(text(), ConfigMan::SKIN2_CONFIGS);
-    t.skin3Configs = ReadSkinConfigs(text(), ConfigMan::SKIN3_CONFIGS);
-    t.elementConfigs = ReadElementConfigs(text(), ConfigMan::ELEMENT_CONFIGS);
-    t.serverConfig = ReadServerConfig(text(), ConfigMan::SERVER_CONFIGS);
-    t.dailyBonusList = ReadDailyBonusConfigs(text(), ConfigMan::DAILY_BONUS_CONFIGS);
+    t.skinConfigs = read(ReadSkinConfigs);
+    t.skin2Configs = read(ReadSkinConfigs);
+    t.skin3Configs = read(ReadSkinConfigs);
+    t.elementConfigs = read(ReadElementConfigs);
+    t.serverConfig = read(ReadServerConfig);
+    t.dailyBonusList = read(ReadDailyBonusConfigs);
     return t;
 }
 
