@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "server/Answers.h"
+#include "server/ThreadRandom.h"
 
 namespace vorbel::server {
 
@@ -162,7 +163,7 @@ std::vector<std::shared_ptr<const std::string>> ListCache::DrawFromPool(
     // Drawn from too few levels, answers close together would mostly repeat each other.
     if (poolFilled_ < std::max(2 * wanted, kRandomPool / 2)) return drawn;
     const int64_t now = clock_();
-    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::mt19937_64& random = ThreadRandom();
     std::uniform_int_distribution<size_t> pick(0, kRandomPool - 1);
     std::vector<size_t> taken;
     for (size_t tries = wanted * 4 + 8; tries > 0 && drawn.size() < wanted; --tries) {
@@ -189,7 +190,7 @@ std::optional<std::string> ListCache::RandomAnswer(const ListQuery& query, const
     const std::vector<int64_t>& all = listed->ids;
     if (all.empty()) return LevelsAnswer({});
     const std::unordered_set<int64_t> excluded(query.excludes.begin(), query.excludes.end());
-    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::mt19937_64& random = ThreadRandom();
     std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
     // Taken before the rows are read: a write during the read leaves them out of the pool.
     const uint64_t generation = generation_.load(std::memory_order_acquire);

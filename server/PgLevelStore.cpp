@@ -9,6 +9,7 @@
 
 #include "server/JsonText.h"
 #include "server/PgDatabase.h"
+#include "server/ThreadRandom.h"
 
 namespace vorbel::server {
 namespace {
@@ -337,7 +338,7 @@ std::vector<LevelRecord> PgLevelStore::SampleListed(PgConnection& db, const List
     if (wanted == 0) return {};
     const PgResult range = db.Run("listedRange", {});
     if (range.Rows() == 0 || range.IsNull(0, 0)) return {};
-    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::mt19937_64& random = ThreadRandom();
     std::uniform_int_distribution<int64_t> point(range.Int(0, 0), range.Int(0, 1));
     const std::unordered_set<int64_t> excluded(query.excludes.begin(), query.excludes.end());
     std::unordered_set<int64_t> taken;

@@ -12,6 +12,7 @@
 #include "server/SqliteDatabase.h"
 #include "server/SqliteListQueries.h"
 #include "server/SqliteSchema.h"
+#include "server/ThreadRandom.h"
 
 namespace vorbel::server {
 namespace {
@@ -325,7 +326,7 @@ std::vector<int64_t> SqliteLevelStore::SampleListedIds(Reader& r, const ListQuer
         low = s->Int(0);
         high = s->Int(1);
     }
-    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::mt19937_64& random = ThreadRandom();
     const std::unordered_set<int64_t> excluded(query.excludes.begin(), query.excludes.end());
     std::unordered_set<int64_t> taken;
     std::uniform_int_distribution<int64_t> point(low, high);
