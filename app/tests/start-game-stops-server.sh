@@ -5,7 +5,10 @@ set -u
 repo=$1
 data=$(mktemp -d /tmp/vorbel-start-test-XXXXXX)
 trap 'rm -rf "$data"' EXIT
-port=$((20000 + $$ % 20000))
+# Below the ephemeral range (32768 up), where the other tests' servers and clients take
+# their ports, and free now: a port taken by another would end the server at once.
+port=$((20000 + $$ % 12000))
+while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((20000 + (port - 19999) % 12000)); done
 out=$(VORBEL_DATA_DIR="$data" VORBEL_SERVER_PORT=$port "$repo/scripts/start-game.sh" --frames 3 2>&1)
 code=$?
 printf '%s\n' "$out" | grep -v '^\[info\]' | tail -5
